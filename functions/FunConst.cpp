@@ -1,0 +1,49 @@
+#include "functions/FunConst.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Low 16 bits of a whole (integral) floating-point count, without any
+// out-of-range float-to-integer conversion.
+std::uint16_t Low16(long double whole) {
+  const long double r = std::fmod(whole, 65536.0L);  // (-65536, 65536)
+  const auto v = static_cast<std::int32_t>(r);
+  return static_cast<std::uint16_t>(static_cast<std::uint32_t>(v));
+}
+
+}  // namespace
+
+void Sec2HMS(long double second, std::uint16_t& h, std::uint16_t& m, long double& s) {
+  if (!std::isfinite(second)) {
+    h = 0;
+    m = 0;
+    s = second;
+    return;
+  }
+  const long double q = second / 3600;                 // hours
+  const long double hr = std::floor(q);                // whole hours
+  const long double mn = std::floor((q - hr) * 60);    // [0, 60]
+  s = ((q - hr) * 60 - mn) * 60;                       // [0, 60)
+  h = Low16(hr);
+  m = static_cast<std::uint16_t>(mn);
+  if (std::fabs(s - 60) < static_cast<long double>(1e-10)) {
+    s = 0;
+    m = static_cast<std::uint16_t>(m + 1);
+  }
+  if (m == 60) {
+    m = 0;
+    h = static_cast<std::uint16_t>(h + 1);
+  }
+}
+
+bool RoundsToLimit(long double value, int ndec, long double limit) {
+  if (!(value >= 0 && value < limit)) return false;
+  // The integer part, all that decides here, stays within the buffer; the
+  // decimals beyond it are cut off by snprintf, which rounds first.
+  char buf[128];
+  std::snprintf(buf, sizeof buf, "%.*Lf", ndec < 0 ? 6 : ndec, value);
+  return std::strtold(buf, nullptr) >= limit;
+}

@@ -1,0 +1,77 @@
+// GPSws: an epoch as GPS week and second of week.
+//
+// Fields:
+//   week    uint16       GPS week; week 0 begins 1980-01-06 (MJD 44244); valid 0..11999
+//   second  long double  seconds since the start of the week; valid [0, 604800)
+//
+// Every operation that takes a whole value from outside (constructor from
+// values, copy, assignment, `Set`, text input) stores it and then validates
+// it; an invalid value ends the process with
+//   "Function:   GPSws::TestDatum()"  "Input GPS WEEK not valid!" / "Input GPS SECOND not valid!"
+// Shifts never validate: the week may leave its range (or wrap below week 0)
+// and is reported at the next copy or `Set`.
+//
+//   GPSws g(2005, 475200);
+//   g.GetWeekDay();              // 5 (Friday)
+//   g += 200000.0L;              // week 2006, second 70400
+//   gpswsns::PrintFormat = gpswsns::GPSWD;
+//   std::cout << g;              // " 2006 0"
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+
+// Print settings read by the text output at every call.
+namespace gpswsns {
+extern std::uint16_t NDecSecond;   // decimals of the seconds; 1
+extern std::uint16_t PrintFormat;  // text form, see below; 0
+enum : std::uint16_t {
+  GPSWS = 0,     // " 2005 475200.0"          week w5, second w(N+8)
+  GPSWDS = 1,    // " 2005 5 43200.0"         week w5, day w2, second of day w(N+7)
+  GPSWDHMS = 2,  // " 2005 5  12:00:00.0"     week w5, day w2, hh:mm:ss
+  GPSWD = 3,     // " 2005 5"                 week with zeros w4, day w2
+  SP3 = 4        // " 2005 475200.00000000"   week w5, second w16 p8
+};
+}  // namespace gpswsns
+
+class GPSws {
+ public:
+  // Construction. The default value, week 0 second 0, is not validated.
+  GPSws();
+  GPSws(std::uint16_t w, long double s);
+  GPSws(const GPSws& dt);
+  ~GPSws();
+
+  // Assignment; self-assignment does nothing.
+  GPSws& operator=(const GPSws& datum);
+
+  // Setters. `SetWeek` and `SetSecond` store one field and validate it with
+  // the class's own report.
+  void Set(std::uint16_t w, long double s);
+  void SetWeek(std::uint16_t w);
+  void SetSecond(long double s);
+
+  // Shifts, not validated. Seconds move the value with borrow and carry
+  // across weeks (|dsec| below 65536 weeks); whole weeks wrap in 16 bits.
+  GPSws& operator+=(const long double& dsec);
+  GPSws& operator+=(std::uint16_t dweek);
+
+  // Getters.
+  std::uint16_t GetWeek() const;
+  long double GetSecond() const;
+  std::uint16_t GetWeekDay() const;   // second / 86400, 0 = Sunday
+  long double GetDaySecond() const;   // second - GetWeekDay() * 86400
+
+  // Reads "week second" and validates whatever the extraction left.
+  friend std::istream& operator>>(std::istream& input, GPSws& datum);
+  // Writes the form chosen by gpswsns::PrintFormat (nothing for 5 and above).
+  friend std::ostream& operator<<(std::ostream& output, const GPSws& datum);
+
+ private:
+  bool TestWeek() const;
+  bool TestSecond() const;
+  void TestDatum() const;
+
+  std::uint16_t week;
+  long double second;
+};

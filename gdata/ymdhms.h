@@ -1,0 +1,113 @@
+// ymdhms: an epoch as civil calendar date and time of day.
+//
+// Fields (all private):
+//   year    uint16       1901..2199                      default 1980
+//   month   uint16       1..12                           default 1
+//   day     uint16       1..length of the month          default 1
+//   hour    uint16       0..23                           default 0
+//   minute  uint16       0..59                           default 0
+//   second  long double  [tcns::MinSecond, tcns::MaxSecond), i.e. [0, 60)
+//
+// Whole-value operations (six-argument constructor, copy, assignment, `Set`,
+// text input) store the value and then run `TestDatum`, which ends the
+// process on the first invalid field with "Function:   ymdhms::TestDatum()".
+// Single-field setters check only their field, with their own report name.
+//
+//   ymdhms d;                               // 1980-01-01 00:00:00
+//   d.SetDayOfYear(2016, 60);               // 2016-02-29 00:00:00
+//   d.SetYDec(2018.5);                      // 2018-07-02 12:00:00
+//   d.GetDayOfYear();                       // 183
+//   ymdhmsns::PrintFormat = ymdhmsns::YMD;
+//   std::cout << d;                         // " 2018-07-02"
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+
+// Print settings read by the text output at every call.
+namespace ymdhmsns {
+extern std::uint16_t NDecSecond;   // decimals of the second in the general forms; 1
+extern std::uint16_t PrintFormat;  // general form, used when PrintType is 9 or more; 0
+extern std::uint16_t PrintType;    // output family; 9 (NORINEX)
+
+// Values of PrintFormat: the general forms.
+enum : unsigned { YMDHMS = 0, YDHMS, YDSEC, YMD, YDEC, YD, HMS, APRCRD };
+// Values of PrintType: epoch fields of GNSS file formats.
+enum : unsigned {
+  RINEXHEADER = 0,
+  RINEXDATA,
+  RINEXDATA3,
+  RINEXNAV3,
+  RINEXCLK3,
+  SP3,
+  SINEX,
+  GNSSLOG,
+  BERNSTA,
+  NORINEX
+};
+}  // namespace ymdhmsns
+
+class ymdhms {
+ public:
+  // Construction. The default value is not validated.
+  ymdhms();
+  ymdhms(std::uint16_t y, std::uint16_t m, std::uint16_t d, std::uint16_t h, std::uint16_t mn,
+         long double s);
+  ymdhms(const ymdhms& dt);
+  ~ymdhms();
+
+  // Assignment; self-assignment does nothing.
+  ymdhms& operator=(const ymdhms& datum);
+
+  // Whole-value and single-field setters.
+  void Set(std::uint16_t y, std::uint16_t m, std::uint16_t d, std::uint16_t h, std::uint16_t mn,
+           long double s);
+  void SetYear(std::uint16_t y);
+  void SetMonth(std::uint16_t m);
+  void SetDay(std::uint16_t d);
+  void SetHour(std::uint16_t h);
+  void SetMinute(std::uint16_t m);
+  void SetSecond(long double s);
+  void SetHMS(std::uint16_t h, std::uint16_t m, long double s);
+  // Date from year and day of year (1 = January 1); time 00:00:00.
+  void SetDayOfYear(std::uint16_t y, std::uint16_t doy);
+  // Date and time from a decimal year (2018.5 is 2018-07-02 12:00:00).
+  void SetYDec(double ydec);
+  // Hour, minute and second from a second of day; nothing is checked.
+  void SetDaySecond(long double s);
+
+  // Getters.
+  std::uint16_t GetYear() const;
+  std::uint16_t GetMonth() const;
+  std::uint16_t GetDay() const;
+  std::uint16_t GetHour() const;
+  std::uint16_t GetMinute() const;
+  long double GetSecond() const;
+  long double GetDaySecond() const;    // hour * 3600 + minute * 60 + second
+  std::uint16_t GetDayOfYear() const;  // 1 for January 1
+  long double GetYearDec() const;      // year + fraction of the year elapsed
+
+  // Reads "year month day hour minute second"; years 0..79 mean 2000..2079,
+  // 80..99 mean 1980..1999. Validates whatever the extraction left.
+  friend std::istream& operator>>(std::istream& input, ymdhms& datum);
+  // Writes the family chosen by ymdhmsns::PrintType, or the general form
+  // chosen by ymdhmsns::PrintFormat when PrintType is 9 or more.
+  friend std::ostream& operator<<(std::ostream& output, const ymdhms& datum);
+
+ private:
+  bool LeapYear(std::uint16_t yr) const;
+  bool TestYear() const;
+  bool TestMonth() const;
+  bool TestDay() const;
+  bool TestHour() const;
+  bool TestMinute() const;
+  bool TestSecond() const;
+  void TestDatum() const;
+
+  std::uint16_t year;
+  std::uint16_t month;
+  std::uint16_t day;
+  std::uint16_t hour;
+  std::uint16_t minute;
+  long double second;
+};
