@@ -1,12 +1,268 @@
 #include "Tolmerand/Tolmerand.h"
 
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <limits>
+
+#include "functions/cstringf.h"
+#include "gdata/TimeConverse.h"
+#include "pgminc/ProgramError.h"
+
+namespace {
+
+constexpr const char* kProgram = "Tolmerand";
+
+constexpr const char* kTypeWarning = "INPUT PARAMETER [TYPE] NOT CORRECT [ 1 - 5 expected]!";
+constexpr const char* kW1 = "INPUT YEAR [YYYY] NOT CORRECT [1900-2200]!";
+constexpr const char* kW2 = "INPUT MONTH [MM] NOT CORRECT [1-12]!";
+constexpr const char* kW3 = "INPUT DAY [DD] NOT CORRECT [1-28|29|30|31]!";
+constexpr const char* kW4 = "INPUT DAY OF YEAR [DOY] NOT CORRECT [1-365|366]!";
+constexpr const char* kW5 = "INPUT DECIMAL YEAR [YYYY.DDD] NOT CORRECT [1900-2200]!";
+constexpr const char* kW6 = "INPUT MOD. JUL. DAY [MJD] NOT CORRECT [15022-200000]!";
+constexpr const char* kW7 = "INPUT GPS WEEK [WWWW] NOT CORRECT [0-12000]!";
+constexpr const char* kW8 = "INPUT GPS DAY OF WEEK [DW] NOT CORRECT [0-6]!";
+
+// ---- Console ---------------------------------------------------------------
+// Formatted extraction stops before the line end, so the rest of the typed
+// line stays unread; before the next prompt that rest is discarded. A line
+// read whole (the continue answer) leaves nothing to discard.
+
+bool lineOpen = false;
+
+void DiscardRestOfLine() {
+  std::cin.clear();
+  if (lineOpen) std::cin.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+  lineOpen = false;
+}
+
+// End of console input: finish the dialogue's line and end normally.
+[[noreturn]] void EndOfInput() {
+  std::cout << '\n';
+  std::exit(0);
+}
+
+// Reads one value with formatted extraction; false when there was none (a
+// non-number, a number out of the type's range). Ends the process at the end
+// of input.
+template <typename T>
+bool ReadValue(T& value) {
+  lineOpen = true;
+  if (std::cin >> value) return true;
+  if (std::cin.eof()) EndOfInput();
+  return false;
+}
+
+// ---- Command line ----------------------------------------------------------
+
+// Decimal integer as C's atoi reads it (white space, sign, digits up to the
+// first non-digit; none give 0), reduced modulo 2^32.
+std::uint32_t ParseInteger(const char* text) {
+  while (std::isspace(static_cast<unsigned char>(*text))) ++text;
+  bool negative = false;
+  if (*text == '+' || *text == '-') negative = *text++ == '-';
+  std::uint32_t v = 0;
+  for (; *text >= '0' && *text <= '9'; ++text) v = v * 10u + static_cast<std::uint32_t>(*text - '0');
+  return negative ? 0u - v : v;
+}
+
+// The longest leading decimal floating-point number (0 when there is none).
+// Hexadecimal forms are not decimal: "0x7e2" reads as 0. "nan" and "inf"
+// read as such and fail the year check.
+double ParseDecimal(const char* text) {
+  const char* p = text;
+  while (std::isspace(static_cast<unsigned char>(*p))) ++p;
+  if (*p == '+' || *p == '-') ++p;
+  if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) return 0.0;
+  return std::strtod(text, nullptr);
+}
+
+// ---- Checks ------------------------------------------------------------------
+
+// The integer part of a decimal year lies in 1901..2199 (before any 16-bit
+// reduction); not finite values fail.
+bool TestDecimalYear(double ydec) {
+  if (!std::isfinite(ydec)) return false;
+  const double whole = std::trunc(ydec);
+  return whole >= 1901.0 && whole <= 2199.0 && TestYear(static_cast<std::uint16_t>(whole));
+}
+
+// Warns with `warning` unless `ok`; returns `ok`.
+bool Check(bool ok, const char* warning) {
+  if (!ok) ProgramWarning(kProgram, warning);
+  return ok;
+}
+
+// The values of one input form; a value that was not given (missing argument,
+// failed extraction) is not `present` and fails its own check.
+struct EpochValues {
+  std::uint16_t v1 = 0, v2 = 0, v3 = 0;  // year/month/day, year/doy, week/dw
+  std::uint32_t mday = 0;
+  double ydec = 0.0;
+  int present = 0;  // how many values of the row were read, in order
+};
+
+// Number of values each type code needs.
+int ValueCount(char type) {
+  switch (type) {
+    case '1': return 3;
+    case '2': case '5': return 2;
+    default: return 1;
+  }
+}
+
+}  // namespace
+
 Tolmerand::Tolmerand() : inType('\0') {}
+
 Tolmerand::~Tolmerand() {}
-void Tolmerand::Title() {}
-bool Tolmerand::GetInputData(std::int32_t, const char* const*) { return false; }
-void Tolmerand::TranslateEpochs() {}
-void Tolmerand::PrintEpochs() {}
-bool Tolmerand::IfContinue() { return false; }
-bool Tolmerand::GetValuesFromArgs(std::int32_t, const char* const*) { return false; }
-bool Tolmerand::GetValuesFromConsole() { return false; }
-bool Tolmerand::CheckAndStore() { return false; }
+
+void Tolmerand::Title() {
+  std::cout << '\n'
+            << "******************************************************************\n"
+            << "       Tolmerand -- Convertion between different GNSS time formats\n"
+            << "       =========    ----------------------------------------------\n"
+            << "       Made by:     Tolmerand project developers          (c) 2026\n"
+            << "       Release:     JUN 2018                              Ver. 3.0\n"
+            << "******************************************************************\n"
+            << "\n\n"
+            << "Usage: TYPE TIME_EPOCH\n"
+            << "  1 YYYY MM DD\n"
+            << "  2 YYYY DOY\n"
+            << "  3 YYYY.DDDDDD\n"
+            << "  4 MJD\n"
+            << "  5 WWWW DW\n"
+            << " [0 END PROGRAM]\n"
+            << '\n';
+}
+
+bool Tolmerand::GetInputData(std::int32_t nargc, const char* const* cargv) {
+  const bool console = nargc == 1;
+  DiscardRestOfLine();
+  char type = '\0';
+  if (console) {
+    std::cout << "Set EPOCH: ";
+    lineOpen = true;
+    if (!(std::cin >> type)) EndOfInput();
+  } else if (nargc > 1) {
+    type = cargv[1][0];
+  }
+  inType = type;
+  if (type == '0') std::exit(0);
+  if (type < '1' || type > '5') {
+    ProgramWarning(kProgram, kTypeWarning);
+    return false;
+  }
+
+  EpochValues v;
+  const int need = ValueCount(type);
+  if (console) {
+    if (type == '3') {
+      v.present = ReadValue(v.ydec) ? 1 : 0;
+    } else if (type == '4') {
+      v.present = ReadValue(v.mday) ? 1 : 0;
+    } else {
+      std::uint16_t* const fields[] = {&v.v1, &v.v2, &v.v3};
+      while (v.present < need && ReadValue(*fields[v.present])) ++v.present;
+    }
+  } else {
+    const int given = nargc - 2;  // value arguments after the type code
+    v.present = given < need ? (given < 0 ? 0 : given) : need;
+    auto arg = [&](int i) { return i < v.present ? cargv[2 + i] : ""; };
+    if (type == '3') {
+      v.ydec = ParseDecimal(arg(0));
+    } else if (type == '4') {
+      v.mday = ParseInteger(arg(0));
+    } else {
+      v.v1 = static_cast<std::uint16_t>(ParseInteger(arg(0)));
+      v.v2 = static_cast<std::uint16_t>(ParseInteger(arg(1)));
+      v.v3 = static_cast<std::uint16_t>(ParseInteger(arg(2)));
+    }
+  }
+
+  // The checks of the row, in order; the first failure warns.
+  switch (type) {
+    case '1':
+      if (!Check(v.present > 0 && TestYear(v.v1), kW1) ||
+          !Check(v.present > 1 && TestMonth(v.v2), kW2) ||
+          !Check(v.present > 2 && TestDay(v.v3, v.v2, v.v1), kW3))
+        return false;
+      ephdatum.Set(v.v1, v.v2, v.v3, 12, 0, 0);
+      break;
+    case '2':
+      if (!Check(v.present > 0 && TestYear(v.v1), kW1) ||
+          !Check(v.present > 1 && TestDOY(v.v2, v.v1), kW4))
+        return false;
+      ephdatum.SetDayOfYear(v.v1, v.v2);
+      ephdatum.SetHMS(12, 0, 0);
+      break;
+    case '3':
+      if (!Check(v.present > 0 && TestDecimalYear(v.ydec), kW5)) return false;
+      ephdatum.SetYDec(v.ydec);
+      break;
+    case '4':
+      if (!Check(v.present > 0 && TestMJDay(v.mday), kW6)) return false;
+      ephmjd.Set(v.mday, 43200);
+      break;
+    case '5':
+      if (!Check(v.present > 0 && TestGPSWeek(v.v1), kW7) ||
+          !Check(v.present > 1 && TestGPSDayOfWeek(v.v2), kW8))
+        return false;
+      ephgpsws.Set(v.v1, (static_cast<long double>(v.v2) + 0.5L) * tcns::SECDAY);
+      break;
+  }
+  return true;
+}
+
+void Tolmerand::TranslateEpochs() {
+  switch (inType) {
+    case '1': case '2': case '3':
+      ephmjd = ymdhms2mjd(ephdatum);
+      ephgpsws = ymdhms2GPSws(ephdatum);
+      break;
+    case '4':
+      ephdatum = mjd2ymdhms(ephmjd);
+      ephgpsws = mjd2GPSws(ephmjd);
+      break;
+    case '5':
+      ephmjd = GPSws2mjd(ephgpsws);
+      ephdatum = GPSws2ymdhms(ephgpsws);
+      break;
+    default:
+      break;
+  }
+}
+
+void Tolmerand::PrintEpochs() {
+  ymdhmsns::PrintFormat = ymdhmsns::YMD;
+  std::cout << "1 " << ephdatum << '\n';
+  ymdhmsns::PrintFormat = ymdhmsns::YD;
+  std::cout << "2 " << ephdatum << '\n';
+  ymdhmsns::PrintFormat = ymdhmsns::YDEC;
+  std::cout << "3 " << ephdatum << '\n';
+  mjdns::PrintFormat = mjdns::MJD;
+  std::cout << "4 " << ephmjd << '\n';
+  gpswsns::PrintFormat = gpswsns::GPSWD;
+  std::cout << "5 " << ephgpsws << '\n';
+}
+
+bool Tolmerand::IfContinue() {
+  bool answer = false;
+  DiscardRestOfLine();
+  std::cout << '\n' << "   Continue with program [ENTER] > ";
+  char line[32];
+  std::cin.getline(line, 31);  // at most 30 characters
+  if (std::cin.gcount() == 0 && std::cin.eof()) EndOfInput();
+  // A longer answer counts by its first 30 characters; the rest of its line
+  // is discarded before the next prompt.
+  lineOpen = std::cin.fail() && !std::cin.eof();
+  std::cin.clear();
+  std::size_t n = 0;
+  while (line[n] != '\0') ++n;
+  if (n > 0 && line[n - 1] == '\r') line[n - 1] = '\0';  // Windows line end
+  trim(line);
+  if (line[0] == '\0') answer = true;
+  std::cout << '\n';
+  return answer;
+}

@@ -42,10 +42,6 @@ class Tolmerand {
   bool IfContinue();
 
  private:
-  bool GetValuesFromArgs(std::int32_t nargc, const char* const* cargv);
-  bool GetValuesFromConsole();
-  bool CheckAndStore();
-
   char inType;       // type code of the last input, '1'..'5'
   mjd ephmjd;        // the epoch as MJD
   ymdhms ephdatum;   // the epoch as calendar date

@@ -3,7 +3,9 @@
 // No function allocates or knows a buffer's size: the caller provides room
 // for everything written, terminator included. Positions are 0-based. A
 // blank is ' ' only; white space (for the word functions) is the default
-// locale's: blank, \t, \n, \v, \f, \r.
+// locale's: blank, \t, \n, \v, \f, \r; characters above code 127 are not.
+// Positions outside [0, length] give an empty result (substr) or change
+// nothing (instr); a negative count counts as 0.
 //
 //   char s[] = "  ab  c d ";
 //   cwords(s);                  // 3
@@ -16,7 +18,8 @@
 
 #include <cstdint>
 
-// Copies at most `dol` characters of `str1` from position `pos` into `str2`.
+// Copies at most `dol` characters of `str1` from position `pos` into `str2`
+// (empty for dol <= 0 or pos at the end).
 void substr(const char* str1, std::int32_t pos, std::int32_t dol, char* str2);
 // Copies `str1` from position `pos` to its end into `str2`.
 void substr(const char* str1, std::int32_t pos, char* str2);
@@ -36,14 +39,19 @@ void strng(char* niz, char znak, std::int32_t nznak);
 std::int32_t cwords(char* niz);
 // Copies word number `iw` (from 1) into `wrd`; empty when there is none.
 void gword(char* niz, std::int32_t iw, char* wrd);
-// Replaces every `orig` by `rep` (within the first `n` characters).
+// Replaces every `orig` by `rep` (within the first `n` characters; position 0
+// is always examined, so n <= 0 acts like 1). An `orig` of NUL changes nothing.
 void creplace(char* niz, char orig, char rep);
 void creplace(char* niz, char orig, char rep, std::int32_t n);
 // Replaces every occurrence of `ssOrig` in place by `ssRep` of equal length,
-// rescanning from the start after each replacement.
+// rescanning from the start after each replacement, so occurrences a
+// replacement forms are replaced too. Texts of different length, or equal
+// texts, change nothing.
 void sreplace(char* nizOrig, const char* ssOrig, const char* ssRep);
 // Writes `x` as mantissa with `nd` decimals, 'e' and a signed exponent of
-// `ne` characters, `nn` characters in all; |x| < 1e-15 prints as zero.
+// `ne` characters, `nn` characters in all (a field too narrow grows); |x| <
+// 1e-15 prints as zero with exponent 0. A negative `nd` counts as 0; NaN and
+// infinity are written as the mantissa (nan, inf) with exponent 0. Returns `snum`.
 char* sciNotation(double x, std::int32_t nn, std::int32_t nd, std::int32_t ne, char* snum);
 char* sciNotation(long double x, std::int32_t nn, std::int32_t nd, std::int32_t ne, char* snum);
 // Overwrites `niz` from position `ix` with `iniz`, never past its end.

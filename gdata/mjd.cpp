@@ -1,8 +1,11 @@
 #include "gdata/mjd.h"
 
+#include <cmath>
+#include <ios>
 #include <istream>
 #include <ostream>
 
+#include "functions/FunConst.h"
 #include "gdata/TimeConverse.h"
 #include "pgminc/ProgramError.h"
 
@@ -12,7 +15,27 @@ std::uint16_t PrintFormat = 0;
 }  // namespace mjdns
 
 namespace {
+
 constexpr const char* kTestDatum = "Function:   mjd::TestDatum()";
+constexpr const char* kDayError = "Input MJ DAY not valid!";
+constexpr const char* kSecondError = "Input SECOND not valid!";
+
+// 2^32: the whole days of a shift are counted modulo this.
+constexpr long double kDayWrap = 4294967296.0L;
+// 2^32 days in seconds (exact in extended precision).
+constexpr long double kDayWrapSeconds = kDayWrap * tcns::SECDAY;
+
+// Writes `text` as it is, without a field width and without consuming one.
+void PutText(std::ostream& output, const char* text, std::streamsize n) { output.write(text, n); }
+
+// True when `output`, in plain fixed notation, writes `value` with `ndec`
+// decimals as `limit` or more: the printed field must then carry. In any other
+// notation the stream does not round to `limit`, and nothing carries.
+bool PrintsAsLimit(const std::ostream& output, long double value, int ndec, long double limit) {
+  return (output.flags() & std::ios::floatfield) == std::ios::fixed &&
+         RoundsToLimit(value, ndec, limit);
+}
+
 }  // namespace
 
 mjd::mjd() : mjday(0), second(0) {}
@@ -50,25 +73,206 @@ void mjd::TestDatum() const {
   if (!TestSecond()) ProgramError(kTestDatum, "Input SECOND not valid!");
 }
 
-// ---- To be completed: decimal MJD, single-field setters, shifts,
-// comparisons, difference, decimal getter, text input and output. ----
+// Decimal MJD: the day is its whole part, the second its fraction of a day.
+// Negative, NaN, infinite and >= 200000 values end in the day message before
+// any conversion to the day field.
+mjd& mjd::operator=(const long double& mdec) {
+  if (!(mdec >= 0 && mdec < tcns::MAX_MJD_DAY)) ProgramError(kTestDatum, kDayError);
+  mjday = static_cast<std::uint32_t>(mdec);        // [0, 199999]
+  second = (mdec - std::floor(mdec)) * tcns::SECDAY;  // [0, 86400)
+  TestDatum();
+  return *this;
+}
 
-mjd& mjd::operator=(const long double&) { return *this; }
-void mjd::SetMJDay(std::uint32_t) {}
-void mjd::SetSecond(long double) {}
-mjd& mjd::operator+=(const long double&) { return *this; }
-mjd& mjd::operator-=(const long double&) { return *this; }
-mjd& mjd::operator+=(std::int32_t) { return *this; }
-mjd& mjd::operator-=(std::int32_t) { return *this; }
-bool mjd::operator==(const mjd&) const { return false; }
-bool mjd::operator>(const mjd&) const { return false; }
-bool mjd::operator<(const mjd&) const { return false; }
-bool mjd::operator>=(const mjd&) const { return false; }
-bool mjd::operator<=(const mjd&) const { return false; }
-long double mjd::GetMJDDec() const { return 0; }
-long double operator-(const mjd&, const mjd&) { return 0; }
-std::istream& operator>>(std::istream& input, mjd&) { return input; }
+void mjd::SetMJDay(std::uint32_t d) {
+  mjday = d;
+  if (!TestMJDay()) ProgramError("Function:   mjd::SetMJDay()", kDayError);
+}
+
+void mjd::SetSecond(long double s) {
+  second = s;
+  if (!TestSecond()) ProgramError("Function:   mjd::SetSecond()", kSecondError);
+}
+
+// Shifts by `dsec` seconds: whole days in 32-bit unsigned arithmetic, the rest
+// with one borrow, one carry and one day-end snap (1e-12 s below 86400 counts
+// as the next day). From a valid value the second stays in [0, 86400). A shift
+// of 2^32 days or more moves the day by its whole days modulo 2^32; a NaN or
+// infinite shift leaves the day and makes the second NaN. Not validated.
+mjd& mjd::operator+=(const long double& dsec) {
+  if (!std::isfinite(dsec)) {
+    second = std::nanl("");
+    return *this;
+  }
+  const std::int16_t sign = dsec < 0 ? -1 : 1;
+  long double adsec = std::fabs(dsec);
+  if (adsec >= kDayWrapSeconds) adsec = std::fmod(adsec, kDayWrapSeconds);  // exact
+  const long double wholedays = std::trunc(adsec / tcns::SECDAY);  // [0, 2^32]
+  const long double ddaysec = adsec - wholedays * tcns::SECDAY;
+  const auto dday = static_cast<std::uint32_t>(std::fmod(wholedays, kDayWrap));
+  if (sign < 0) {
+    mjday -= dday;
+  } else {
+    mjday += dday;
+  }
+  second += sign * ddaysec;
+  if (second < 0) {
+    --mjday;
+    second += tcns::SECDAY;
+  }
+  if (second > tcns::SECDAY) {
+    ++mjday;
+    second -= tcns::SECDAY;
+  }
+  if (std::fabs(second - tcns::SECDAY) < static_cast<long double>(1e-12)) {
+    ++mjday;
+    second = 0;
+  }
+  return *this;
+}
+
+mjd& mjd::operator-=(const long double& dsec) { return *this += -dsec; }
+
+mjd& mjd::operator+=(std::int32_t dday) {
+  mjday += static_cast<std::uint32_t>(dday);
+  return *this;
+}
+
+mjd& mjd::operator-=(std::int32_t dday) {
+  mjday -= static_cast<std::uint32_t>(dday);
+  return *this;
+}
+
+bool mjd::operator==(const mjd& datum) const {
+  if (this == &datum) return true;
+  if (mjday != datum.mjday) return false;
+  return std::fabs(second - datum.second) < static_cast<long double>(1e-13);
+}
+
+bool mjd::operator>(const mjd& datum) const {
+  if (this == &datum) return false;
+  if (mjday != datum.mjday) return mjday > datum.mjday;
+  return second > datum.second;
+}
+
+bool mjd::operator<(const mjd& datum) const {
+  if (this == &datum) return false;
+  if (mjday != datum.mjday) return mjday < datum.mjday;
+  return second < datum.second;
+}
+
+bool mjd::operator>=(const mjd& datum) const {
+  if (this == &datum) return true;
+  if (mjday != datum.mjday) return mjday > datum.mjday;
+  return second - datum.second > -static_cast<long double>(1e-14);
+}
+
+bool mjd::operator<=(const mjd& datum) const {
+  if (this == &datum) return true;
+  if (mjday != datum.mjday) return mjday < datum.mjday;
+  return second - datum.second < static_cast<long double>(1e-14);
+}
+
+long double mjd::GetMJDDec() const { return static_cast<long double>(mjday) + second / tcns::SECDAY; }
+
+// The whole days are exact in double precision (n < 2^32, n * 86400 < 2^49);
+// only the difference of the seconds and the final sum round.
+long double operator-(const mjd& d1, const mjd& d2) {
+  if (d1.mjday >= d2.mjday) {
+    const double n = d1.mjday - d2.mjday;
+    return static_cast<long double>(n * 86400.0) + (d1.second - d2.second);
+  }
+  const double n = d2.mjday - d1.mjday;
+  return (d1.second - d2.second) - static_cast<long double>(n * 86400.0);
+}
+
+std::istream& operator>>(std::istream& input, mjd& datum) {
+  input >> datum.mjday >> datum.second;
+  datum.TestDatum();
+  return input;
+}
+
+// A printed second of day (or fraction of day) that the stream would round up
+// to the full day is written as 0 of the next day; only the text carries, the
+// value is not changed.
 std::ostream& operator<<(std::ostream& output, const mjd& datum) {
-  output << ' ' << datum.mjday;
+  const std::uint16_t format = mjdns::PrintFormat;
+  if (format > mjdns::SP3) return output;
+  const int ndec = mjdns::NDecSecond;
+  std::uint64_t day = datum.mjday;  // [0, 2^32]: may carry past the 32-bit field
+  output.setf(std::ios::fixed);
+  switch (format) {
+    case mjdns::MJDSEC: {
+      long double sec = datum.second;
+      if (PrintsAsLimit(output, sec, ndec, tcns::SECDAY)) {
+        ++day;
+        sec = 0;
+      }
+      output.width(6);
+      output << day;
+      output.width(ndec + 7);
+      output.precision(ndec);
+      output << sec;
+      output.fill(' ');
+      break;
+    }
+    case mjdns::MJDDEC:
+      output.width(ndec + 7);
+      output.precision(ndec);
+      output << datum.GetMJDDec();
+      break;
+    case mjdns::MJDHMS: {
+      std::uint16_t h = 0;
+      std::uint16_t m = 0;
+      long double s = 0;
+      Sec2HMS(datum.second, h, m, s);  // h in [0, 24] for a valid second
+      if (PrintsAsLimit(output, s, ndec, 60.0L)) {
+        s = 0;
+        ++m;
+      }
+      if (m >= 60) {
+        m = static_cast<std::uint16_t>(m - 60);
+        ++h;
+      }
+      if (h >= 24) {
+        h = static_cast<std::uint16_t>(h - 24);
+        ++day;
+      }
+      output.width(6);
+      output << day;
+      PutText(output, "  ", 2);
+      output.fill('0');
+      output.width(2);
+      output << h;
+      PutText(output, ":", 1);
+      output.fill('0');
+      output.width(2);
+      output << m;
+      PutText(output, ":", 1);
+      output.width(ndec + 3);
+      output.precision(ndec);
+      output << s;
+      output.fill(' ');
+      break;
+    }
+    case mjdns::MJD:
+      output.width(6);
+      output << day;
+      break;
+    case mjdns::SP3: {
+      long double frac = datum.second / tcns::SECDAY;
+      if (PrintsAsLimit(output, frac, 13, 1.0L)) {
+        ++day;
+        frac = 0;
+      }
+      output.width(6);
+      output << day;
+      output.width(16);
+      output.precision(13);
+      output << frac;
+      output.fill(' ');
+      break;
+    }
+  }
   return output;
 }

@@ -1,8 +1,13 @@
 #include "gdata/ymdhms.h"
 
+#include <cmath>
+#include <cstdint>
+#include <iomanip>
 #include <istream>
+#include <limits>
 #include <ostream>
 
+#include "functions/FunConst.h"
 #include "gdata/TimeConverse.h"
 #include "pgminc/ProgramError.h"
 
@@ -13,13 +18,84 @@ std::uint16_t PrintType = NORINEX;
 }  // namespace ymdhmsns
 
 namespace {
+
 constexpr const char* kTestDatum = "Function:   ymdhms::TestDatum()";
+constexpr const char* kSetDayOfYear = "Function:   ymdhms::SetDayOfYear()";
+
+// Days in `month` of `year`; a month outside 1..12 counts as February.
+int MonthLength(std::uint16_t month, std::uint16_t year) {
+  switch (month) {
+    case 1:
+    case 3:
+    case 5:
+    case 7:
+    case 8:
+    case 10:
+    case 12:
+      return 31;
+    case 4:
+    case 6:
+    case 9:
+    case 11:
+      return 30;
+    default:
+      return LeapYear(year) ? 29 : 28;
+  }
+}
+
+// Day of year of a calendar date, 1 for January 1. For months 1..12 this is
+// month_day[L][month - 1] + day. A month outside 1..12 never lives in a value;
+// should one turn up, it is clamped to the table: 0 reads entry 0, 13 and
+// above read entry 12 (the length of the year).
+std::uint16_t DayOfYear(std::uint16_t year, std::uint16_t month, std::uint16_t day) {
+  const int row = LeapYear(year) ? 1 : 0;
+  const int k = month == 0 ? 0 : (month > 13 ? 12 : month - 1);  // [0, 12]
+  return static_cast<std::uint16_t>(month_day[row][k] + day);
+}
+
+// The calendar fields as the text output writes them. A second that the
+// stream would round up to a full minute (or a second of day rounded up to a
+// full day) is written as 0 and carried into the minute, hour and date here;
+// the value itself never changes.
+struct Shown {
+  std::uint16_t year, month, day, hour, minute;
+  long double second;
+
+  // Next calendar day; safe on a day beyond its month (after SetYear or
+  // SetMonth) and on any month value.
+  void NextDay() {
+    ++day;
+    if (day > MonthLength(month, year)) {
+      day = 1;
+      ++month;
+      if (month > 12) {
+        month = 1;
+        ++year;  // wraps in 16 bits, never reached from a valid year
+      }
+    }
+  }
+
+  // One minute on. Only a field that reaches its limit carries: an hour that
+  // is already 24 or more (SetDaySecond beyond the day) is left to grow.
+  void NextMinute() {
+    ++minute;
+    if (minute == 60) {
+      minute = 0;
+      ++hour;
+      if (hour == 24) {
+        hour = 0;
+        NextDay();
+      }
+    }
+  }
+};
+
 }  // namespace
 
 ymdhms::ymdhms() : year(1980), month(1), day(1), hour(0), minute(0), second(0) {}
 
-ymdhms::ymdhms(std::uint16_t y, std::uint16_t m, std::uint16_t d, std::uint16_t h,
-               std::uint16_t mn, long double s)
+ymdhms::ymdhms(std::uint16_t y, std::uint16_t m, std::uint16_t d, std::uint16_t h, std::uint16_t mn,
+               long double s)
     : year(y), month(m), day(d), hour(h), minute(mn), second(s) {
   TestDatum();
 }
@@ -59,33 +135,64 @@ void ymdhms::Set(std::uint16_t y, std::uint16_t m, std::uint16_t d, std::uint16_
   TestDatum();
 }
 
-std::uint16_t ymdhms::GetYear() const { return year; }
-std::uint16_t ymdhms::GetMonth() const { return month; }
-std::uint16_t ymdhms::GetDay() const { return day; }
-std::uint16_t ymdhms::GetHour() const { return hour; }
-std::uint16_t ymdhms::GetMinute() const { return minute; }
-long double ymdhms::GetSecond() const { return second; }
+std::uint16_t ymdhms::GetYear() const {
+  return year;
+}
+std::uint16_t ymdhms::GetMonth() const {
+  return month;
+}
+std::uint16_t ymdhms::GetDay() const {
+  return day;
+}
+std::uint16_t ymdhms::GetHour() const {
+  return hour;
+}
+std::uint16_t ymdhms::GetMinute() const {
+  return minute;
+}
+long double ymdhms::GetSecond() const {
+  return second;
+}
 
 bool ymdhms::LeapYear(std::uint16_t yr) const {
   return yr != 0 && yr % 4 == 0 && (yr % 100 != 0 || yr % 400 == 0);
 }
 
-bool ymdhms::TestYear() const { return ::TestYear(year); }
-bool ymdhms::TestMonth() const { return ::TestMonth(month); }
+bool ymdhms::TestYear() const {
+  return ::TestYear(year);
+}
+bool ymdhms::TestMonth() const {
+  return ::TestMonth(month);
+}
 bool ymdhms::TestDay() const {
   if (day == 0) return false;
   switch (month) {
-    case 1: case 3: case 5: case 7: case 8: case 10: case 12:
+    case 1:
+    case 3:
+    case 5:
+    case 7:
+    case 8:
+    case 10:
+    case 12:
       return day <= 31;
-    case 4: case 6: case 9: case 11:
+    case 4:
+    case 6:
+    case 9:
+    case 11:
       return day <= 30;
     default:
       return day <= (LeapYear(year) ? 29 : 28);
   }
 }
-bool ymdhms::TestHour() const { return ::TestHour(hour); }
-bool ymdhms::TestMinute() const { return ::TestMinute(minute); }
-bool ymdhms::TestSecond() const { return ::TestSecond(second); }
+bool ymdhms::TestHour() const {
+  return ::TestHour(hour);
+}
+bool ymdhms::TestMinute() const {
+  return ::TestMinute(minute);
+}
+bool ymdhms::TestSecond() const {
+  return ::TestSecond(second);
+}
 
 void ymdhms::TestDatum() const {
   if (!TestYear()) ProgramError(kTestDatum, "Input YEAR not valid!");
@@ -96,21 +203,249 @@ void ymdhms::TestDatum() const {
   if (!TestSecond()) ProgramError(kTestDatum, "Input SECOND not valid!");
 }
 
-// ---- To be completed: single-field setters, day of year, decimal year,
-// second of day, text input and output. ----
+void ymdhms::SetYear(std::uint16_t y) {
+  year = y;
+  if (!TestYear()) ProgramError("Function:   ymdhms::SetYear()", "Input YEAR not valid!");
+}
 
-void ymdhms::SetYear(std::uint16_t) {}
-void ymdhms::SetMonth(std::uint16_t) {}
-void ymdhms::SetDay(std::uint16_t) {}
-void ymdhms::SetHour(std::uint16_t) {}
-void ymdhms::SetMinute(std::uint16_t) {}
-void ymdhms::SetSecond(long double) {}
-void ymdhms::SetHMS(std::uint16_t, std::uint16_t, long double) {}
-void ymdhms::SetDayOfYear(std::uint16_t, std::uint16_t) {}
-void ymdhms::SetYDec(double) {}
-void ymdhms::SetDaySecond(long double) {}
-long double ymdhms::GetDaySecond() const { return 0; }
-std::uint16_t ymdhms::GetDayOfYear() const { return 0; }
-long double ymdhms::GetYearDec() const { return 0; }
-std::istream& operator>>(std::istream& input, ymdhms&) { return input; }
-std::ostream& operator<<(std::ostream& output, const ymdhms&) { return output; }
+void ymdhms::SetMonth(std::uint16_t m) {
+  month = m;
+  if (!TestMonth()) ProgramError("Function:   ymdhms::SetMonth()", "Input MONTH not valid!");
+}
+
+void ymdhms::SetDay(std::uint16_t d) {
+  day = d;
+  if (!TestDay()) ProgramError("Function:   ymdhms::SetDay()", "Input DAY not valid!");
+}
+
+void ymdhms::SetHour(std::uint16_t h) {
+  hour = h;
+  if (!TestHour()) ProgramError("Function:   ymdhms::SetHour()", "Input HOUR not valid!");
+}
+
+void ymdhms::SetMinute(std::uint16_t m) {
+  minute = m;
+  if (!TestMinute()) ProgramError("Function:   ymdhms::SetMinute()", "Input MINUTE not valid!");
+}
+
+void ymdhms::SetSecond(long double s) {
+  second = s;
+  if (!TestSecond()) ProgramError("Function:   ymdhms::SetSecond()", "Input SECOND not valid!");
+}
+
+void ymdhms::SetHMS(std::uint16_t h, std::uint16_t m, long double s) {
+  SetHour(h);
+  SetMinute(m);
+  SetSecond(s);
+}
+
+// Date from year and day of year, time 00:00:00. The month is the number of
+// entries of the year's month_day row below `doy`: 0 for doy 0, 13 for a day
+// beyond the end of the year; both are reported as an invalid month.
+void ymdhms::SetDayOfYear(std::uint16_t y, std::uint16_t doy) {
+  year = y;
+  if (!TestYear()) ProgramError(kSetDayOfYear, "Input YEAR not valid!");
+  const int row = LeapYear(year) ? 1 : 0;
+  hour = 0;
+  minute = 0;
+  second = 0;
+  std::uint16_t m = 1;
+  while (m <= 13 && month_day[row][m - 1] < doy) ++m;  // m in [1, 14]
+  month = static_cast<std::uint16_t>(m - 1);           // [0, 13]
+  if (!TestMonth()) ProgramError(kSetDayOfYear, "Input MONTH not valid!");
+  day = static_cast<std::uint16_t>(doy - month_day[row][month - 1]);  // [1, 31]
+  if (!TestDay()) ProgramError(kSetDayOfYear, "Input DAY not valid!");
+}
+
+// Date and time from a decimal year: the whole part is the year (kept in 16
+// bits), the fraction times the length of the year is the elapsed part of
+// the year in days. A decimal year that is not finite or whose whole part
+// does not fit a 32-bit integer is an invalid year. The time of day is not
+// checked.
+void ymdhms::SetYDec(double ydec) {
+  const double whole = std::trunc(ydec);
+  if (!std::isfinite(ydec) || whole < std::numeric_limits<std::int32_t>::min() ||
+      whole > std::numeric_limits<std::int32_t>::max()) {
+    ProgramError(kSetDayOfYear, "Input YEAR not valid!");
+  }
+  const auto y = static_cast<std::uint16_t>(static_cast<std::int32_t>(whole));
+  const int leap = LeapYear(y) ? 1 : 0;
+  // fmod keeps the sign of ydec: doyd in (-365, 368)
+  const auto doyd =
+      static_cast<double>(static_cast<long double>(std::fmod(ydec, 1.0)) * (365 + leap) + 1);
+  // Negative days wrap to 16-bit values beyond the year and fail the month.
+  const auto doy = static_cast<std::uint16_t>(static_cast<std::int32_t>(doyd));
+  SetDayOfYear(y, doy);
+  const long double s = (static_cast<long double>(doyd) - doy) * 86400;  // [0, 86400)
+  Sec2HMS(s, hour, minute, second);
+}
+
+void ymdhms::SetDaySecond(long double s) {
+  Sec2HMS(s, hour, minute, second);
+}
+
+long double ymdhms::GetDaySecond() const {
+  const std::int32_t whole = hour * 3600 + minute * 60;  // [0, 239858100]
+  return whole + second;
+}
+
+std::uint16_t ymdhms::GetDayOfYear() const {
+  return DayOfYear(year, month, day);
+}
+
+long double ymdhms::GetYearDec() const {
+  const long double days = LeapYear(year) ? 366.0L : 365.0L;
+  return year +
+         (static_cast<long double>(GetDayOfYear()) - 1 + GetDaySecond() / tcns::SECDAY) / days;
+}
+
+std::istream& operator>>(std::istream& input, ymdhms& datum) {
+  input >> datum.year >> datum.month >> datum.day >> datum.hour >> datum.minute >> datum.second;
+  if (datum.year <= 99)
+    datum.year = static_cast<std::uint16_t>(datum.year + (datum.year <= 79 ? 2000 : 1900));
+  datum.TestDatum();
+  return input;
+}
+
+std::ostream& operator<<(std::ostream& output, const ymdhms& datum) {
+  const unsigned type = ymdhmsns::PrintType;
+  const unsigned format = ymdhmsns::PrintFormat;
+  const bool family = type <= ymdhmsns::BERNSTA;
+  if (!family && format >= ymdhmsns::APRCRD) return output;  // writes nothing, touches nothing
+
+  output.setf(std::ios::fixed);
+  // Only in plain fixed notation do the printed digits round; a caller's
+  // scientific flag together with fixed gives hexadecimal output.
+  const bool rounds = (output.flags() & std::ios::floatfield) == std::ios::fixed;
+  const int n = ymdhmsns::NDecSecond;
+
+  Shown e{datum.year, datum.month, datum.day, datum.hour, datum.minute, datum.second};
+  // Second of the minute written with `ndec` decimals.
+  auto round_second = [&](int ndec) {
+    if (rounds && RoundsToLimit(e.second, ndec, 60.0L)) {
+      e.second = 0;
+      e.NextMinute();
+    }
+  };
+  // Second of the day written with `ndec` decimals.
+  auto day_second = [&](int ndec) {
+    long double sod = datum.GetDaySecond();
+    if (rounds && RoundsToLimit(sod, ndec, tcns::SECDAY)) {
+      sod = 0;
+      e.NextDay();
+    }
+    return sod;
+  };
+  // Two-digit year of the RINEX 2 and SINEX epochs; 2100..2199 give 100..199.
+  auto year2 = [&]() -> int { return e.year >= 2000 ? e.year - 2000 : e.year - 1900; };
+  auto doy = [&]() { return DayOfYear(e.year, e.month, e.day); };
+  // month day hour minute, each right-aligned in `w`.
+  auto mdhm = [&](int w) {
+    output << std::setw(w) << e.month << std::setw(w) << e.day << std::setw(w) << e.hour
+           << std::setw(w) << e.minute;
+  };
+
+  if (family) {
+    switch (type) {
+      case ymdhmsns::RINEXHEADER:
+        round_second(7);
+        output << std::setw(6) << e.year;
+        mdhm(6);
+        output << std::setw(13) << std::setprecision(7) << e.second;
+        break;
+      case ymdhmsns::RINEXDATA:
+        round_second(7);
+        output << std::setw(3) << year2();
+        mdhm(3);
+        output << std::setw(11) << std::setprecision(7) << e.second;
+        break;
+      case ymdhmsns::RINEXDATA3:
+        round_second(7);
+        output << std::setw(5) << e.year;
+        mdhm(3);
+        output << std::setw(11) << std::setprecision(7) << e.second;
+        break;
+      case ymdhmsns::RINEXNAV3:
+        round_second(0);
+        output << std::setw(5) << e.year;
+        mdhm(3);
+        output << std::setw(3) << std::setprecision(0) << e.second;
+        break;
+      case ymdhmsns::RINEXCLK3:
+        round_second(6);
+        output << std::setw(5) << e.year;
+        mdhm(3);
+        output << std::setw(10) << std::setprecision(6) << e.second;
+        break;
+      case ymdhmsns::SP3:
+        round_second(8);
+        output << std::setw(4) << e.year;
+        mdhm(3);
+        output << std::setw(12) << std::setprecision(8) << e.second;
+        break;
+      case ymdhmsns::SINEX: {
+        const long double sod = day_second(0);
+        output << std::setfill('0') << std::setw(2) << year2() << ':' << std::setw(3) << doy()
+               << ':' << std::setw(5) << std::setprecision(0) << sod << std::setfill(' ');
+        break;
+      }
+      case ymdhmsns::GNSSLOG:
+        round_second(0);
+        output << std::setw(4) << e.year << '-' << std::setfill('0') << std::setw(2) << e.month
+               << '-' << std::setw(2) << e.day << ' ' << std::setw(2) << e.hour << ':'
+               << std::setw(2) << e.minute << ':' << std::setw(2) << std::setprecision(0)
+               << e.second << std::setfill(' ');
+        break;
+      default:  // BERNSTA
+        round_second(0);
+        output << std::setw(6) << e.year << ' ' << std::setfill('0') << std::setw(2) << e.month
+               << ' ' << std::setw(2) << e.day << ' ' << std::setw(2) << e.hour << ' '
+               << std::setw(2) << e.minute << ' ' << std::setw(2) << std::setprecision(0)
+               << e.second << std::setfill(' ');
+        break;
+    }
+    return output;
+  }
+
+  switch (format) {
+    case ymdhmsns::YMDHMS:
+      round_second(n);
+      output << std::setw(5) << e.year << '-' << std::setfill('0') << std::setw(2) << e.month << '-'
+             << std::setw(2) << e.day << ' ' << std::setw(2) << e.hour << ':' << std::setw(2)
+             << e.minute << ':' << std::setw(n != 0 ? n + 3 : 2) << std::setprecision(n) << e.second
+             << std::setfill(' ');
+      break;
+    case ymdhmsns::YDHMS:
+      round_second(n);
+      output << std::setw(5) << e.year << '-' << std::setfill('0') << std::setw(3) << doy() << ' '
+             << std::setw(2) << e.hour << ':' << std::setw(2) << e.minute << ':' << std::setw(n + 3)
+             << std::setprecision(n) << e.second << std::setfill(' ');
+      break;
+    case ymdhmsns::YDSEC: {
+      const long double sod = day_second(n);
+      output << std::setw(5) << e.year << '-' << std::setfill('0') << std::setw(3) << doy() << ' '
+             << std::setfill(' ') << std::setw(n + 7) << std::setprecision(n) << sod
+             << std::setfill(' ');
+      break;
+    }
+    case ymdhmsns::YMD:
+      output << std::setw(5) << e.year << '-' << std::setfill('0') << std::setw(2) << e.month << '-'
+             << std::setw(2) << e.day << std::setfill(' ');
+      break;
+    case ymdhmsns::YDEC:
+      output << std::setw(n + 12) << std::setprecision(n + 6) << datum.GetYearDec()
+             << std::setfill(' ');
+      break;
+    case ymdhmsns::YD:
+      output << std::setw(5) << e.year << '-' << std::setfill('0') << std::setw(3) << doy()
+             << std::setfill(' ');
+      break;
+    default:  // HMS
+      round_second(n);
+      output << ' ' << std::setfill('0') << std::setw(2) << e.hour << ':' << std::setw(2)
+             << e.minute << ':' << std::setw(n + 3) << std::setprecision(n) << e.second
+             << std::setfill(' ');
+      break;
+  }
+  return output;
+}
