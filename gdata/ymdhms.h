@@ -69,9 +69,14 @@ class ymdhms {
   void SetMinute(std::uint16_t m);
   void SetSecond(long double s);
   void SetHMS(std::uint16_t h, std::uint16_t m, long double s);
-  // Date from year and day of year (1 = January 1); time 00:00:00.
+  // Date from year and day of year (1 = January 1); time 00:00:00. Failures
+  // are reported as "Function:   ymdhms::SetDayOfYear()"; day 0 and days past
+  // the year's end give "Input MONTH not valid!".
   void SetDayOfYear(std::uint16_t y, std::uint16_t doy);
-  // Date and time from a decimal year (2018.5 is 2018-07-02 12:00:00).
+  // Date and time from a decimal year (2018.5 is 2018-07-02 12:00:00); the
+  // year is the whole part kept in 16 bits. Dates fail as in SetDayOfYear; a
+  // NaN, an infinity or a whole part outside int32 is an invalid year. The
+  // time of day is not checked.
   void SetYDec(double ydec);
   // Hour, minute and second from a second of day; nothing is checked.
   void SetDaySecond(long double s);
@@ -91,7 +96,12 @@ class ymdhms {
   // 80..99 mean 1980..1999. Validates whatever the extraction left.
   friend std::istream& operator>>(std::istream& input, ymdhms& datum);
   // Writes the family chosen by ymdhmsns::PrintType, or the general form
-  // chosen by ymdhmsns::PrintFormat when PrintType is 9 or more.
+  // chosen by ymdhmsns::PrintFormat when PrintType is 9 or more (nothing at
+  // all for APRCRD and above). Adds the fixed flag and leaves it on, leaves
+  // the precision it set and, in the forms that use a zero fill, a blank fill.
+  // A second the stream would round up to 60 (a second of day to 86400) is
+  // written as 0 and carried into minute, hour and date: 23:59:59.96 on
+  // 2018-12-31 reads " 2019-01-01 00:00:00.0" in YMDHMS. The value is unchanged.
   friend std::ostream& operator<<(std::ostream& output, const ymdhms& datum);
 
  private:
