@@ -1,8 +1,11 @@
 #include "gdata/GPSws.h"
 
+#include <cmath>
+#include <ios>
 #include <istream>
 #include <ostream>
 
+#include "functions/FunConst.h"
 #include "gdata/TimeConverse.h"
 #include "pgminc/ProgramError.h"
 
@@ -12,7 +15,29 @@ std::uint16_t PrintFormat = 0;
 }  // namespace gpswsns
 
 namespace {
+
 constexpr const char* kTestDatum = "Function:   GPSws::TestDatum()";
+constexpr const char* kWeekError = "Input GPS WEEK not valid!";
+constexpr const char* kSecondError = "Input GPS SECOND not valid!";
+
+// 2^16: the whole weeks of a shift are counted modulo this.
+constexpr long double kWeekWrap = 65536.0L;
+// 2^16 weeks in seconds (exact in extended precision).
+constexpr long double kWeekWrapSeconds = kWeekWrap * tcns::SECWEEK;
+
+// Writes `text` as it is, without a field width and without consuming one.
+void PutText(std::ostream& output, const char* text, std::streamsize n) {
+  output.write(text, n);
+}
+
+// True when `output`, in plain fixed notation, writes `value` with `ndec`
+// decimals as `limit` or more: the printed field must then carry. In any other
+// notation the stream does not round to `limit`, and nothing carries.
+bool PrintsAsLimit(const std::ostream& output, long double value, int ndec, long double limit) {
+  return (output.flags() & std::ios::floatfield) == std::ios::fixed &&
+         RoundsToLimit(value, ndec, limit);
+}
+
 }  // namespace
 
 GPSws::GPSws() : week(0), second(0) {}
@@ -46,18 +71,191 @@ bool GPSws::TestWeek() const { return week < tcns::MAX_GPS_WEEK; }
 bool GPSws::TestSecond() const { return second >= 0 && second < tcns::SECWEEK; }
 
 void GPSws::TestDatum() const {
-  if (!TestWeek()) ProgramError(kTestDatum, "Input GPS WEEK not valid!");
-  if (!TestSecond()) ProgramError(kTestDatum, "Input GPS SECOND not valid!");
+  if (!TestWeek()) ProgramError(kTestDatum, kWeekError);
+  if (!TestSecond()) ProgramError(kTestDatum, kSecondError);
 }
 
-// ---- To be completed: single-field setters, shifts, day of week, second of
-// day, text input and output. ----
+void GPSws::SetWeek(std::uint16_t w) {
+  week = w;
+  if (!TestWeek()) ProgramError("Function:   GPSws::SetWeek()", kWeekError);
+}
 
-void GPSws::SetWeek(std::uint16_t) {}
-void GPSws::SetSecond(long double) {}
-GPSws& GPSws::operator+=(const long double&) { return *this; }
-GPSws& GPSws::operator+=(std::uint16_t) { return *this; }
-std::uint16_t GPSws::GetWeekDay() const { return 0; }
-long double GPSws::GetDaySecond() const { return 0; }
-std::istream& operator>>(std::istream& input, GPSws&) { return input; }
-std::ostream& operator<<(std::ostream& output, const GPSws&) { return output; }
+void GPSws::SetSecond(long double s) {
+  second = s;
+  if (!TestSecond()) ProgramError("Function:   GPSws::SetSecond()", kSecondError);
+}
+
+// Shifts by `dsec` seconds: whole weeks in 16-bit unsigned arithmetic, the
+// rest with one borrow, one carry and one week-end snap (1e-12 s below 604800
+// counts as the next week). From a valid value the second stays in
+// [0, 604800). A shift of 65536 weeks or more moves the week by its whole
+// weeks modulo 65536; a NaN or infinite shift leaves the week and makes the
+// second NaN. Not validated.
+GPSws& GPSws::operator+=(const long double& dsec) {
+  if (!std::isfinite(dsec)) {
+    second = std::nanl("");
+    return *this;
+  }
+  const std::int16_t sign = dsec < 0 ? -1 : 1;
+  long double adsec = std::fabs(dsec);
+  if (adsec >= kWeekWrapSeconds) adsec = std::fmod(adsec, kWeekWrapSeconds);  // exact
+  const long double wholeweeks = std::trunc(adsec / tcns::SECWEEK);           // [0, 65536]
+  const long double ddaysec = adsec - wholeweeks * tcns::SECWEEK;
+  const auto dweek = static_cast<std::uint16_t>(std::fmod(wholeweeks, kWeekWrap));
+  week = static_cast<std::uint16_t>(sign < 0 ? week - dweek : week + dweek);
+  second += sign * ddaysec;
+  if (second < 0) {
+    week = static_cast<std::uint16_t>(week - 1);
+    second += tcns::SECWEEK;
+  }
+  if (second > tcns::SECWEEK) {
+    week = static_cast<std::uint16_t>(week + 1);
+    second -= tcns::SECWEEK;
+  }
+  if (std::fabs(second - tcns::SECWEEK) < static_cast<long double>(1e-12)) {
+    week = static_cast<std::uint16_t>(week + 1);
+    second = 0;
+  }
+  return *this;
+}
+
+GPSws& GPSws::operator+=(std::uint16_t dweek) {
+  week = static_cast<std::uint16_t>(week + dweek);
+  return *this;
+}
+
+// second / 86400 truncated toward zero; 0 for a second that is not a number.
+std::uint16_t GPSws::GetWeekDay() const {
+  const long double q = second / tcns::SECDAY;  // [0, 7) for a valid value
+  if (!(std::fabs(q) < 2147483648.0L)) return 0;
+  return static_cast<std::uint16_t>(static_cast<std::int32_t>(q));
+}
+
+long double GPSws::GetDaySecond() const {
+  return second - static_cast<long double>(GetWeekDay()) * tcns::SECDAY;
+}
+
+std::istream& operator>>(std::istream& input, GPSws& datum) {
+  input >> datum.week >> datum.second;
+  datum.TestDatum();
+  return input;
+}
+
+// A printed second (of week or of day) that the stream would round up to the
+// end of its minute, day or week is written as 0 with the carry made in the
+// fields before it: a day of 7 moves into the next week. Only the text
+// carries, the value is not changed.
+std::ostream& operator<<(std::ostream& output, const GPSws& datum) {
+  const std::uint16_t format = gpswsns::PrintFormat;
+  if (format > gpswsns::SP3) return output;
+  const int ndec = gpswsns::NDecSecond;
+  std::uint32_t week = datum.week;  // [0, 65536]: may carry past the 16-bit field
+  switch (format) {
+    case gpswsns::GPSWS: {
+      output.setf(std::ios::fixed);
+      long double sec = datum.second;
+      if (PrintsAsLimit(output, sec, ndec, tcns::SECWEEK)) {
+        ++week;
+        sec = 0;
+      }
+      output.width(5);
+      output << week;
+      output.width(ndec + 8);
+      output.precision(ndec);
+      output << sec;
+      output.fill(' ');
+      break;
+    }
+    case gpswsns::GPSWDS: {
+      output.setf(std::ios::fixed);
+      std::uint32_t wday = datum.GetWeekDay();
+      long double secday = datum.GetDaySecond();
+      if (PrintsAsLimit(output, secday, ndec, tcns::SECDAY)) {
+        ++wday;
+        secday = 0;
+      }
+      if (wday >= 7) {
+        wday -= 7;
+        ++week;
+      }
+      output.width(5);
+      output << week;
+      output.width(2);
+      output << wday;
+      output.width(ndec + 7);
+      output.precision(ndec);
+      output << secday;
+      output.fill(' ');
+      break;
+    }
+    case gpswsns::GPSWDHMS: {
+      output.setf(std::ios::fixed);
+      std::uint32_t wday = datum.GetWeekDay();
+      std::uint16_t hs = 0;
+      std::uint16_t ms = 0;
+      long double s = 0;
+      Sec2HMS(datum.GetDaySecond(), hs, ms, s);  // hs in [0, 24] for a valid second
+      std::uint32_t h = hs;
+      std::uint32_t m = ms;
+      if (PrintsAsLimit(output, s, ndec, 60.0L)) {
+        s = 0;
+        ++m;
+      }
+      if (m >= 60) {
+        m -= 60;
+        ++h;
+      }
+      if (h >= 24) {
+        h -= 24;
+        ++wday;
+      }
+      if (wday >= 7) {
+        wday -= 7;
+        ++week;
+      }
+      output.width(5);
+      output << week;
+      output.width(2);
+      output << wday;
+      PutText(output, "  ", 2);
+      output.fill('0');
+      output.width(2);
+      output << h;
+      PutText(output, ":", 1);
+      output.fill('0');
+      output.width(2);
+      output << m;
+      PutText(output, ":", 1);
+      output.width(ndec + 3);
+      output.precision(ndec);
+      output << s;
+      output.fill(' ');
+      break;
+    }
+    case gpswsns::GPSWD:
+      PutText(output, " ", 1);
+      output.fill('0');
+      output.width(4);
+      output << week;
+      output.fill(' ');
+      output.width(2);
+      output << datum.GetWeekDay();
+      break;
+    case gpswsns::SP3: {
+      output.setf(std::ios::fixed);
+      long double sec = datum.second;
+      if (PrintsAsLimit(output, sec, 8, tcns::SECWEEK)) {
+        ++week;
+        sec = 0;
+      }
+      output.width(5);
+      output << week;
+      output.width(16);
+      output.precision(8);
+      output << sec;
+      output.fill(' ');
+      break;
+    }
+  }
+  return output;
+}

@@ -45,26 +45,34 @@ class GPSws {
   // Assignment; self-assignment does nothing.
   GPSws& operator=(const GPSws& datum);
 
-  // Setters. `SetWeek` and `SetSecond` store one field and validate it with
-  // the class's own report.
+  // Setters. `SetWeek` and `SetSecond` store one field and check that field
+  // only, reporting as "Function:   GPSws::SetWeek()" / "Function:   GPSws::SetSecond()"
+  // with the week / second message.
   void Set(std::uint16_t w, long double s);
   void SetWeek(std::uint16_t w);
   void SetSecond(long double s);
 
   // Shifts, not validated. Seconds move the value with borrow and carry
-  // across weeks (|dsec| below 65536 weeks); whole weeks wrap in 16 bits.
+  // across weeks; whole weeks wrap in 16 bits. A shift of 65536 weeks or more
+  // moves the week by its whole weeks modulo 65536; a NaN or infinite shift
+  // leaves the week and makes the second NaN, which the next validation
+  // reports with the second message.
   GPSws& operator+=(const long double& dsec);
   GPSws& operator+=(std::uint16_t dweek);
 
   // Getters.
   std::uint16_t GetWeek() const;
   long double GetSecond() const;
-  std::uint16_t GetWeekDay() const;   // second / 86400, 0 = Sunday
-  long double GetDaySecond() const;   // second - GetWeekDay() * 86400
+  std::uint16_t GetWeekDay() const;  // second / 86400, 0 = Sunday (0 for NaN)
+  long double GetDaySecond() const;  // second - GetWeekDay() * 86400
 
   // Reads "week second" and validates whatever the extraction left.
   friend std::istream& operator>>(std::istream& input, GPSws& datum);
-  // Writes the form chosen by gpswsns::PrintFormat (nothing for 5 and above).
+  // Writes the form chosen by gpswsns::PrintFormat (nothing for 5 and above,
+  // the stream untouched). A second that would print as the end of its
+  // minute, day or week (604799.96 s with one decimal) is written as 0 and
+  // carried into the minute, hour, day of week or week before it; only the
+  // text carries.
   friend std::ostream& operator<<(std::ostream& output, const GPSws& datum);
 
  private:

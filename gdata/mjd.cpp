@@ -26,7 +26,9 @@ constexpr long double kDayWrap = 4294967296.0L;
 constexpr long double kDayWrapSeconds = kDayWrap * tcns::SECDAY;
 
 // Writes `text` as it is, without a field width and without consuming one.
-void PutText(std::ostream& output, const char* text, std::streamsize n) { output.write(text, n); }
+void PutText(std::ostream& output, const char* text, std::streamsize n) {
+  output.write(text, n);
+}
 
 // True when `output`, in plain fixed notation, writes `value` with `ndec`
 // decimals as `limit` or more: the printed field must then carry. In any other
@@ -69,8 +71,8 @@ bool mjd::TestMJDay() const { return mjday < static_cast<std::uint32_t>(tcns::MA
 bool mjd::TestSecond() const { return second >= 0 && second < tcns::SECDAY; }
 
 void mjd::TestDatum() const {
-  if (!TestMJDay()) ProgramError(kTestDatum, "Input MJ DAY not valid!");
-  if (!TestSecond()) ProgramError(kTestDatum, "Input SECOND not valid!");
+  if (!TestMJDay()) ProgramError(kTestDatum, kDayError);
+  if (!TestSecond()) ProgramError(kTestDatum, kSecondError);
 }
 
 // Decimal MJD: the day is its whole part, the second its fraction of a day.
@@ -78,7 +80,7 @@ void mjd::TestDatum() const {
 // any conversion to the day field.
 mjd& mjd::operator=(const long double& mdec) {
   if (!(mdec >= 0 && mdec < tcns::MAX_MJD_DAY)) ProgramError(kTestDatum, kDayError);
-  mjday = static_cast<std::uint32_t>(mdec);        // [0, 199999]
+  mjday = static_cast<std::uint32_t>(mdec);           // [0, 199999]
   second = (mdec - std::floor(mdec)) * tcns::SECDAY;  // [0, 86400)
   TestDatum();
   return *this;
@@ -107,7 +109,7 @@ mjd& mjd::operator+=(const long double& dsec) {
   const std::int16_t sign = dsec < 0 ? -1 : 1;
   long double adsec = std::fabs(dsec);
   if (adsec >= kDayWrapSeconds) adsec = std::fmod(adsec, kDayWrapSeconds);  // exact
-  const long double wholedays = std::trunc(adsec / tcns::SECDAY);  // [0, 2^32]
+  const long double wholedays = std::trunc(adsec / tcns::SECDAY);           // [0, 2^32]
   const long double ddaysec = adsec - wholedays * tcns::SECDAY;
   const auto dday = static_cast<std::uint32_t>(std::fmod(wholedays, kDayWrap));
   if (sign < 0) {
@@ -173,7 +175,9 @@ bool mjd::operator<=(const mjd& datum) const {
   return second - datum.second < static_cast<long double>(1e-14);
 }
 
-long double mjd::GetMJDDec() const { return static_cast<long double>(mjday) + second / tcns::SECDAY; }
+long double mjd::GetMJDDec() const {
+  return static_cast<long double>(mjday) + second / tcns::SECDAY;
+}
 
 // The whole days are exact in double precision (n < 2^32, n * 86400 < 2^49);
 // only the difference of the seconds and the final sum round.
@@ -222,20 +226,22 @@ std::ostream& operator<<(std::ostream& output, const mjd& datum) {
       output << datum.GetMJDDec();
       break;
     case mjdns::MJDHMS: {
-      std::uint16_t h = 0;
-      std::uint16_t m = 0;
+      std::uint16_t hs = 0;
+      std::uint16_t ms = 0;
       long double s = 0;
-      Sec2HMS(datum.second, h, m, s);  // h in [0, 24] for a valid second
+      Sec2HMS(datum.second, hs, ms, s);  // hs in [0, 24] for a valid second
+      std::uint32_t h = hs;
+      std::uint32_t m = ms;
       if (PrintsAsLimit(output, s, ndec, 60.0L)) {
         s = 0;
         ++m;
       }
       if (m >= 60) {
-        m = static_cast<std::uint16_t>(m - 60);
+        m -= 60;
         ++h;
       }
       if (h >= 24) {
-        h = static_cast<std::uint16_t>(h - 24);
+        h -= 24;
         ++day;
       }
       output.width(6);

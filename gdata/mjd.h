@@ -49,14 +49,18 @@ class mjd {
   mjd& operator=(const mjd& datum);
   mjd& operator=(const long double& mdec);
 
-  // Setters. `SetMJDay` and `SetSecond` store one field and validate it with
-  // the class's own report.
+  // Setters. `SetMJDay` and `SetSecond` store one field and check that field
+  // only, reporting as "Function:   mjd::SetMJDay()" / "Function:   mjd::SetSecond()"
+  // with the day / second message.
   void Set(std::uint32_t d, long double s);
   void SetMJDay(std::uint32_t d);
   void SetSecond(long double s);
 
   // Shifts, not validated. Seconds move the value with borrow and carry
-  // across days; whole days wrap in 32-bit unsigned arithmetic.
+  // across days; whole days wrap in 32-bit unsigned arithmetic. A shift of
+  // 2^32 days or more moves the day by its whole days modulo 2^32; a NaN or
+  // infinite shift leaves the day and makes the second NaN, which the next
+  // validation reports with the second message.
   mjd& operator+=(const long double& dsec);
   mjd& operator-=(const long double& dsec);
   mjd& operator+=(std::int32_t dday);
@@ -79,7 +83,11 @@ class mjd {
   friend long double operator-(const mjd& d1, const mjd& d2);
   // Reads "day second" and validates whatever the extraction left.
   friend std::istream& operator>>(std::istream& input, mjd& datum);
-  // Writes the form chosen by mjdns::PrintFormat (nothing for 5 and above).
+  // Writes the form chosen by mjdns::PrintFormat (nothing for 5 and above,
+  // the stream untouched). A second that would print as the end of its
+  // minute or day (86399.96 s with one decimal), or a fraction of day that
+  // would print as 1, is written as 0 and carried into the minute, hour or
+  // next day; only the text carries.
   friend std::ostream& operator<<(std::ostream& output, const mjd& datum);
 
  private:
