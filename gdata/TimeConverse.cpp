@@ -1,8 +1,9 @@
 #include "gdata/TimeConverse.h"
 
+#include <algorithm>
 #include <cmath>
 
-#include "pgminc/ProgramError.h"
+#include "functions/FunConst.h"
 
 namespace tcns {
 long double MinSecond = 0.0L;
@@ -23,17 +24,30 @@ std::int32_t LeapYear(std::int32_t year) {
   return year % 400 == 0 ? 1 : 0;
 }
 
-bool TestYear(std::uint16_t year) { return year > tcns::MinYear && year < tcns::MaxYear; }
+bool TestYear(std::uint16_t year) {
+  return year > tcns::MinYear && year < tcns::MaxYear;
+}
 
-bool TestMonth(std::uint16_t month) { return month != 0 && month <= tcns::MaxMonth; }
+bool TestMonth(std::uint16_t month) {
+  return month != 0 && month <= tcns::MaxMonth;
+}
 
 bool TestDay(std::uint16_t day, std::uint16_t month, std::uint16_t year) {
   bool ok = true;
   switch (month) {
-    case 1: case 3: case 5: case 7: case 8: case 10: case 12:
+    case 1:
+    case 3:
+    case 5:
+    case 7:
+    case 8:
+    case 10:
+    case 12:
       if (day == 0 || day > 31) ok = false;
       break;
-    case 4: case 6: case 9: case 11:
+    case 4:
+    case 6:
+    case 9:
+    case 11:
       if (day == 0 || day > 30) ok = false;
       break;
     default:  // February, and every month outside 1..12
@@ -46,9 +60,13 @@ bool TestDay(std::uint16_t day, std::uint16_t month, std::uint16_t year) {
   return ok;
 }
 
-bool TestHour(std::uint16_t hour) { return hour < tcns::MaxHour; }
+bool TestHour(std::uint16_t hour) {
+  return hour < tcns::MaxHour;
+}
 
-bool TestMinute(std::uint16_t minute) { return minute < tcns::MaxMinute; }
+bool TestMinute(std::uint16_t minute) {
+  return minute < tcns::MaxMinute;
+}
 
 bool TestSecond(long double second) {
   return second >= tcns::MinSecond && second < tcns::MaxSecond;  // false for NaN
@@ -63,17 +81,235 @@ bool TestMJDay(std::uint32_t mjday) {
   return mjday < static_cast<std::uint32_t>(tcns::MAX_MJD_DAY);
 }
 
-bool TestGPSWeek(std::uint16_t week) { return week < tcns::MAX_GPS_WEEK; }
+bool TestGPSWeek(std::uint16_t week) {
+  return week < tcns::MAX_GPS_WEEK;
+}
 
-bool TestGPSDayOfWeek(std::uint16_t dw) { return dw < 7; }
+bool TestGPSDayOfWeek(std::uint16_t dw) {
+  return dw < 7;
+}
 
 // ---- Conversions ----------------------------------------------------------
-// Placeholders until the conversions land.
 
-ymdhms GPSws2ymdhms(const GPSws&) { ProgramError("GPSws2ymdhms", "not built"); }
-mjd GPSws2mjd(const GPSws&) { ProgramError("GPSws2mjd", "not built"); }
-GPSws ymdhms2GPSws(const ymdhms&) { ProgramError("ymdhms2GPSws", "not built"); }
-mjd ymdhms2mjd(const ymdhms&) { ProgramError("ymdhms2mjd", "not built"); }
-ymdhms mjd2ymdhms(const mjd&) { ProgramError("mjd2ymdhms", "not built"); }
-GPSws mjd2GPSws(const mjd&) { ProgramError("mjd2GPSws", "not built"); }
-std::int32_t LeapSecond(const mjd&) { ProgramError("LeapSecond", "not built"); }
+namespace {
+
+// Calendar date of a day number, as handed to `ymdhms::Set`.
+struct CalendarDate {
+  std::uint16_t year;
+  std::uint16_t month;
+  std::uint16_t mday;
+};
+
+// Last day number the calendar value can hold: 2199-12-31.
+constexpr std::int32_t kLastCalendarDay = 124592;
+// The four-year cycle counted from 1901 also gives 2100 a 366th day; from this
+// day number (2101-01-01) on the cycle runs one day ahead of the calendar.
+constexpr std::int32_t kJan12101 = 88434;
+
+// Day number (MJD) of `year`-`month`-`mday`, Gregorian for the years 1901 to
+// 2199. Expects a month of 1..12, which every live `ymdhms` holds (its
+// setters end the process otherwise); the clamp only keeps the index inside
+// the table.
+std::int32_t DayNumber(std::uint16_t year, std::uint16_t month, std::uint16_t mday) {
+  const std::int32_t leap = LeapYear(year) ? 1 : 0;
+  const unsigned k = std::min(month - 1u, 11u);
+  const std::int32_t yday = month_day[leap][k] + mday;  // [1, 366]
+  const std::int32_t years = year - 1901;               // [0, 298]
+  std::int32_t n = yday + (years / 4) * 1461 + (years % 4) * 365 + 15384;
+  if (year > 2100) --n;  // drop the cycle's 2100-12-31 (day 366)
+  return n;              // [15385, 124592]
+}
+
+// Calendar date of day number `n`, Gregorian from 1901-01-01 (15385) to
+// 2199-12-31 (124592). Other day numbers give a date that `ymdhms::Set`
+// rejects: 15353 to 15384 give January 1901 with a day of 0 or a day wrapped
+// to 65505..65535 (the DAY report), lower ones year 1900 and higher ones year
+// 2200 (the YEAR report).
+CalendarDate DayNumberToDate(std::int32_t n) {
+  if (n < tcns::JAN11901 - 32) return {tcns::MinYear, 1, 1};
+  if (n > kLastCalendarDay) return {tcns::MaxYear, 1, 1};
+  if (n >= kJan12101) ++n;                                     // skip the cycle's 2100-12-31
+  const std::int32_t days_fr_jan1_1901 = n - tcns::JAN11901;   // [-32, 109208]
+  const std::int32_t num_four_yrs = days_fr_jan1_1901 / 1461;  // [0, 74]
+  const std::int32_t years_so_far = 4 * num_four_yrs + 1901;
+  const std::int32_t days_left = days_fr_jan1_1901 - 1461 * num_four_yrs;  // [-32, 1460]
+  const std::int32_t delta_yrs = days_left / 365 - days_left / 1460;       // [0, 3]
+  const auto year = static_cast<std::uint16_t>(years_so_far + delta_yrs);
+  const std::int32_t yday = days_left - 365 * delta_yrs + 1;  // [-31, 366]
+  const std::int32_t leap = LeapYear(year) ? 1 : 0;
+  const auto guess = static_cast<std::int32_t>(yday * static_cast<long double>(0.032));  // [0, 11]
+  const std::int32_t more = yday - month_day[leap][guess + 1] > 0 ? 1 : 0;
+  return {year, static_cast<std::uint16_t>(guess + more + 1),
+          static_cast<std::uint16_t>(yday - month_day[leap][guess + more])};
+}
+
+// Whole days and the rest of a second of week, both taken from its rounding
+// to double so that they agree: `rest` in [0, 86400). Returns false when the
+// rounded second lies outside [0, 604800] (never for a valid `GPSws`); the
+// outputs are then 0 and the rounded second.
+bool SplitWeekSecond(long double sec_of_week, std::int32_t& days, double& rest) {
+  const double sow = static_cast<double>(sec_of_week);
+  if (!(sow >= 0 && sow <= static_cast<double>(tcns::SECWEEK))) {
+    days = 0;
+    rest = sow;
+    return false;
+  }
+  rest = std::fmod(sow, static_cast<double>(tcns::SECDAY));                            // exact
+  days = static_cast<std::int32_t>((sow - rest) / static_cast<double>(tcns::SECDAY));  // [0, 7]
+  return true;
+}
+
+// Second of week from a day offset within the week and a time of day; a sum
+// that reaches the week's end (a Saturday time rounded up to midnight) moves
+// to second 0 of the next week.
+void SetWeekSecond(GPSws& gws, std::uint16_t gps_week, long double sec_of_week) {
+  if (sec_of_week >= tcns::SECWEEK) {
+    gps_week = static_cast<std::uint16_t>(gps_week + 1);
+    sec_of_week = 0;
+  }
+  gws.Set(gps_week, sec_of_week);
+}
+
+}  // namespace
+
+ymdhms GPSws2ymdhms(const GPSws& gws) {
+  const std::uint16_t gps_week = gws.GetWeek();
+  const long double sec_of_week = gws.GetSecond();
+  std::int32_t days;
+  double secday;
+  const bool in_week = SplitWeekSecond(sec_of_week, days, secday);
+  std::int32_t mjd = 7 * gps_week + days + tcns::JAN61980;  // [44244, 503000]
+
+  std::uint16_t hour = 0;
+  std::uint16_t minute = 0;
+  long double second = secday;  // passed on for Set to reject when not in the week
+  if (in_week) {
+    // Fraction of the day, rounded to double; the products below are exact.
+    const double fmjd = static_cast<double>(secday / tcns::SECDAY);          // [0, 1)
+    hour = static_cast<std::uint16_t>(static_cast<long double>(fmjd) * 24);  // [0, 23]
+    minute = static_cast<std::uint16_t>(
+        static_cast<std::int32_t>(static_cast<long double>(fmjd) * 1440) - 60 * hour);
+    second = static_cast<long double>(fmjd) * 86400 - hour * 3600 - minute * 60;  // [0, 60)
+    if (std::fabs(second - 60) < static_cast<long double>(1e-5)) {
+      second = 0;
+      ++minute;
+    }
+    if (minute == 60) {
+      minute = 0;
+      ++hour;
+    }
+    if (hour == 24) {
+      hour = 0;
+      ++mjd;
+    }
+  }
+  const CalendarDate date = DayNumberToDate(mjd);
+  ymdhms datum;
+  datum.Set(date.year, date.month, date.mday, hour, minute, second);
+  return datum;
+}
+
+mjd GPSws2mjd(const GPSws& gws) {
+  const std::uint16_t gps_week = gws.GetWeek();
+  const long double sec_of_week = gws.GetSecond();
+  std::int32_t days;
+  double fmjd;
+  SplitWeekSecond(sec_of_week, days, fmjd);
+  const std::uint32_t mjdy = 7u * gps_week + static_cast<std::uint32_t>(days) + tcns::JAN61980;
+  mjd result;
+  result.Set(mjdy, fmjd);
+  return result;
+}
+
+GPSws ymdhms2GPSws(const ymdhms& datum) {
+  const std::uint16_t year = datum.GetYear();
+  const std::uint16_t month = datum.GetMonth();
+  const std::uint16_t mday = datum.GetDay();
+  const std::uint16_t hour = datum.GetHour();
+  const std::uint16_t minute = datum.GetMinute();
+  const long double second = datum.GetSecond();
+
+  const std::int32_t mjd = DayNumber(year, month, mday);
+  const double fmjd = static_cast<double>(((second / 60 + minute) / 60 + hour) / 24);
+  // Days before GPS week 0 give a negative quotient that wraps to weeks 61414..65535.
+  const auto gps_week = static_cast<std::uint16_t>((mjd - tcns::JAN61980) / 7);
+  const std::int32_t dday = mjd - tcns::JAN61980 - 7 * gps_week;
+  const long double sec_of_week = (dday + static_cast<long double>(fmjd)) * 86400;
+  GPSws gws;
+  SetWeekSecond(gws, gps_week, sec_of_week);
+  return gws;
+}
+
+mjd ymdhms2mjd(const ymdhms& datum) {
+  const std::uint16_t year = datum.GetYear();
+  const std::uint16_t month = datum.GetMonth();
+  const std::uint16_t mday = datum.GetDay();
+  const std::uint16_t hour = datum.GetHour();
+  const std::uint16_t minute = datum.GetMinute();
+  const long double second = datum.GetSecond();
+
+  auto mjday = static_cast<std::uint32_t>(DayNumber(year, month, mday));
+  long double secday = (minute * 60 + second) + hour * 3600;
+  if (std::fabs(secday - tcns::SECDAY) < static_cast<long double>(1e-10)) {
+    secday = 0;
+    ++mjday;
+  }
+  mjd result;
+  result.Set(mjday, secday);
+  return result;
+}
+
+ymdhms mjd2ymdhms(const mjd& mjdd) {
+  std::uint32_t mjday = mjdd.GetMJDay();
+  const long double secday = mjdd.GetSecond();
+  std::uint16_t hour;
+  std::uint16_t minute;
+  long double second;
+  Sec2HMS(secday, hour, minute, second);
+  if (hour == 24) {
+    hour = 0;
+    ++mjday;
+  }
+  // Day numbers from 2^31 on read as negative, before the calendar.
+  const CalendarDate date = DayNumberToDate(static_cast<std::int32_t>(mjday));
+  ymdhms datum;
+  datum.Set(date.year, date.month, date.mday, hour, minute, second);
+  return datum;
+}
+
+GPSws mjd2GPSws(const mjd& dt) {
+  const std::uint32_t mjdd = dt.GetMJDay();
+  const long double second = dt.GetSecond();
+  // Differences wrap in unsigned arithmetic; for day numbers below 2^31 + 44244
+  // they equal the signed ones.
+  const auto days = static_cast<std::int32_t>(mjdd - static_cast<std::uint32_t>(tcns::JAN61980));
+  const auto gps_week = static_cast<std::uint16_t>(days / 7);
+  const auto dday = static_cast<std::int32_t>(static_cast<std::uint32_t>(days) - 7u * gps_week);
+  const long double sec_of_week = dday * tcns::SECDAY + second;
+  GPSws gws;
+  SetWeekSecond(gws, gps_week, sec_of_week);
+  return gws;
+}
+
+// ---- GPS - UTC --------------------------------------------------------------
+
+namespace {
+
+// GPS - UTC in seconds and the MJD of the first day it holds (TAI - UTC - 19 s).
+constexpr std::int32_t nls = 28;
+constexpr std::int32_t tls[nls][2] = {
+    {-9, 41317}, {-8, 41499}, {-7, 41683}, {-6, 42048}, {-5, 42413}, {-4, 42778}, {-3, 43144},
+    {-2, 43509}, {-1, 43874}, {0, 44239},  {1, 44786},  {2, 45151},  {3, 45516},  {4, 46247},
+    {5, 47161},  {6, 47892},  {7, 48257},  {8, 48804},  {9, 49169},  {10, 49534}, {11, 50083},
+    {12, 50630}, {13, 51179}, {14, 53736}, {15, 54832}, {16, 56109}, {17, 57204}, {18, 57754}};
+
+}  // namespace
+
+std::int32_t LeapSecond(const mjd& mjdd) {
+  const auto mjdall = static_cast<std::int32_t>(mjdd.GetMJDay());
+  if (mjdall < tls[0][1]) return tls[0][0];
+  if (mjdall >= tls[nls - 1][1]) return tls[nls - 1][0];
+  std::int32_t i = 0;
+  while (i < nls - 2 && !(tls[i][1] <= mjdall && mjdall < tls[i + 1][1])) ++i;
+  return tls[i][0];  // row nls - 2 when no earlier row holds
+}
