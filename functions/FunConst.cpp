@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ios>
+#include <ostream>
 
 namespace {
 
@@ -46,4 +48,43 @@ bool RoundsToLimit(long double value, int ndec, long double limit) {
   char buf[128];
   std::snprintf(buf, sizeof buf, "%.*Lf", ndec < 0 ? 6 : ndec, value);
   return std::strtold(buf, nullptr) >= limit;
+}
+
+bool RoundsToLimit(const std::ios_base& stream, long double value, int ndec, long double limit) {
+  return (stream.flags() & std::ios::floatfield) == std::ios::fixed &&
+         RoundsToLimit(value, ndec, limit);
+}
+
+ClockText ClockForPrint(const std::ios_base& stream, long double secday, int ndec) {
+  std::uint16_t h = 0;
+  std::uint16_t m = 0;
+  long double s = 0;
+  Sec2HMS(secday, h, m, s);  // h in [0, 24] for secday in [0, 86400)
+  ClockText clock{h, m, s, false};
+  if (RoundsToLimit(stream, clock.second, ndec, 60.0L)) {
+    clock.second = 0;
+    ++clock.minute;
+  }
+  if (clock.minute >= 60) {
+    clock.minute -= 60;
+    ++clock.hour;
+  }
+  if (clock.hour >= 24) {
+    clock.hour -= 24;
+    clock.next_day = true;
+  }
+  return clock;
+}
+
+void WriteClock(std::ostream& output, const ClockText& clock, int ndec) {
+  output.fill('0');
+  output.width(2);
+  output << clock.hour;
+  output.write(":", 1);
+  output.width(2);
+  output << clock.minute;
+  output.write(":", 1);
+  output.width(ndec + 3);
+  output.precision(ndec);
+  output << clock.second;
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 
 // Pi rounded to double precision, held in extended precision.
 inline constexpr long double pi = 3.141592653589793;
@@ -26,3 +27,23 @@ void Sec2HMS(long double second, std::uint16_t& h, std::uint16_t& m, long double
 // reads "60.0"). Decided from the very digits the stream would print.
 // Returns false for NaN, for values at or above `limit`, and below zero.
 bool RoundsToLimit(long double value, int ndec, long double limit);
+
+// RoundsToLimit for the next floating-point number written to `stream`: only
+// in plain fixed notation do the printed digits round up to `limit` (a
+// caller's scientific flag together with fixed gives hexadecimal digits).
+bool RoundsToLimit(const std::ios_base& stream, long double value, int ndec, long double limit);
+
+// A second of day split for printing as hh:mm:ss with `ndec` decimals on a
+// stream: a second that the stream would round up to 60 is shown as 0 and
+// carried into the minute and hour; an hour of 24 becomes 0 of the next day.
+struct ClockText {
+  std::uint32_t hour;    // [0, 23] for a second of day in [0, 86400)
+  std::uint32_t minute;  // [0, 59]
+  long double second;    // [0, 60)
+  bool next_day;         // the time shown belongs to the following day
+};
+ClockText ClockForPrint(const std::ios_base& stream, long double secday, int ndec);
+
+// Writes "hh:mm:ss.s…" filled with zeros, the second in width ndec + 3 with
+// ndec decimals; leaves the fill at '0' and the precision at ndec.
+void WriteClock(std::ostream& output, const ClockText& clock, int ndec);

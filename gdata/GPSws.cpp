@@ -25,19 +25,6 @@ constexpr long double kWeekWrap = 65536.0L;
 // 2^16 weeks in seconds (exact in extended precision).
 constexpr long double kWeekWrapSeconds = kWeekWrap * tcns::SECWEEK;
 
-// Writes `text` as it is, without a field width and without consuming one.
-void PutText(std::ostream& output, const char* text, std::streamsize n) {
-  output.write(text, n);
-}
-
-// True when `output`, in plain fixed notation, writes `value` with `ndec`
-// decimals as `limit` or more: the printed field must then carry. In any other
-// notation the stream does not round to `limit`, and nothing carries.
-bool PrintsAsLimit(const std::ostream& output, long double value, int ndec, long double limit) {
-  return (output.flags() & std::ios::floatfield) == std::ios::fixed &&
-         RoundsToLimit(value, ndec, limit);
-}
-
 }  // namespace
 
 GPSws::GPSws() : week(0), second(0) {}
@@ -154,7 +141,7 @@ std::ostream& operator<<(std::ostream& output, const GPSws& datum) {
     case gpswsns::GPSWS: {
       output.setf(std::ios::fixed);
       long double sec = datum.second;
-      if (PrintsAsLimit(output, sec, ndec, tcns::SECWEEK)) {
+      if (RoundsToLimit(output, sec, ndec, tcns::SECWEEK)) {
         ++week;
         sec = 0;
       }
@@ -170,7 +157,7 @@ std::ostream& operator<<(std::ostream& output, const GPSws& datum) {
       output.setf(std::ios::fixed);
       std::uint32_t wday = datum.GetWeekDay();
       long double secday = datum.GetDaySecond();
-      if (PrintsAsLimit(output, secday, ndec, tcns::SECDAY)) {
+      if (RoundsToLimit(output, secday, ndec, tcns::SECDAY)) {
         ++wday;
         secday = 0;
       }
@@ -191,24 +178,8 @@ std::ostream& operator<<(std::ostream& output, const GPSws& datum) {
     case gpswsns::GPSWDHMS: {
       output.setf(std::ios::fixed);
       std::uint32_t wday = datum.GetWeekDay();
-      std::uint16_t hs = 0;
-      std::uint16_t ms = 0;
-      long double s = 0;
-      Sec2HMS(datum.GetDaySecond(), hs, ms, s);  // hs in [0, 24] for a valid second
-      std::uint32_t h = hs;
-      std::uint32_t m = ms;
-      if (PrintsAsLimit(output, s, ndec, 60.0L)) {
-        s = 0;
-        ++m;
-      }
-      if (m >= 60) {
-        m -= 60;
-        ++h;
-      }
-      if (h >= 24) {
-        h -= 24;
-        ++wday;
-      }
+      const ClockText clock = ClockForPrint(output, datum.GetDaySecond(), ndec);
+      if (clock.next_day) ++wday;
       if (wday >= 7) {
         wday -= 7;
         ++week;
@@ -217,23 +188,13 @@ std::ostream& operator<<(std::ostream& output, const GPSws& datum) {
       output << week;
       output.width(2);
       output << wday;
-      PutText(output, "  ", 2);
-      output.fill('0');
-      output.width(2);
-      output << h;
-      PutText(output, ":", 1);
-      output.fill('0');
-      output.width(2);
-      output << m;
-      PutText(output, ":", 1);
-      output.width(ndec + 3);
-      output.precision(ndec);
-      output << s;
+      output.write("  ", 2);
+      WriteClock(output, clock, ndec);
       output.fill(' ');
       break;
     }
     case gpswsns::GPSWD:
-      PutText(output, " ", 1);
+      output.write(" ", 1);
       output.fill('0');
       output.width(4);
       output << week;
@@ -244,7 +205,7 @@ std::ostream& operator<<(std::ostream& output, const GPSws& datum) {
     case gpswsns::SP3: {
       output.setf(std::ios::fixed);
       long double sec = datum.second;
-      if (PrintsAsLimit(output, sec, 8, tcns::SECWEEK)) {
+      if (RoundsToLimit(output, sec, 8, tcns::SECWEEK)) {
         ++week;
         sec = 0;
       }

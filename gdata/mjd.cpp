@@ -25,19 +25,6 @@ constexpr long double kDayWrap = 4294967296.0L;
 // 2^32 days in seconds (exact in extended precision).
 constexpr long double kDayWrapSeconds = kDayWrap * tcns::SECDAY;
 
-// Writes `text` as it is, without a field width and without consuming one.
-void PutText(std::ostream& output, const char* text, std::streamsize n) {
-  output.write(text, n);
-}
-
-// True when `output`, in plain fixed notation, writes `value` with `ndec`
-// decimals as `limit` or more: the printed field must then carry. In any other
-// notation the stream does not round to `limit`, and nothing carries.
-bool PrintsAsLimit(const std::ostream& output, long double value, int ndec, long double limit) {
-  return (output.flags() & std::ios::floatfield) == std::ios::fixed &&
-         RoundsToLimit(value, ndec, limit);
-}
-
 }  // namespace
 
 mjd::mjd() : mjday(0), second(0) {}
@@ -208,7 +195,7 @@ std::ostream& operator<<(std::ostream& output, const mjd& datum) {
   switch (format) {
     case mjdns::MJDSEC: {
       long double sec = datum.second;
-      if (PrintsAsLimit(output, sec, ndec, tcns::SECDAY)) {
+      if (RoundsToLimit(output, sec, ndec, tcns::SECDAY)) {
         ++day;
         sec = 0;
       }
@@ -226,38 +213,12 @@ std::ostream& operator<<(std::ostream& output, const mjd& datum) {
       output << datum.GetMJDDec();
       break;
     case mjdns::MJDHMS: {
-      std::uint16_t hs = 0;
-      std::uint16_t ms = 0;
-      long double s = 0;
-      Sec2HMS(datum.second, hs, ms, s);  // hs in [0, 24] for a valid second
-      std::uint32_t h = hs;
-      std::uint32_t m = ms;
-      if (PrintsAsLimit(output, s, ndec, 60.0L)) {
-        s = 0;
-        ++m;
-      }
-      if (m >= 60) {
-        m -= 60;
-        ++h;
-      }
-      if (h >= 24) {
-        h -= 24;
-        ++day;
-      }
+      const ClockText clock = ClockForPrint(output, datum.second, ndec);
+      if (clock.next_day) ++day;
       output.width(6);
       output << day;
-      PutText(output, "  ", 2);
-      output.fill('0');
-      output.width(2);
-      output << h;
-      PutText(output, ":", 1);
-      output.fill('0');
-      output.width(2);
-      output << m;
-      PutText(output, ":", 1);
-      output.width(ndec + 3);
-      output.precision(ndec);
-      output << s;
+      output.write("  ", 2);
+      WriteClock(output, clock, ndec);
       output.fill(' ');
       break;
     }
@@ -267,7 +228,7 @@ std::ostream& operator<<(std::ostream& output, const mjd& datum) {
       break;
     case mjdns::SP3: {
       long double frac = datum.second / tcns::SECDAY;
-      if (PrintsAsLimit(output, frac, 13, 1.0L)) {
+      if (RoundsToLimit(output, frac, 13, 1.0L)) {
         ++day;
         frac = 0;
       }

@@ -22,27 +22,6 @@ namespace {
 constexpr const char* kTestDatum = "Function:   ymdhms::TestDatum()";
 constexpr const char* kSetDayOfYear = "Function:   ymdhms::SetDayOfYear()";
 
-// Days in `month` of `year`; a month outside 1..12 counts as February.
-int MonthLength(std::uint16_t month, std::uint16_t year) {
-  switch (month) {
-    case 1:
-    case 3:
-    case 5:
-    case 7:
-    case 8:
-    case 10:
-    case 12:
-      return 31;
-    case 4:
-    case 6:
-    case 9:
-    case 11:
-      return 30;
-    default:
-      return LeapYear(year) ? 29 : 28;
-  }
-}
-
 // Day of year of a calendar date, 1 for January 1. For months 1..12 this is
 // month_day[L][month - 1] + day. A month outside 1..12 never lives in a value;
 // should one turn up, it is clamped to the table: 0 reads entry 0, 13 and
@@ -65,7 +44,7 @@ struct Shown {
   // SetMonth) and on any month value.
   void NextDay() {
     ++day;
-    if (day > MonthLength(month, year)) {
+    if (!::TestDay(day, month, year)) {
       day = 1;
       ++month;
       if (month > 12) {
@@ -165,24 +144,7 @@ bool ymdhms::TestMonth() const {
   return ::TestMonth(month);
 }
 bool ymdhms::TestDay() const {
-  if (day == 0) return false;
-  switch (month) {
-    case 1:
-    case 3:
-    case 5:
-    case 7:
-    case 8:
-    case 10:
-    case 12:
-      return day <= 31;
-    case 4:
-    case 6:
-    case 9:
-    case 11:
-      return day <= 30;
-    default:
-      return day <= (LeapYear(year) ? 29 : 28);
-  }
+  return ::TestDay(day, month, year);
 }
 bool ymdhms::TestHour() const {
   return ::TestHour(hour);
@@ -314,15 +276,12 @@ std::ostream& operator<<(std::ostream& output, const ymdhms& datum) {
   if (!family && format >= ymdhmsns::APRCRD) return output;  // writes nothing, touches nothing
 
   output.setf(std::ios::fixed);
-  // Only in plain fixed notation do the printed digits round; a caller's
-  // scientific flag together with fixed gives hexadecimal output.
-  const bool rounds = (output.flags() & std::ios::floatfield) == std::ios::fixed;
   const int n = ymdhmsns::NDecSecond;
 
   Shown e{datum.year, datum.month, datum.day, datum.hour, datum.minute, datum.second};
   // Second of the minute written with `ndec` decimals.
   auto round_second = [&](int ndec) {
-    if (rounds && RoundsToLimit(e.second, ndec, 60.0L)) {
+    if (RoundsToLimit(output, e.second, ndec, 60.0L)) {
       e.second = 0;
       e.NextMinute();
     }
@@ -330,7 +289,7 @@ std::ostream& operator<<(std::ostream& output, const ymdhms& datum) {
   // Second of the day written with `ndec` decimals.
   auto day_second = [&](int ndec) {
     long double sod = datum.GetDaySecond();
-    if (rounds && RoundsToLimit(sod, ndec, tcns::SECDAY)) {
+    if (RoundsToLimit(output, sod, ndec, tcns::SECDAY)) {
       sod = 0;
       e.NextDay();
     }

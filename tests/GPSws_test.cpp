@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "report_frames.h"
+
 namespace {
 
 constexpr const char* kTestDatum = "Function:   GPSws::TestDatum()";
@@ -17,21 +19,6 @@ constexpr const char* kWeekMsg = "Input GPS WEEK not valid!";
 constexpr const char* kSecondMsg = "Input GPS SECOND not valid!";
 const long double kNaN = std::numeric_limits<long double>::quiet_NaN();
 const long double kInf = std::numeric_limits<long double>::infinity();
-
-// Regex matching the whole fatal frame ProgramError writes to stderr.
-std::string Escaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) out += '\\';
-    out += c;
-  }
-  return out;
-}
-
-std::string FatalFrame(const std::string& prog, const std::string& msg) {
-  return "^\n\\*\\*\\*\\* " + Escaped(prog) + ": Error -> " + Escaped(msg) +
-         " \\*\\*\\*\\*\n     Exiting " + Escaped(prog) + " \\.\\.\\. \n\n$";
-}
 
 // Restores the process-wide print settings a test changes.
 class GPSwsPrint : public testing::Test {
@@ -109,8 +96,8 @@ TEST(GPSwsSetDeathTest, RejectsOutOfRangeWithFirstFailingFieldOnly) {
           GPSws g;
           g.Set(c.week, c.sec);
         },
-        testing::ExitedWithCode(1), FatalFrame(kTestDatum, c.msg));
-    EXPECT_EXIT(GPSws(c.week, c.sec), testing::ExitedWithCode(1), FatalFrame(kTestDatum, c.msg));
+        testing::ExitedWithCode(1), ErrorFrameRegex(kTestDatum, c.msg));
+    EXPECT_EXIT(GPSws(c.week, c.sec), testing::ExitedWithCode(1), ErrorFrameRegex(kTestDatum, c.msg));
   }
 }
 
@@ -119,13 +106,13 @@ TEST(GPSwsSetDeathTest, CopyOfWrappedWeekReportsWeek) {
   WrapBelowZero(g, 1);
   ASSERT_EQ(g.GetWeek(), 65535);
   ASSERT_EQ(g.GetSecond(), 604799.0L);
-  EXPECT_EXIT(GPSws{g}, testing::ExitedWithCode(1), FatalFrame(kTestDatum, kWeekMsg));
+  EXPECT_EXIT(GPSws{g}, testing::ExitedWithCode(1), ErrorFrameRegex(kTestDatum, kWeekMsg));
   EXPECT_EXIT(
       {
         GPSws other;
         other = g;
       },
-      testing::ExitedWithCode(1), FatalFrame(kTestDatum, kWeekMsg));
+      testing::ExitedWithCode(1), ErrorFrameRegex(kTestDatum, kWeekMsg));
 }
 
 TEST(GPSwsAssign, SelfAssignmentChangesNothingAndValidatesNothing) {
@@ -168,11 +155,11 @@ TEST(GPSwsSingleField, SetterChecksOnlyItsField) {
 
 TEST(GPSwsSingleFieldDeathTest, SettersReportUnderTheirOwnName) {
   EXPECT_EXIT(GPSws().SetWeek(12000), testing::ExitedWithCode(1),
-              FatalFrame("Function:   GPSws::SetWeek()", kWeekMsg));
+              ErrorFrameRegex("Function:   GPSws::SetWeek()", kWeekMsg));
   EXPECT_EXIT(GPSws().SetSecond(604800), testing::ExitedWithCode(1),
-              FatalFrame("Function:   GPSws::SetSecond()", kSecondMsg));
+              ErrorFrameRegex("Function:   GPSws::SetSecond()", kSecondMsg));
   EXPECT_EXIT(GPSws().SetSecond(-kInf), testing::ExitedWithCode(1),
-              FatalFrame("Function:   GPSws::SetSecond()", kSecondMsg));
+              ErrorFrameRegex("Function:   GPSws::SetSecond()", kSecondMsg));
 }
 
 // ---- Day of week ------------------------------------------------------------
@@ -273,7 +260,7 @@ TEST(GPSwsShiftDeathTest, NonFiniteShiftKeepsWeekAndMakesSecondNaN) {
     g += bad;
     EXPECT_EQ(g.GetWeek(), 2005);
     EXPECT_TRUE(std::isnan(g.GetSecond()));
-    EXPECT_EXIT(GPSws{g}, testing::ExitedWithCode(1), FatalFrame(kTestDatum, kSecondMsg));
+    EXPECT_EXIT(GPSws{g}, testing::ExitedWithCode(1), ErrorFrameRegex(kTestDatum, kSecondMsg));
   }
 }
 
@@ -328,7 +315,7 @@ TEST(GPSwsInputDeathTest, RejectsInvalidFieldsWithTestDatumReport) {
           GPSws g;
           in >> g;
         },
-        testing::ExitedWithCode(1), FatalFrame(kTestDatum, c.msg));
+        testing::ExitedWithCode(1), ErrorFrameRegex(kTestDatum, c.msg));
   }
 }
 

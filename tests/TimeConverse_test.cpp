@@ -8,6 +8,8 @@
 #include <limits>
 #include <string>
 
+#include "report_frames.h"
+
 namespace {
 
 using std::uint16_t;
@@ -15,18 +17,6 @@ using std::uint32_t;
 
 constexpr const char* kYmdhmsTest = "Function:   ymdhms::TestDatum()";
 constexpr const char* kGPSwsTest = "Function:   GPSws::TestDatum()";
-
-// Regex matching exactly the whole fatal-report frame on stderr.
-std::string Frame(const std::string& prog, const std::string& msg) {
-  const std::string text =
-      "\n**** " + prog + ": Error -> " + msg + " ****\n     Exiting " + prog + " ... \n\n";
-  std::string re = "^";
-  for (const char c : text) {
-    if (std::string(".^$|()[]{}*+?\\").find(c) != std::string::npos) re += '\\';
-    re += c;
-  }
-  return re + "$";
-}
 
 // Calendar fields of an expected `ymdhms`.
 struct Civil {
@@ -340,7 +330,7 @@ TEST(Carries, GPSToCalendarCarriesHour24IntoNextDay) {
   ExpectCivil(GPSws2ymdhms(GPSws(2005, 604799.999995L)), {2018, 6, 17, 0, 0, 0});
   // ... and from 2199-12-31 out of the calendar range.
   EXPECT_EXIT(GPSws2ymdhms(GPSws(11478, 259199.999995L)), testing::ExitedWithCode(1),
-              Frame(kYmdhmsTest, "Input YEAR not valid!"));
+              ErrorFrameRegex(kYmdhmsTest, "Input YEAR not valid!"));
 }
 
 TEST(Carries, SecondOfWeekRoundingToDayBoundaryTakesDayAndTimeTogether) {
@@ -360,7 +350,7 @@ TEST(Carries, MjdToCalendarCarriesHour24IntoNextDay) {
   ExpectCivil(mjd2ymdhms(mjd(58483, 86399.99999999995L)), {2019, 1, 1, 0, 0, 0});
   ExpectCivil(mjd2ymdhms(mjd(88433, 86399.99999999995L)), {2101, 1, 1, 0, 0, 0});
   EXPECT_EXIT(mjd2ymdhms(mjd(124592, 86399.99999999995L)), testing::ExitedWithCode(1),
-              Frame(kYmdhmsTest, "Input YEAR not valid!"));
+              ErrorFrameRegex(kYmdhmsTest, "Input YEAR not valid!"));
 }
 
 TEST(Carries, SaturdayMidnightRoundedUpGoesToNextWeek) {
@@ -390,7 +380,7 @@ TEST(ConversionFailures, YmdhmsBeforeGPSTimeEndsWithGPSReport) {
   for (const auto& c : cases) {
     SCOPED_TRACE(Str(c.civil));
     const ymdhms datum = Make(c.civil);
-    EXPECT_EXIT(ymdhms2GPSws(datum), testing::ExitedWithCode(1), Frame(kGPSwsTest, c.msg));
+    EXPECT_EXIT(ymdhms2GPSws(datum), testing::ExitedWithCode(1), ErrorFrameRegex(kGPSwsTest, c.msg));
   }
 }
 
@@ -406,7 +396,7 @@ TEST(ConversionFailures, MjdOutsideGPSWeeksEndsWithGPSReport) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.day);
     const mjd m(c.day, 0);
-    EXPECT_EXIT(mjd2GPSws(m), testing::ExitedWithCode(1), Frame(kGPSwsTest, c.msg));
+    EXPECT_EXIT(mjd2GPSws(m), testing::ExitedWithCode(1), ErrorFrameRegex(kGPSwsTest, c.msg));
   }
 }
 
@@ -416,7 +406,7 @@ TEST(ConversionFailures, GPSwsFrom2200EndsWithYearReport) {
     SCOPED_TRACE(std::to_string(g.GetWeek()) + " " +
                  std::to_string(static_cast<double>(g.GetSecond())));
     EXPECT_EXIT(GPSws2ymdhms(g), testing::ExitedWithCode(1),
-                Frame(kYmdhmsTest, "Input YEAR not valid!"));
+                ErrorFrameRegex(kYmdhmsTest, "Input YEAR not valid!"));
   }
 }
 
@@ -433,7 +423,7 @@ TEST(ConversionFailures, MjdOutsideCalendarEndsWithCalendarReport) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.day);
     const mjd m(c.day, 43200);
-    EXPECT_EXIT(mjd2ymdhms(m), testing::ExitedWithCode(1), Frame(kYmdhmsTest, c.msg));
+    EXPECT_EXIT(mjd2ymdhms(m), testing::ExitedWithCode(1), ErrorFrameRegex(kYmdhmsTest, c.msg));
   }
 }
 
@@ -443,11 +433,11 @@ TEST(ConversionFailures, WrappedMjdDayEndsWithYearReport) {
   m -= 1;
   ASSERT_EQ(m.GetMJDay(), std::numeric_limits<uint32_t>::max());
   EXPECT_EXIT(mjd2ymdhms(m), testing::ExitedWithCode(1),
-              Frame(kYmdhmsTest, "Input YEAR not valid!"));
+              ErrorFrameRegex(kYmdhmsTest, "Input YEAR not valid!"));
   mjd far(0, 0);
   far -= static_cast<std::int32_t>(std::numeric_limits<std::int32_t>::max());  // 2^31 + 1
   EXPECT_EXIT(mjd2ymdhms(far), testing::ExitedWithCode(1),
-              Frame(kYmdhmsTest, "Input YEAR not valid!"));
+              ErrorFrameRegex(kYmdhmsTest, "Input YEAR not valid!"));
 }
 
 // ---- Conversions: every day of the calendar range --------------------------

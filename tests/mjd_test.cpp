@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "report_frames.h"
+
 namespace {
 
 constexpr const char* kTestDatum = "Function:   mjd::TestDatum()";
@@ -17,21 +19,6 @@ constexpr const char* kDayMsg = "Input MJ DAY not valid!";
 constexpr const char* kSecondMsg = "Input SECOND not valid!";
 const long double kNaN = std::numeric_limits<long double>::quiet_NaN();
 const long double kInf = std::numeric_limits<long double>::infinity();
-
-// Regex matching the whole fatal frame ProgramError writes to stderr.
-std::string Escaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) out += '\\';
-    out += c;
-  }
-  return out;
-}
-
-std::string FatalFrame(const std::string& prog, const std::string& msg) {
-  return "^\n\\*\\*\\*\\* " + Escaped(prog) + ": Error -> " + Escaped(msg) +
-         " \\*\\*\\*\\*\n     Exiting " + Escaped(prog) + " \\.\\.\\. \n\n$";
-}
 
 // Restores the process-wide print settings a test changes.
 class MjdPrint : public testing::Test {
@@ -102,8 +89,8 @@ TEST(MjdSetDeathTest, RejectsOutOfRangeWithFirstFailingFieldOnly) {
           mjd m;
           m.Set(c.day, c.sec);
         },
-        testing::ExitedWithCode(1), FatalFrame(kTestDatum, c.msg));
-    EXPECT_EXIT(mjd(c.day, c.sec), testing::ExitedWithCode(1), FatalFrame(kTestDatum, c.msg));
+        testing::ExitedWithCode(1), ErrorFrameRegex(kTestDatum, c.msg));
+    EXPECT_EXIT(mjd(c.day, c.sec), testing::ExitedWithCode(1), ErrorFrameRegex(kTestDatum, c.msg));
   }
 }
 
@@ -111,13 +98,13 @@ TEST(MjdSetDeathTest, CopyOfWrappedDayReportsDay) {
   mjd m;
   m -= 1.0L;
   ASSERT_EQ(m.GetMJDay(), 4294967295u);
-  EXPECT_EXIT(mjd{m}, testing::ExitedWithCode(1), FatalFrame(kTestDatum, kDayMsg));
+  EXPECT_EXIT(mjd{m}, testing::ExitedWithCode(1), ErrorFrameRegex(kTestDatum, kDayMsg));
   EXPECT_EXIT(
       {
         mjd other;
         other = m;
       },
-      testing::ExitedWithCode(1), FatalFrame(kTestDatum, kDayMsg));
+      testing::ExitedWithCode(1), ErrorFrameRegex(kTestDatum, kDayMsg));
 }
 
 TEST(MjdAssign, SelfAssignmentChangesNothingAndValidatesNothing) {
@@ -151,11 +138,11 @@ TEST(MjdSingleField, SettersStoreTheirFieldOnly) {
 
 TEST(MjdSingleFieldDeathTest, SettersReportUnderTheirOwnName) {
   EXPECT_EXIT(mjd().SetMJDay(200000), testing::ExitedWithCode(1),
-              FatalFrame("Function:   mjd::SetMJDay()", kDayMsg));
+              ErrorFrameRegex("Function:   mjd::SetMJDay()", kDayMsg));
   EXPECT_EXIT(mjd().SetSecond(86400), testing::ExitedWithCode(1),
-              FatalFrame("Function:   mjd::SetSecond()", kSecondMsg));
+              ErrorFrameRegex("Function:   mjd::SetSecond()", kSecondMsg));
   EXPECT_EXIT(mjd().SetSecond(kNaN), testing::ExitedWithCode(1),
-              FatalFrame("Function:   mjd::SetSecond()", kSecondMsg));
+              ErrorFrameRegex("Function:   mjd::SetSecond()", kSecondMsg));
 }
 
 TEST(MjdSingleField, SetterChecksOnlyItsField) {
@@ -205,7 +192,7 @@ TEST(MjdDecimalDeathTest, RejectsNegativeNonFiniteAndTooLargeWithDayMessage) {
           mjd m;
           m = mdec;
         },
-        testing::ExitedWithCode(1), FatalFrame(kTestDatum, kDayMsg));
+        testing::ExitedWithCode(1), ErrorFrameRegex(kTestDatum, kDayMsg));
   }
 }
 
@@ -310,7 +297,7 @@ TEST(MjdShiftDeathTest, NonFiniteShiftKeepsDayAndMakesSecondNaN) {
     n -= bad;
     EXPECT_EQ(n.GetMJDay(), 58284u);
     EXPECT_TRUE(std::isnan(n.GetSecond()));
-    EXPECT_EXIT(mjd{m}, testing::ExitedWithCode(1), FatalFrame(kTestDatum, kSecondMsg));
+    EXPECT_EXIT(mjd{m}, testing::ExitedWithCode(1), ErrorFrameRegex(kTestDatum, kSecondMsg));
   }
 }
 
@@ -444,7 +431,7 @@ TEST(MjdInputDeathTest, RejectsInvalidFieldsWithTestDatumReport) {
           mjd m;
           in >> m;
         },
-        testing::ExitedWithCode(1), FatalFrame(kTestDatum, c.msg));
+        testing::ExitedWithCode(1), ErrorFrameRegex(kTestDatum, c.msg));
   }
 }
 

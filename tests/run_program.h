@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "report_frames.h"
+
 struct RunResult {
   std::string out;
   std::string err;
@@ -78,12 +80,4 @@ inline RunResult RunTolmerand(const std::vector<std::string>& args, const std::s
   std::remove(out.c_str());
   std::remove(err.c_str());
   return r;
-}
-
-// The exact frames of the two reports.
-inline std::string WarningFrame(const std::string& prog, const std::string& warn) {
-  return "\n#### " + prog + ": Warning -> " + warn + " ####\n     Continuing " + prog + " ... \n\n";
-}
-inline std::string ErrorFrame(const std::string& prog, const std::string& error) {
-  return "\n**** " + prog + ": Error -> " + error + " ****\n     Exiting " + prog + " ... \n\n";
 }

@@ -11,22 +11,12 @@
 
 #include "gdata/TimeConverse.h"
 
+#include "report_frames.h"
+
 namespace {
 
 constexpr const char* kTestDatum = "Function:   ymdhms::TestDatum()";
 constexpr const char* kSetDayOfYear = "Function:   ymdhms::SetDayOfYear()";
-
-// Regex matching the whole stderr frame of ProgramError(prog, msg).
-std::string ErrorFrame(const std::string& prog, const std::string& msg) {
-  const std::string text =
-      "\n**** " + prog + ": Error -> " + msg + " ****\n     Exiting " + prog + " ... \n\n";
-  std::string re = "^";
-  for (char c : text) {
-    if (std::string(".^$|()[]{}*+?\\").find(c) != std::string::npos) re += '\\';
-    re += c;
-  }
-  return re + "$";
-}
 
 void ExpectFields(const ymdhms& d, std::uint16_t y, std::uint16_t m, std::uint16_t dd,
                   std::uint16_t h, std::uint16_t mn, long double s) {
@@ -111,7 +101,7 @@ TEST(YmdhmsConstructionDeathTest, ConstructorReportsFirstInvalidFieldFromTestDat
     SCOPED_TRACE(t.msg);
     const Datum& v = t.v;
     EXPECT_EXIT(ymdhms(v.y, v.m, v.d, v.h, v.mn, v.s), testing::ExitedWithCode(1),
-                ErrorFrame(kTestDatum, t.msg));
+                ErrorFrameRegex(kTestDatum, t.msg));
   }
 }
 
@@ -121,7 +111,7 @@ TEST(YmdhmsConstructionDeathTest, SetReportsFirstInvalidFieldFromTestDatum) {
     const Datum& v = t.v;
     ymdhms d;
     EXPECT_EXIT(d.Set(v.y, v.m, v.d, v.h, v.mn, v.s), testing::ExitedWithCode(1),
-                ErrorFrame(kTestDatum, t.msg));
+                ErrorFrameRegex(kTestDatum, t.msg));
   }
 }
 
@@ -130,9 +120,9 @@ TEST(YmdhmsConstructionDeathTest, CopyAndAssignmentOfInvalidDateReportDay) {
   d.SetYear(2019);  // accepted: only the year is checked
   ExpectFields(d, 2019, 2, 29, 12, 0, 0);
   EXPECT_EXIT({ ymdhms c(d); }, testing::ExitedWithCode(1),
-              ErrorFrame(kTestDatum, "Input DAY not valid!"));
+              ErrorFrameRegex(kTestDatum, "Input DAY not valid!"));
   ymdhms a;
-  EXPECT_EXIT(a = d, testing::ExitedWithCode(1), ErrorFrame(kTestDatum, "Input DAY not valid!"));
+  EXPECT_EXIT(a = d, testing::ExitedWithCode(1), ErrorFrameRegex(kTestDatum, "Input DAY not valid!"));
 }
 
 TEST(YmdhmsConstruction, SelfAssignmentCopiesAndChecksNothing) {
@@ -186,7 +176,7 @@ TEST(YmdhmsSetterDeathTest, EachSetterReportsItsOwnNameAndMessage) {
   for (const FieldCase& t : cases) {
     SCOPED_TRACE(t.name);
     ymdhms d(2018, 4, 1, 0, 0, 0);
-    EXPECT_EXIT(t.set(d), testing::ExitedWithCode(1), ErrorFrame(t.prog, t.msg));
+    EXPECT_EXIT(t.set(d), testing::ExitedWithCode(1), ErrorFrameRegex(t.prog, t.msg));
   }
 }
 
@@ -212,7 +202,7 @@ TEST(YmdhmsSetter, SetDayJudgesAgainstHeldMonthAndYear) {
   EXPECT_EQ(d.GetDay(), 29);
   ymdhms c(2018, 2, 1, 0, 0, 0);
   EXPECT_EXIT(c.SetDay(29), testing::ExitedWithCode(1),
-              ErrorFrame("Function:   ymdhms::SetDay()", "Input DAY not valid!"));
+              ErrorFrameRegex("Function:   ymdhms::SetDay()", "Input DAY not valid!"));
 }
 
 TEST(YmdhmsSetter, SetMonthDoesNotLookAtTheDay) {
@@ -257,7 +247,7 @@ TEST(YmdhmsDayOfYearDeathTest, RejectsYearAndDaysOutsideTheYear) {
     SCOPED_TRACE(testing::Message() << t.y << " day " << t.doy);
     ymdhms d;
     EXPECT_EXIT(d.SetDayOfYear(t.y, t.doy), testing::ExitedWithCode(1),
-                ErrorFrame(kSetDayOfYear, t.msg));
+                ErrorFrameRegex(kSetDayOfYear, t.msg));
   }
 }
 
@@ -375,7 +365,7 @@ TEST(YmdhmsYearDecDeathTest, InvalidYearsReportAsSetDayOfYear) {
     SCOPED_TRACE(testing::Message() << ydec);
     ymdhms d;
     EXPECT_EXIT(d.SetYDec(ydec), testing::ExitedWithCode(1),
-                ErrorFrame(kSetDayOfYear, "Input YEAR not valid!"));
+                ErrorFrameRegex(kSetDayOfYear, "Input YEAR not valid!"));
   }
 }
 
@@ -383,7 +373,7 @@ TEST(YmdhmsYearDecDeathTest, NegativeFractionReportsMonth) {
   // -63635 wraps to the year 1901; the negative fraction gives no valid day.
   ymdhms d;
   EXPECT_EXIT(d.SetYDec(-63635.5), testing::ExitedWithCode(1),
-              ErrorFrame(kSetDayOfYear, "Input MONTH not valid!"));
+              ErrorFrameRegex(kSetDayOfYear, "Input MONTH not valid!"));
 }
 
 // ---- Text input ----------------------------------------------------------
@@ -438,7 +428,7 @@ TEST(YmdhmsInputDeathTest, ChecksWholeValueWithTestDatum) {
     SCOPED_TRACE(t.text);
     std::istringstream in(t.text);
     ymdhms d;
-    EXPECT_EXIT(in >> d, testing::ExitedWithCode(1), ErrorFrame(kTestDatum, t.msg));
+    EXPECT_EXIT(in >> d, testing::ExitedWithCode(1), ErrorFrameRegex(kTestDatum, t.msg));
   }
 }
 
