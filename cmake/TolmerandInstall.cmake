@@ -1,0 +1,99 @@
+# Install rules, the exported CMake package, the pkg-config file and the
+# Debian package (CPack).
+#
+#   cmake --install build --prefix /usr/local
+#   cd build && cpack -G DEB
+#
+# Layout under the prefix:
+#   bin/tolmerand
+#   lib/libtolmerand.a                      (or .so with BUILD_SHARED_LIBS=ON)
+#   include/tolmerand/{gdata,functions,pgminc,Tolmerand}/*.h
+#   lib/cmake/Tolmerand/                     find_package(Tolmerand): Tolmerand::lib
+#   lib/pkgconfig/tolmerand.pc
+#   share/man/man1/tolmerand.1
+#   share/doc/tolmerand/                     README.md, examples/
+include(CMakePackageConfigHelpers)
+
+set(TOLMERAND_INCLUDE_SUBDIR ${CMAKE_INSTALL_INCLUDEDIR}/tolmerand)
+set(TOLMERAND_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Tolmerand)
+
+install(TARGETS tolmerand tolmerand_lib
+  EXPORT TolmerandTargets
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+
+# The archive leaves with machine code only: the intermediate code of an LTO
+# build belongs to this compiler version (Debian strips it from static
+# libraries as well).
+if(TOLMERAND_LTO_ACTIVE AND NOT BUILD_SHARED_LIBS AND CMAKE_OBJCOPY)
+  install(CODE "
+    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.gnu.lto_*
+                            --remove-section=.gnu.debuglto_*
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:tolmerand_lib>\"
+      RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR \"could not strip the LTO sections of the library\")
+    endif()")
+endif()
+
+# The headers include each other as "gdata/mjd.h": keep the folders.
+foreach(dir gdata functions pgminc Tolmerand)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/${dir}
+    DESTINATION ${TOLMERAND_INCLUDE_SUBDIR}
+    FILES_MATCHING PATTERN "*.h")
+endforeach()
+
+install(EXPORT TolmerandTargets
+  NAMESPACE Tolmerand::
+  DESTINATION ${TOLMERAND_CMAKE_DIR})
+configure_package_config_file(
+  ${CMAKE_CURRENT_LIST_DIR}/TolmerandConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/TolmerandConfig.cmake
+  INSTALL_DESTINATION ${TOLMERAND_CMAKE_DIR})
+write_basic_package_version_file(
+  ${PROJECT_BINARY_DIR}/TolmerandConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES
+  ${PROJECT_BINARY_DIR}/TolmerandConfig.cmake
+  ${PROJECT_BINARY_DIR}/TolmerandConfigVersion.cmake
+  DESTINATION ${TOLMERAND_CMAKE_DIR})
+
+# pkg-config: the prefix is the one installed into, which is known only at
+# install time (cmake --install --prefix, or /usr inside the Debian package).
+set(TOLMERAND_PC_PREFIX "@TOLMERAND_PC_PREFIX@")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/tolmerand.pc.in
+  ${PROJECT_BINARY_DIR}/tolmerand.pc.in @ONLY)
+install(CODE "
+  set(TOLMERAND_PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
+  configure_file(${PROJECT_BINARY_DIR}/tolmerand.pc.in
+    ${PROJECT_BINARY_DIR}/pkgconfig/tolmerand.pc @ONLY)")
+install(FILES ${PROJECT_BINARY_DIR}/pkgconfig/tolmerand.pc
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+install(FILES ${PROJECT_SOURCE_DIR}/doc/tolmerand.1
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md
+  DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/tolmerand)
+install(FILES
+  ${PROJECT_SOURCE_DIR}/examples/CMakeLists.txt
+  ${PROJECT_SOURCE_DIR}/examples/epoch_tour.cpp
+  DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/tolmerand/examples)
+
+# Debian package: cpack -G DEB in the build folder.
+set(CPACK_PACKAGE_NAME tolmerand)
+set(CPACK_PACKAGE_VENDOR "Tolmerand project")
+set(CPACK_PACKAGE_CONTACT "Tolmerand project <tolmerand@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+  "GNSS epoch converter: calendar date, day of year, decimal year, MJD, GPS week")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Tolmerand converts one GNSS epoch between the calendar date, the year and day of year, the decimal year, the Modified Julian Date and the GPS week and day of week. The package holds the command-line program, its manual page and the C++ library of epoch values (GPSws, mjd, ymdhms) with its headers, CMake package and pkg-config file.")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_STRIP_FILES ON)
+include(CPack)

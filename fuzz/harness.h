@@ -1,0 +1,304 @@
+// Common ground of the libFuzzer harnesses: running converter code in-process
+// as if it were a fresh tolmerand process, and the invariants every run must
+// keep.
+//
+// The converter ends the process through exit() (status 1 after a fatal
+// report, status 0 after type code 0 or at the end of console input). The
+// harnesses are linked with -Wl,--wrap=exit: inside a run, __wrap_exit throws
+// ProcessExit, which the run catches and records as the exit status; outside a
+// run (libFuzzer itself) exit() behaves as usual.
+//
+// A broken invariant is reported with Fail(), which prints what broke and
+// aborts: libFuzzer then keeps the input as a crash artifact.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gdata/GPSws.h"
+#include "gdata/mjd.h"
+#include "gdata/ymdhms.h"
+
+namespace fuzzing {
+
+// Thrown by __wrap_exit inside a run.
+struct ProcessExit {
+  int status;
+};
+
+inline bool& InsideRun() {
+  static bool inside = false;
+  return inside;
+}
+
+[[noreturn]] inline void Fail(const std::string& what, std::string_view input = {},
+                              std::string_view out = {}, std::string_view err = {}) {
+  std::fprintf(stderr, "\n==== invariant broken: %s\n", what.c_str());
+  auto dump = [](const char* name, std::string_view s) {
+    if (s.empty()) return;
+    std::fprintf(stderr, "---- %s (%zu bytes):\n", name, s.size());
+    std::fwrite(s.data(), 1, s.size() > 4000 ? 4000 : s.size(), stderr);
+    std::fprintf(stderr, "\n");
+  };
+  dump("input", input);
+  dump("stdout", out);
+  dump("stderr", err);
+  std::abort();
+}
+
+// The standard streams of one run: std::cin reads `input`, std::cout and
+// std::cerr write into strings, and the print settings start at their
+// initial values, as in a new process. Everything is put back on destruction.
+class Run {
+ public:
+  explicit Run(const std::string& input) : in_(input) {
+    ResetSettings();
+    for (std::ios* s : {static_cast<std::ios*>(&std::cin), static_cast<std::ios*>(&std::cout),
+                        static_cast<std::ios*>(&std::cerr)}) {
+      s->clear();
+    }
+    std::cin.copyfmt(Fresh(0));
+    std::cout.copyfmt(Fresh(1));
+    std::cerr.copyfmt(Fresh(2));
+    oldIn_ = std::cin.rdbuf(in_.rdbuf());
+    oldOut_ = std::cout.rdbuf(out_.rdbuf());
+    oldErr_ = std::cerr.rdbuf(err_.rdbuf());
+    InsideRun() = true;
+  }
+  ~Run() {
+    InsideRun() = false;
+    std::cin.rdbuf(oldIn_);
+    std::cout.rdbuf(oldOut_);
+    std::cerr.rdbuf(oldErr_);
+    std::cin.clear();
+    std::cout.clear();
+    std::cerr.clear();
+    ResetSettings();
+  }
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
+
+  std::string Out() const { return out_.str(); }
+  std::string Err() const { return err_.str(); }
+
+  static void ResetSettings() {
+    gpswsns::NDecSecond = 1;
+    gpswsns::PrintFormat = 0;
+    mjdns::NDecSecond = 1;
+    mjdns::PrintFormat = 0;
+    ymdhmsns::NDecSecond = 1;
+    ymdhmsns::PrintFormat = 0;
+    ymdhmsns::PrintType = 9;
+  }
+
+ private:
+  // The format state the three streams had when the process started.
+  static const std::ios& Fresh(int which) {
+    static std::ios* saved[3] = {nullptr, nullptr, nullptr};
+    if (saved[0] == nullptr) {
+      std::ios* streams[3] = {&std::cin, &std::cout, &std::cerr};
+      for (int i = 0; i < 3; ++i) {
+        saved[i] = new std::ios(nullptr);
+        saved[i]->copyfmt(*streams[i]);
+      }
+    }
+    return *saved[which];
+  }
+
+  std::istringstream in_;
+  std::ostringstream out_;
+  std::ostringstream err_;
+  std::streambuf* oldIn_ = nullptr;
+  std::streambuf* oldOut_ = nullptr;
+  std::streambuf* oldErr_ = nullptr;
+};
+
+// ---- Report frames ------------------------------------------------------------
+
+inline std::string WarningFrame(std::string_view prog, std::string_view warn) {
+  return "\n#### " + std::string(prog) + ": Warning -> " + std::string(warn) +
+         " ####\n     Continuing " + std::string(prog) + " ... \n\n";
+}
+inline std::string ErrorFrame(std::string_view prog, std::string_view error) {
+  return "\n**** " + std::string(prog) + ": Error -> " + std::string(error) +
+         " ****\n     Exiting " + std::string(prog) + " ... \n\n";
+}
+
+inline const std::vector<std::string>& ConverterWarnings() {
+  static const std::vector<std::string> all = {
+      "INPUT PARAMETER [TYPE] NOT CORRECT [ 1 - 5 expected]!",
+      "INPUT YEAR [YYYY] NOT CORRECT [1900-2200]!",
+      "INPUT MONTH [MM] NOT CORRECT [1-12]!",
+      "INPUT DAY [DD] NOT CORRECT [1-28|29|30|31]!",
+      "INPUT DAY OF YEAR [DOY] NOT CORRECT [1-365|366]!",
+      "INPUT DECIMAL YEAR [YYYY.DDD] NOT CORRECT [1900-2200]!",
+      "INPUT MOD. JUL. DAY [MJD] NOT CORRECT [15022-200000]!",
+      "INPUT GPS WEEK [WWWW] NOT CORRECT [0-12000]!",
+      "INPUT GPS DAY OF WEEK [DW] NOT CORRECT [0-6]!"};
+  return all;
+}
+
+// The fatal reports a value's validation can give.
+struct Fatal {
+  const char* prog;
+  const char* error;
+};
+inline const std::vector<Fatal>& ClassErrors() {
+  static const std::vector<Fatal> all = {
+      {"Function:   GPSws::TestDatum()", "Input GPS WEEK not valid!"},
+      {"Function:   GPSws::TestDatum()", "Input GPS SECOND not valid!"},
+      {"Function:   mjd::TestDatum()", "Input MJ DAY not valid!"},
+      {"Function:   mjd::TestDatum()", "Input SECOND not valid!"},
+      {"Function:   ymdhms::TestDatum()", "Input YEAR not valid!"},
+      {"Function:   ymdhms::TestDatum()", "Input MONT not valid!"},
+      {"Function:   ymdhms::TestDatum()", "Input DAY not valid!"},
+      {"Function:   ymdhms::TestDatum()", "Input HOUR not valid!"},
+      {"Function:   ymdhms::TestDatum()", "Input MINUTE not valid!"},
+      {"Function:   ymdhms::TestDatum()", "Input SECOND not valid!"}};
+  return all;
+}
+
+// Splits standard error into its frames: zero or more converter warnings,
+// then, exactly when `status` is 1, one fatal report. Returns the number of
+// warnings; `fatal` receives the error frame (empty when there is none).
+inline std::size_t CheckErrorStream(std::string_view err, int status, std::string* fatal,
+                                    std::string_view input, std::string_view out) {
+  std::size_t pos = 0, warnings = 0;
+  for (;;) {
+    bool matched = false;
+    for (const auto& w : ConverterWarnings()) {
+      const std::string frame = WarningFrame("Tolmerand", w);
+      if (err.substr(pos, frame.size()) == frame) {
+        pos += frame.size();
+        ++warnings;
+        matched = true;
+        break;
+      }
+    }
+    if (!matched) break;
+  }
+  std::string_view rest = err.substr(pos);
+  fatal->clear();
+  if (status == 1) {
+    for (const auto& f : ClassErrors()) {
+      if (rest == ErrorFrame(f.prog, f.error)) *fatal = std::string(rest);
+    }
+    if (fatal->empty())
+      Fail("status 1 without exactly one known error frame last", input, out, err);
+  } else if (!rest.empty()) {
+    Fail("standard error holds more than warnings", input, out, err);
+  }
+  return warnings;
+}
+
+// ---- The five-line report -----------------------------------------------------
+
+struct ReportDay {
+  std::chrono::year_month_day date;
+  unsigned doy = 0;
+  double ydec = 0;
+  std::uint32_t mjday = 0;
+  unsigned week = 0, weekday = 0;
+};
+
+inline std::chrono::sys_days MjdZero() {
+  using namespace std::chrono;
+  return sys_days{year{1858} / November / 17};
+}
+
+// The five lines a noon epoch of `day` gives, built from the calendar alone.
+inline std::string ExpectedReport(std::chrono::sys_days day) {
+  using namespace std::chrono;
+  const year_month_day ymd{day};
+  const int y = static_cast<int>(ymd.year());
+  const unsigned doy =
+      static_cast<unsigned>((day - sys_days{ymd.year() / January / 1}).count()) + 1;
+  const long double len = ymd.year().is_leap() ? 366.0L : 365.0L;
+  const long double ydec = y + (doy - 0.5L) / len;
+  const long mjday = (day - MjdZero()).count();
+  const long gps = (day - sys_days{year{1980} / January / 6}).count();
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "1 %5d-%02u-%02u\n2 %5d-%03u\n3 %13.7Lf\n4 %6ld\n5  %04ld%2ld\n",
+                y, static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()), y, doy,
+                ydec, mjday, gps / 7, gps % 7);
+  return buf;
+}
+
+// Parses one report (five lines, each with its end-of-line) starting at
+// `text`; checks the shape of every line and that the five forms name one
+// day (any time of that day for the decimal year). Returns the bytes used.
+inline std::size_t CheckReport(std::string_view text, ReportDay* parsed, std::string_view input,
+                               std::string_view out) {
+  using namespace std::chrono;
+  std::string lines[5];
+  std::size_t pos = 0;
+  for (auto& line : lines) {
+    const std::size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) Fail("report cut short", input, out);
+    line = std::string(text.substr(pos, end - pos));
+    pos = end + 1;
+  }
+  int y1 = 0, y2 = 0;
+  unsigned m = 0, d = 0, doy = 0, week = 0, wd = 0;
+  std::uint32_t mjday = 0;
+  double ydec = 0;
+  char buf[96];
+  bool shaped = std::sscanf(lines[0].c_str(), "1 %d-%u-%u", &y1, &m, &d) == 3 &&
+                std::sscanf(lines[1].c_str(), "2 %d-%u", &y2, &doy) == 2 &&
+                std::sscanf(lines[2].c_str(), "3 %lf", &ydec) == 1 &&
+                std::sscanf(lines[3].c_str(), "4 %u", &mjday) == 1 &&
+                std::sscanf(lines[4].c_str(), "5 %u %u", &week, &wd) == 2;
+  if (shaped) {
+    // Each line must read back exactly as its own form writes it.
+    std::snprintf(buf, sizeof buf, "1 %5d-%02u-%02u", y1, m, d);
+    shaped = lines[0] == buf;
+    std::snprintf(buf, sizeof buf, "2 %5d-%03u", y2, doy);
+    shaped = shaped && lines[1] == buf;
+    std::snprintf(buf, sizeof buf, "3 %13.7f", ydec);
+    shaped = shaped && lines[2] == buf;
+    std::snprintf(buf, sizeof buf, "4 %6u", mjday);
+    shaped = shaped && lines[3] == buf;
+    std::snprintf(buf, sizeof buf, "5  %04u%2u", week, wd);
+    shaped = shaped && lines[4] == buf;
+  }
+  if (!shaped) Fail("report lines out of shape", input, out);
+
+  const year_month_day ymd{year{y1}, month{m}, day{d}};
+  if (!ymd.ok()) Fail("report shows no calendar date", input, out);
+  const sys_days date{ymd};
+  if (date < sys_days{year{1980} / January / 6} || date > sys_days{year{2199} / December / 31})
+    Fail("report day outside 1980-01-06 .. 2199-12-31", input, out);
+  const unsigned wantDoy =
+      static_cast<unsigned>((date - sys_days{ymd.year() / January / 1}).count()) + 1;
+  const long wantMjd = (date - MjdZero()).count();
+  const long gps = (date - sys_days{year{1980} / January / 6}).count();
+  if (y2 != y1 || doy != wantDoy) Fail("day of year disagrees with the date", input, out);
+  if (mjday != static_cast<std::uint32_t>(wantMjd)) Fail("MJD disagrees with the date", input, out);
+  if (week != static_cast<unsigned>(gps / 7) || wd != static_cast<unsigned>(gps % 7))
+    Fail("GPS week and day disagree with the date", input, out);
+  const double len = ymd.year().is_leap() ? 366.0 : 365.0;
+  const double start = y1 + (wantDoy - 1) / len, end = y1 + wantDoy / len;
+  if (!(ydec >= start - 1e-7 && ydec <= end + 1e-7))
+    Fail("decimal year outside the reported day", input, out);
+  if (parsed != nullptr) {
+    parsed->date = ymd;
+    parsed->doy = doy;
+    parsed->ydec = ydec;
+    parsed->mjday = mjday;
+    parsed->week = week;
+    parsed->weekday = wd;
+  }
+  return pos;
+}
+
+}  // namespace fuzzing
+
+// Defined in harness_exit.cpp; libFuzzer's own exit() calls pass through.
+extern "C" [[noreturn]] void __wrap_exit(int status);

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer harnesses (clang++, AddressSanitizer and
+# UndefinedBehaviorSanitizer) and fuzzes each for a bounded time.
+#
+#   fuzz/run.sh                    20 s per harness (the CI run, about a minute)
+#   fuzz/run.sh 3600               one hour per harness
+#   fuzz/run.sh 600 console        ten minutes of one harness
+#   FUZZ_JOBS=2 fuzz/run.sh 3600   two fuzzing processes per harness
+#
+# Harnesses: console (bytes on standard input of the interactive dialogue),
+# cmdline (arguments, split at NUL bytes), textin (operator>> of GPSws, mjd,
+# ymdhms). Seeds come from fuzz/corpus/<harness>/ and are never changed; new
+# inputs collect in fuzz/corpus-work/<harness>/ (not in git), and so do the
+# findings (crash-*, timeout-*, leak-*). Replay one finding with
+#   build-fuzz/fuzz/<harness>_fuzzer fuzz/corpus-work/<harness>/crash-...
+# Build directory: FUZZ_BUILD (default build-fuzz). Exits non-zero on a finding.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${1:-20}
+shift || true
+if [ $# -gt 0 ]; then harnesses=("$@"); else harnesses=(console cmdline textin); fi
+build=${FUZZ_BUILD:-build-fuzz}
+jobs=${FUZZ_JOBS:-1}
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+  -DTOLMERAND_FUZZ=ON -DTOLMERAND_TESTS=OFF >/dev/null || exit 1
+targets=()
+for h in "${harnesses[@]}"; do targets+=("${h}_fuzzer"); done
+cmake --build "$build" --target "${targets[@]}" || exit 1
+
+failed=()
+for h in "${harnesses[@]}"; do
+  case "$h" in
+    console) max_len=4096 ;;
+    *) max_len=256 ;;
+  esac
+  work="fuzz/corpus-work/$h"
+  mkdir -p "$work"
+  echo "== fuzzing $h for ${seconds}s"
+  extra=()
+  [ "$jobs" -gt 1 ] && extra=(-jobs="$jobs" -workers="$jobs")
+  if ! "$build/fuzz/${h}_fuzzer" -max_total_time="$seconds" -timeout=10 -max_len="$max_len" \
+      -dict=fuzz/tolmerand.dict -artifact_prefix="$work/" -print_final_stats=1 \
+      "${extra[@]}" "$work" "fuzz/corpus/$h" 2>"$work/last-run.log"; then
+    tail -n 60 "$work/last-run.log"
+    failed+=("$h")
+  else
+    grep -E '^(#[0-9]+ *DONE|stat::number_of_executed_units|stat::new_units_added)' \
+      "$work/last-run.log" || true
+  fi
+done
+
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "fuzzing found problems in: ${failed[*]} (inputs in fuzz/corpus-work/<harness>/)"
+  exit 1
+fi
+echo "fuzzing: no findings in ${harnesses[*]}"

@@ -1,0 +1,74 @@
+# Installs the built project into a fresh prefix, then uses it as an adopter
+# would: runs the installed program, builds tests/consumer with
+# find_package(Tolmerand), and compiles the same source with the flags of
+# pkg-config. Fails on the first step that goes wrong.
+#
+#   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... -DGENERATOR=...
+#         -DCXX=... -DLIBDIR=lib [-DEXTRA_FLAGS=...] [-DPKG_CONFIG=...]
+#         -P run_consumer.cmake
+
+function(run)
+  execute_process(COMMAND ${ARGN}
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    string(REPLACE ";" " " cmd "${ARGN}")
+    message(FATAL_ERROR "failed (${status}): ${cmd}\n${out}\n${err}")
+  endif()
+  set(out "${out}" PARENT_SCOPE)
+endfunction()
+
+function(expect_output actual expected what)
+  if(NOT actual STREQUAL expected)
+    message(FATAL_ERROR "${what}: got\n[${actual}]\nexpected\n[${expected}]")
+  endif()
+endfunction()
+
+set(prefix ${WORK_DIR}/prefix)
+file(REMOVE_RECURSE ${WORK_DIR})
+run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
+
+foreach(f
+    bin/tolmerand
+    include/tolmerand/gdata/mjd.h
+    include/tolmerand/gdata/TimeConverse.h
+    include/tolmerand/functions/FunConst.h
+    include/tolmerand/pgminc/ProgramError.h
+    ${LIBDIR}/cmake/Tolmerand/TolmerandConfig.cmake
+    ${LIBDIR}/cmake/Tolmerand/TolmerandConfigVersion.cmake
+    ${LIBDIR}/pkgconfig/tolmerand.pc
+    share/man/man1/tolmerand.1)
+  if(NOT EXISTS ${prefix}/${f})
+    message(FATAL_ERROR "not installed: ${f}")
+  endif()
+endforeach()
+
+# The installed program.
+run(${prefix}/bin/tolmerand 1 2018 6 15)
+set(report "1  2018-06-15\n2  2018-166\n3  2018.4534247\n4  58284\n5  2005 5\n")
+expect_output("${out}" "${report}" "installed tolmerand")
+
+# A CMake consumer.
+set(consumer_line " 2018-06-15 58284 2005 5 18\n")
+run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}/build -G ${GENERATOR}
+    -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_BUILD_TYPE=Release
+    -DCMAKE_PREFIX_PATH=${prefix}
+    "-DCMAKE_CXX_FLAGS=${EXTRA_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${EXTRA_FLAGS}")
+run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
+run(${WORK_DIR}/build/consumer)
+expect_output("${out}" "${consumer_line}" "CMake consumer")
+run(${CMAKE_COMMAND} --build ${WORK_DIR}/build --target print_tolmerand_path)
+if(NOT out MATCHES "${prefix}/bin/tolmerand")
+  message(FATAL_ERROR "Tolmerand::tolmerand does not point into the prefix:\n${out}")
+endif()
+
+# A pkg-config consumer.
+if(PKG_CONFIG)
+  set(ENV{PKG_CONFIG_PATH} ${prefix}/${LIBDIR}/pkgconfig)
+  run(${PKG_CONFIG} --cflags --libs tolmerand)
+  string(STRIP "${out}" flags)
+  separate_arguments(flags UNIX_COMMAND "${flags}")
+  separate_arguments(extra UNIX_COMMAND "${EXTRA_FLAGS}")
+  run(${CXX} -std=c++20 ${extra} ${SOURCE_DIR}/main.cpp ${flags} -o ${WORK_DIR}/consumer-pc)
+  run(${WORK_DIR}/consumer-pc)
+  expect_output("${out}" "${consumer_line}" "pkg-config consumer")
+endif()
