@@ -57,14 +57,18 @@ bool ReadValue(T& value) {
 // ---- Command line ----------------------------------------------------------
 
 // Decimal integer as C's atoi reads it (white space, sign, digits up to the
-// first non-digit; none give 0), reduced modulo 2^32.
-std::uint32_t ParseInteger(const char* text) {
+// first non-digit), reduced modulo 2^32. False when there are no digits: such
+// an argument is no number and fails its value's check, instead of reading
+// as 0 (a valid GPS week, day of week or MJD the user never gave).
+bool ParseInteger(const char* text, std::uint32_t& v) {
   while (std::isspace(static_cast<unsigned char>(*text))) ++text;
   bool negative = false;
   if (*text == '+' || *text == '-') negative = *text++ == '-';
-  std::uint32_t v = 0;
+  const char* const digits = text;
+  v = 0;
   for (; *text >= '0' && *text <= '9'; ++text) v = v * 10u + static_cast<std::uint32_t>(*text - '0');
-  return negative ? 0u - v : v;
+  if (negative) v = 0u - v;
+  return text != digits;
 }
 
 // The longest leading decimal floating-point number (0 when there is none).
@@ -168,16 +172,21 @@ bool Tolmerand::GetInputData(std::int32_t nargc, const char* const* cargv) {
     }
   } else {
     const int given = nargc - 2;  // value arguments after the type code
-    v.present = given < need ? (given < 0 ? 0 : given) : need;
-    auto arg = [&](int i) { return i < v.present ? cargv[2 + i] : ""; };
+    const int args = given < need ? (given < 0 ? 0 : given) : need;
     if (type == '3') {
-      v.ydec = ParseDecimal(arg(0));
-    } else if (type == '4') {
-      v.mday = ParseInteger(arg(0));
+      if (args > 0) v.ydec = ParseDecimal(cargv[2]);
+      v.present = args;
     } else {
-      v.v1 = static_cast<std::uint16_t>(ParseInteger(arg(0)));
-      v.v2 = static_cast<std::uint16_t>(ParseInteger(arg(1)));
-      v.v3 = static_cast<std::uint16_t>(ParseInteger(arg(2)));
+      // Values count up to the first one missing or without digits.
+      std::uint32_t number = 0;
+      std::uint16_t* const fields[] = {&v.v1, &v.v2, &v.v3};
+      while (v.present < args && ParseInteger(cargv[2 + v.present], number)) {
+        if (type == '4')
+          v.mday = number;
+        else
+          *fields[v.present] = static_cast<std::uint16_t>(number);  // modulo 2^16
+        ++v.present;
+      }
     }
   }
 

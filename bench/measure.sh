@@ -36,8 +36,21 @@ if command -v hyperfine >/dev/null; then
     "$build/bench/tolmerand_floor < $script | cat > /dev/null" \
     "$build/tolmerand < $script | cat > /dev/null"
   echo "== start-up: one-shot run against a minimal static C++ program (hyperfine, one core)"
-  "${pin[@]}" hyperfine -N -w 200 -r 3000 \
+  json=$(mktemp)
+  trap 'rm -f "$script" "$json"' EXIT
+  "${pin[@]}" hyperfine -N -w 200 -r 3000 --export-json "$json" \
     "$build/bench/minimal_static" "$build/tolmerand 1 2018 6 15"
+  # Outliers from a busy machine pull the mean; the medians compare better.
+  if command -v python3 >/dev/null; then
+    python3 - "$json" <<'PY'
+import json, sys
+r = json.load(open(sys.argv[1]))["results"]
+m = [x["median"] * 1e3 for x in r]
+for x, v in zip(r, m):
+    print(f"  median {v:.3f} ms  {x['command']}")
+print(f"  ratio of the medians: {m[1] / m[0]:.2f}")
+PY
+  fi
 else
   echo "hyperfine not installed (apt-get install hyperfine): no start-up figures"
 fi

@@ -4,7 +4,8 @@
 // Each run is compared with an independent model of the command line: the
 // type code is the first character of the first argument; integers read as
 // C's atoi does (blanks, a sign, digits) reduced modulo 2^32, and modulo 2^16
-// for the 16-bit fields; a missing value fails its own check; checks in the
+// for the 16-bit fields; a missing value, or an integer without digits, fails
+// its own check; checks in the
 // order of the input form; dates from the Gregorian calendar (std::chrono).
 // The model fixes the whole outcome: the exact report, the exact warning, or
 // the exact fatal report with status 1.
@@ -26,6 +27,14 @@ using namespace std::chrono;
 
 const std::string kGps = "Function:   GPSws::TestDatum()";
 const std::string kCal = "Function:   ymdhms::TestDatum()";
+
+// True when `arg` holds an integer: blanks, a sign, then at least one digit.
+bool HasDigits(const std::string& arg) {
+  const char* p = arg.c_str();
+  while (std::isspace(static_cast<unsigned char>(*p))) ++p;
+  if (*p == '+' || *p == '-') ++p;
+  return *p >= '0' && *p <= '9';
+}
 
 std::uint32_t Integer(const std::string* arg) {
   if (arg == nullptr) return 0;
@@ -125,6 +134,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto value = [&](std::size_t i) -> const std::string* {
     return i + 1 < args.size() ? &args[i + 1] : nullptr;
   };
+  // An integer value: missing when not given or without digits.
+  auto number = [&](std::size_t i) -> const std::string* {
+    return value(i) && HasDigits(*value(i)) ? value(i) : nullptr;
+  };
   const auto& w = fuzzing::ConverterWarnings();
   std::optional<Outcome> want;
   switch (type) {
@@ -132,16 +145,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       want = Outcome{"", "", 0};
       break;
     case '1': {
-      const auto y = static_cast<std::uint16_t>(Integer(value(0)));
-      const auto m = static_cast<std::uint16_t>(Integer(value(1)));
-      const auto d = static_cast<std::uint16_t>(Integer(value(2)));
-      if (!value(0) || y < 1901 || y > 2199) {
+      const auto y = static_cast<std::uint16_t>(Integer(number(0)));
+      const auto m = static_cast<std::uint16_t>(Integer(number(1)));
+      const auto d = static_cast<std::uint16_t>(Integer(number(2)));
+      if (!number(0) || y < 1901 || y > 2199) {
         want = Warned(w[1].c_str());
-      } else if (!value(1) || m < 1 || m > 12) {
+      } else if (!number(1) || m < 1 || m > 12) {
         want = Warned(w[2].c_str());
       } else {
         const year_month_day date{year{y}, month{m}, day{d > 31 ? 0u : d}};
-        if (!value(2) || !date.ok())
+        if (!number(2) || !date.ok())
           want = Warned(w[3].c_str());
         else
           want = NoonOf(sys_days{date});
@@ -149,11 +162,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     }
     case '2': {
-      const auto y = static_cast<std::uint16_t>(Integer(value(0)));
-      const auto doy = static_cast<std::uint16_t>(Integer(value(1)));
-      if (!value(0) || y < 1901 || y > 2199)
+      const auto y = static_cast<std::uint16_t>(Integer(number(0)));
+      const auto doy = static_cast<std::uint16_t>(Integer(number(1)));
+      if (!number(0) || y < 1901 || y > 2199)
         want = Warned(w[1].c_str());
-      else if (!value(1) || doy < 1 || doy > (Leap(y) ? 366 : 365))
+      else if (!number(1) || doy < 1 || doy > (Leap(y) ? 366 : 365))
         want = Warned(w[4].c_str());
       else
         want = NoonOf(sys_days{year{y} / January / 1} + days{doy - 1});
@@ -167,8 +180,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     }
     case '4': {
-      const std::uint32_t mday = Integer(value(0));
-      if (!value(0) || mday >= 200000)
+      const std::uint32_t mday = Integer(number(0));
+      if (!number(0) || mday >= 200000)
         want = Warned(w[6].c_str());
       else if (mday >= 15385)
         want = NoonOf(fuzzing::MjdZero() + days{mday});
@@ -176,11 +189,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     }
     case '5': {
-      const auto wk = static_cast<std::uint16_t>(Integer(value(0)));
-      const auto dw = static_cast<std::uint16_t>(Integer(value(1)));
-      if (!value(0) || wk >= 12000)
+      const auto wk = static_cast<std::uint16_t>(Integer(number(0)));
+      const auto dw = static_cast<std::uint16_t>(Integer(number(1)));
+      if (!number(0) || wk >= 12000)
         want = Warned(w[7].c_str());
-      else if (!value(1) || dw > 6)
+      else if (!number(1) || dw > 6)
         want = Warned(w[8].c_str());
       else
         want = NoonOf(sys_days{year{1980} / January / 6} + days{7 * wk + dw});

@@ -29,7 +29,7 @@ const std::string kW7 = "INPUT GPS WEEK [WWWW] NOT CORRECT [0-12000]!";
 const std::string kW8 = "INPUT GPS DAY OF WEEK [DW] NOT CORRECT [0-6]!";
 
 std::string Warn(const std::string& w) { return WarningFrame("Tolmerand", w); }
-// MJD 0 (what a non-number reads as on the command line) lies before 1901.
+// MJD 0 lies before 1901: the calendar value cannot hold it.
 const std::string kBeforeCalendar =
     ErrorFrame("Function:   ymdhms::TestDatum()", "Input YEAR not valid!");
 
@@ -94,10 +94,12 @@ TEST(HostileArguments, EachHasItsExactOutcome) {
       {{"1", "", "", ""}, "", Warn(kW1), 0},
       {{"1", " ", "6", "15"}, "", Warn(kW1), 0},
       {{"2", "2018", ""}, "", Warn(kW4), 0},
-      // A non-number reads as 0, which the MJD and the week pass.
-      {{"4", ""}, "", kBeforeCalendar, 1},
-      {{"5", "", "0"}, ReportOf(year{1980} / January / 6), "", 0},
-      {{"5", "2005", "x"}, ReportOf(year{2018} / June / 10), "", 0},
+      // A value without digits is no number: its own warning, never a 0
+      // that the MJD, the week or the day of week would pass.
+      {{"4", ""}, "", Warn(kW6), 0},
+      {{"5", "", "0"}, "", Warn(kW7), 0},
+      {{"5", "2005", "x"}, "", Warn(kW8), 0},
+      {{"5", "2005", "+"}, "", Warn(kW8), 0},
       // Signs: C's reading, then modulo 2^16 (2^32 for the MJD).
       {{"1", "+2018", "+6", "+15"}, kJune15, "", 0},
       {{"1", "-63518", "6", "15"}, kJune15, "", 0},
@@ -127,7 +129,7 @@ TEST(HostileArguments, EachHasItsExactOutcome) {
       {{"3", "NAN(123)"}, "", Warn(kW5), 0},
       {{"3", "infinity"}, "", Warn(kW5), 0},
       {{"1", "inf", "6", "15"}, "", Warn(kW1), 0},
-      {{"4", "nan"}, "", kBeforeCalendar, 1},
+      {{"4", "nan"}, "", Warn(kW6), 0},
       // Letters inside numbers: the number ends at the first non-digit.
       {{"1x", "2018", "6", "15"}, kJune15, "", 0},
       {{"1", "20a18", "6", "15"}, "", Warn(kW1), 0},
@@ -139,14 +141,14 @@ TEST(HostileArguments, EachHasItsExactOutcome) {
       // Binary bytes and white space.
       {{"\x01"}, "", Warn(kType), 0},
       {{"\xff", "2018"}, "", Warn(kType), 0},
-      {{"4", std::string("\x01") + "58284"}, "", kBeforeCalendar, 1},
+      {{"4", std::string("\x01") + "58284"}, "", Warn(kW6), 0},
       {{"4", "\t\n\v\f\r 58284"}, kJune15, "", 0},
       {{"4", "58284\x01\xff"}, kJune15, "", 0},
       {{"1", "2018", "\xc3\xa9", "15"}, "", Warn(kW2), 0},
   };
   for (const auto& c : cases) {
     std::string shown;
-    for (const auto& a : c.args) shown += "[" + Show(a) + "]";
+    for (const auto& a : c.args) shown.append("[").append(Show(a)).append("]");
     SCOPED_TRACE(shown);
     const RunResult r = RunTolmerand(c.args);
     EXPECT_EQ(r.out, c.out);

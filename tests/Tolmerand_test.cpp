@@ -58,7 +58,7 @@ std::string Report(const std::string& ymd, const std::string& yd, const std::str
 
 std::string Join(const std::vector<std::string>& v) {
   std::string s;
-  for (const auto& a : v) s += "[" + a + "]";
+  for (const auto& a : v) s.append("[").append(a).append("]");
   return s;
 }
 
