@@ -136,7 +136,7 @@ TEST(Trim, RemovesBlanksOnlyFromTheRequestedSide) {
       {"", "", "", ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("[" + std::string(c.in) + "]");
+    SCOPED_TRACE(std::string("[").append(c.in).append("]"));
     Buf r(c.in), l(c.in), b(c.in);
     trimr(r.data);
     triml(l.data);
@@ -196,7 +196,7 @@ TEST(Cwords, CountsRunsOfNonWhiteSpace) {
       {"\xE9 \xE9", 2},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("[" + std::string(c.in) + "]");
+    SCOPED_TRACE(std::string("[").append(c.in).append("]"));
     Buf b(c.in);
     EXPECT_EQ(cwords(b.data), c.want);
   }
@@ -231,7 +231,7 @@ TEST(Gword, PicksWordByNumberFromOne) {
        "b"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("[" + std::string(c.in) + "] word " + std::to_string(c.iw));
+    SCOPED_TRACE(std::string("[").append(c.in).append("] word ").append(std::to_string(c.iw)));
     Buf in(c.in);
     Buf out("ZZZZZZZZZZ");
     gword(in.data, c.iw, out.data);
