@@ -143,10 +143,12 @@ void Tolmerand::Title() {
 
 bool Tolmerand::GetInputData(std::int32_t nargc, const char* const* cargv) {
   const bool console = nargc == 1;
-  DiscardRestOfLine();
   char type = '\0';
   if (console) {
+    // The prompt leaves with the output before it, in one write, when the
+    // discard flushes std::cout (std::cin is tied to it).
     std::cout << "Set EPOCH: ";
+    DiscardRestOfLine();
     lineOpen = true;
     if (!(std::cin >> type)) EndOfInput();
   } else if (nargc > 1) {
@@ -258,8 +260,10 @@ void Tolmerand::PrintEpochs() {
 
 bool Tolmerand::IfContinue() {
   bool answer = false;
-  DiscardRestOfLine();
+  // The prompt goes out with the report, in one write, when the discard
+  // below flushes std::cout (std::cin is tied to it).
   std::cout << '\n' << "   Continue with program [ENTER] > ";
+  DiscardRestOfLine();
   char line[32];
   std::cin.getline(line, 31);  // at most 30 characters
   if (std::cin.gcount() == 0 && std::cin.eof()) EndOfInput();

@@ -27,6 +27,9 @@ echo "== conversions and report (median of 5, one core)"
 echo "== scripted session of 100 000 epochs through pipes"
 "$bench" --benchmark_filter='^Session100k/ratio' 2>/dev/null | grep '^Session'
 
+echo "== start-up, one-shot run and minimal static program in turn (one core)"
+"${pin[@]}" "$bench" --benchmark_filter='^Startup/ratio' 2>/dev/null | grep '^Startup'
+
 script=$(mktemp)
 trap 'rm -f "$script"' EXIT
 "$build/bench/tolmerand_script" 100000 > "$script"

@@ -154,8 +154,16 @@ bool SplitWeekSecond(long double sec_of_week, std::int32_t& days, double& rest) 
     rest = sow;
     return false;
   }
-  rest = std::fmod(sow, static_cast<double>(tcns::SECDAY));                            // exact
-  days = static_cast<std::int32_t>((sow - rest) / static_cast<double>(tcns::SECDAY));  // [0, 7]
+  // The remainder of sow / 86400 as fmod gives it, without the library call:
+  // the quotient may round up to the next day just below a day boundary and
+  // is corrected; each subtraction is exact (operands within a factor of 2).
+  constexpr double kDay = static_cast<double>(tcns::SECDAY);
+  days = static_cast<std::int32_t>(sow / kDay);  // [0, 7]
+  rest = sow - days * kDay;
+  if (rest < 0) {
+    --days;
+    rest += kDay;
+  }
   return true;
 }
 

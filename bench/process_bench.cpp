@@ -1,7 +1,13 @@
-// The interactive mode driven through pipes: 100 000 epochs of the scripted
-// session (script.h) through tolmerand, and through the floor program that
-// only holds the same dialogue (floor.cpp). Wall-clock time per session; the
-// ratio benchmark runs the two in turn and compares their medians.
+// Whole runs of the program, wall-clock time.
+//
+// Session100k: the interactive mode driven through pipes, 100 000 epochs of
+// the scripted session (script.h) through tolmerand, and through the floor
+// program that only holds the same dialogue (floor.cpp); the ratio benchmark
+// runs the two in turn and compares their medians.
+//
+// Startup: a one-shot run against a minimal statically linked C++ program,
+// in turn, so that a change of the machine's load hits both alike (hyperfine
+// runs one command after the other).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,6 +26,11 @@ constexpr std::size_t kEpochs = 100000;
 const std::string& SessionScript() {
   static const std::string script = bench::Script(kEpochs);
   return script;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
 }
 
 void RunSession(benchmark::State& state, const char* exe) {
@@ -74,19 +85,65 @@ void BM_SessionRatio(benchmark::State& state) {
     exe_s.push_back(std::chrono::duration<double>(t2 - t1).count());
     state.SetIterationTime(floor_s.back() + exe_s.back());
   }
-  auto median = [](std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-  };
-  const double f = median(floor_s);
-  const double t = median(exe_s);
+  const double f = Median(floor_s);
+  const double t = Median(exe_s);
   state.counters["floor_ms"] = f * 1e3;
   state.counters["tolmerand_ms"] = t * 1e3;
   state.counters["ratio"] = t / f;
 }
 
+// Runs `argv` with standard output to /dev/null and waits for it; false
+// unless it ended with status 0.
+bool RunQuietly(char* const argv[]) {
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+  pid_t pid;
+  const int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&fa);
+  if (rc != 0) return false;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void BM_StartupRatio(benchmark::State& state) {
+  char* const minimal[] = {const_cast<char*>(TOLMERAND_MINIMAL_EXE), nullptr};
+  char* const oneshot[] = {const_cast<char*>(Program("TOLMERAND_BENCH_EXE", TOLMERAND_EXE)),
+                           const_cast<char*>("1"),
+                           const_cast<char*>("2018"),
+                           const_cast<char*>("6"),
+                           const_cast<char*>("15"),
+                           nullptr};
+  std::vector<double> minimal_s, oneshot_s;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const bool a = RunQuietly(minimal);
+    const auto t1 = std::chrono::steady_clock::now();
+    const bool b = RunQuietly(oneshot);
+    const auto t2 = std::chrono::steady_clock::now();
+    if (!a || !b) {
+      state.SkipWithError("a program failed");
+      return;
+    }
+    minimal_s.push_back(std::chrono::duration<double>(t1 - t0).count());
+    oneshot_s.push_back(std::chrono::duration<double>(t2 - t1).count());
+    state.SetIterationTime(minimal_s.back() + oneshot_s.back());
+  }
+  const double m = Median(minimal_s);
+  const double t = Median(oneshot_s);
+  state.counters["minimal_us"] = m * 1e6;
+  state.counters["tolmerand_us"] = t * 1e6;
+  state.counters["ratio"] = t / m;
+}
+
 }  // namespace
 
+BENCHMARK(BM_StartupRatio)
+    ->Name("Startup/ratio")
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Iterations(3000);
 BENCHMARK(BM_SessionRatio)
     ->Name("Session100k/ratio")
     ->Unit(benchmark::kMillisecond)
