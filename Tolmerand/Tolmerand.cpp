@@ -66,7 +66,8 @@ bool ParseInteger(const char* text, std::uint32_t& v) {
   if (*text == '+' || *text == '-') negative = *text++ == '-';
   const char* const digits = text;
   v = 0;
-  for (; *text >= '0' && *text <= '9'; ++text) v = v * 10u + static_cast<std::uint32_t>(*text - '0');
+  for (; *text >= '0' && *text <= '9'; ++text)
+    v = v * 10u + static_cast<std::uint32_t>(*text - '0');
   if (negative) v = 0u - v;
   return text != digits;
 }
@@ -110,9 +111,13 @@ struct EpochValues {
 // Number of values each type code needs.
 int ValueCount(char type) {
   switch (type) {
-    case '1': return 3;
-    case '2': case '5': return 2;
-    default: return 1;
+    case '1':
+      return 3;
+    case '2':
+    case '5':
+      return 2;
+    default:
+      return 1;
   }
 }
 
@@ -228,7 +233,9 @@ bool Tolmerand::GetInputData(std::int32_t nargc, const char* const* cargv) {
 
 void Tolmerand::TranslateEpochs() {
   switch (inType) {
-    case '1': case '2': case '3':
+    case '1':
+    case '2':
+    case '3':
       ephmjd = ymdhms2mjd(ephdatum);
       ephgpsws = ymdhms2GPSws(ephdatum);
       break;

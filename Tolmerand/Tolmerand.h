@@ -42,8 +42,8 @@ class Tolmerand {
   bool IfContinue();
 
  private:
-  char inType;       // type code of the last input, '1'..'5'
-  mjd ephmjd;        // the epoch as MJD
-  ymdhms ephdatum;   // the epoch as calendar date
-  GPSws ephgpsws;    // the epoch as GPS week and second
+  char inType;      // type code of the last input, '1'..'5'
+  mjd ephmjd;       // the epoch as MJD
+  ymdhms ephdatum;  // the epoch as calendar date
+  GPSws ephgpsws;   // the epoch as GPS week and second
 };

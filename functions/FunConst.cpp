@@ -34,10 +34,10 @@ void Sec2HMS(long double second, std::uint16_t& h, std::uint16_t& m, long double
     s = second;
     return;
   }
-  const long double q = second / 3600;                 // hours
-  const long double hr = Floor(q);                     // whole hours
-  const long double mn = Floor((q - hr) * 60);         // [0, 60]
-  s = ((q - hr) * 60 - mn) * 60;                       // [0, 60)
+  const long double q = second / 3600;          // hours
+  const long double hr = Floor(q);              // whole hours
+  const long double mn = Floor((q - hr) * 60);  // [0, 60]
+  s = ((q - hr) * 60 - mn) * 60;                // [0, 60)
   h = Low16(hr);
   m = static_cast<std::uint16_t>(mn);
   if (std::fabs(s - 60) < static_cast<long double>(1e-10)) {

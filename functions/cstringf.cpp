@@ -10,9 +10,7 @@ namespace {
 
 // Length of a NUL-terminated string as a position. Strings handled here stay
 // far below 2^31 characters.
-std::int32_t Length(const char* str) {
-  return static_cast<std::int32_t>(std::strlen(str));
-}
+std::int32_t Length(const char* str) { return static_cast<std::int32_t>(std::strlen(str)); }
 
 // White space of the default locale; characters above code 127 never are.
 bool IsWhite(char c) {
@@ -109,9 +107,7 @@ void fillstr(char* cstr, std::int32_t finlen, char c) {
   cstr[finlen] = '\0';
 }
 
-void strng(char* niz, char znak, std::int32_t nznak) {
-  strcopy(niz, znak, nznak);
-}
+void strng(char* niz, char znak, std::int32_t nznak) { strcopy(niz, znak, nznak); }
 
 std::int32_t cwords(char* niz) {
   std::int32_t n = 0;

@@ -24,13 +24,9 @@ std::int32_t LeapYear(std::int32_t year) {
   return year % 400 == 0 ? 1 : 0;
 }
 
-bool TestYear(std::uint16_t year) {
-  return year > tcns::MinYear && year < tcns::MaxYear;
-}
+bool TestYear(std::uint16_t year) { return year > tcns::MinYear && year < tcns::MaxYear; }
 
-bool TestMonth(std::uint16_t month) {
-  return month != 0 && month <= tcns::MaxMonth;
-}
+bool TestMonth(std::uint16_t month) { return month != 0 && month <= tcns::MaxMonth; }
 
 bool TestDay(std::uint16_t day, std::uint16_t month, std::uint16_t year) {
   bool ok = true;
@@ -60,13 +56,9 @@ bool TestDay(std::uint16_t day, std::uint16_t month, std::uint16_t year) {
   return ok;
 }
 
-bool TestHour(std::uint16_t hour) {
-  return hour < tcns::MaxHour;
-}
+bool TestHour(std::uint16_t hour) { return hour < tcns::MaxHour; }
 
-bool TestMinute(std::uint16_t minute) {
-  return minute < tcns::MaxMinute;
-}
+bool TestMinute(std::uint16_t minute) { return minute < tcns::MaxMinute; }
 
 bool TestSecond(long double second) {
   return second >= tcns::MinSecond && second < tcns::MaxSecond;  // false for NaN
@@ -81,13 +73,9 @@ bool TestMJDay(std::uint32_t mjday) {
   return mjday < static_cast<std::uint32_t>(tcns::MAX_MJD_DAY);
 }
 
-bool TestGPSWeek(std::uint16_t week) {
-  return week < tcns::MAX_GPS_WEEK;
-}
+bool TestGPSWeek(std::uint16_t week) { return week < tcns::MAX_GPS_WEEK; }
 
-bool TestGPSDayOfWeek(std::uint16_t dw) {
-  return dw < 7;
-}
+bool TestGPSDayOfWeek(std::uint16_t dw) { return dw < 7; }
 
 // ---- Conversions ----------------------------------------------------------
 

@@ -20,20 +20,20 @@
 
 namespace tcns {
 
-inline constexpr std::int32_t JAN61980 = 44244;          // MJD of 1980-01-06, GPS week 0
-inline constexpr std::int32_t JAN11901 = 15385;          // MJD of 1901-01-01
-inline constexpr long double SECDAY = 86400.0L;          // seconds in a day
-inline constexpr long double SECWEEK = 604800.0L;        // seconds in a week
-inline constexpr std::uint16_t MAX_GPS_WEEK = 12000;     // first invalid GPS week
-inline constexpr std::int32_t MAX_MJD_DAY = 200000;      // first invalid MJD
-inline constexpr std::uint16_t MinYear = 1900;           // last invalid year below
-inline constexpr std::uint16_t MaxYear = 2200;           // first invalid year above
-inline constexpr std::uint16_t MaxMonth = 12;            // highest valid month
-inline constexpr std::uint16_t MaxHour = 24;             // first invalid hour
-inline constexpr std::uint16_t MaxMinute = 60;           // first invalid minute
-extern long double MinSecond;                            // lowest valid second, 0.0
-extern long double MaxSecond;                            // first invalid second, 60.0
-inline constexpr std::uint16_t MaxDOY = 366;             // highest day of year
+inline constexpr std::int32_t JAN61980 = 44244;       // MJD of 1980-01-06, GPS week 0
+inline constexpr std::int32_t JAN11901 = 15385;       // MJD of 1901-01-01
+inline constexpr long double SECDAY = 86400.0L;       // seconds in a day
+inline constexpr long double SECWEEK = 604800.0L;     // seconds in a week
+inline constexpr std::uint16_t MAX_GPS_WEEK = 12000;  // first invalid GPS week
+inline constexpr std::int32_t MAX_MJD_DAY = 200000;   // first invalid MJD
+inline constexpr std::uint16_t MinYear = 1900;        // last invalid year below
+inline constexpr std::uint16_t MaxYear = 2200;        // first invalid year above
+inline constexpr std::uint16_t MaxMonth = 12;         // highest valid month
+inline constexpr std::uint16_t MaxHour = 24;          // first invalid hour
+inline constexpr std::uint16_t MaxMinute = 60;        // first invalid minute
+extern long double MinSecond;                         // lowest valid second, 0.0
+extern long double MaxSecond;                         // first invalid second, 60.0
+inline constexpr std::uint16_t MaxDOY = 366;          // highest day of year
 
 static_assert(SECWEEK == 7 * SECDAY);
 
@@ -55,18 +55,17 @@ bool LeapYear(std::uint16_t yr);
 std::int32_t LeapYear(std::int32_t year);
 
 // Field checks; true when valid. They never report.
-bool TestYear(std::uint16_t year);                   // 1901..2199
-bool TestMonth(std::uint16_t month);                 // 1..12
-bool TestDay(std::uint16_t day, std::uint16_t month,
-             std::uint16_t year);                    // 1..month length; months
-                                                     // outside 1..12 follow February
-bool TestHour(std::uint16_t hour);                   // 0..23
-bool TestMinute(std::uint16_t minute);               // 0..59
-bool TestSecond(long double second);                 // [MinSecond, MaxSecond), not NaN
-bool TestDOY(std::uint16_t doy, std::uint16_t year); // 1..365 or 366
-bool TestMJDay(std::uint32_t mjday);                 // 0..199999
-bool TestGPSWeek(std::uint16_t week);                // 0..11999
-bool TestGPSDayOfWeek(std::uint16_t dw);             // 0 (Sunday)..6
+bool TestYear(std::uint16_t year);    // 1901..2199
+bool TestMonth(std::uint16_t month);  // 1..12
+// 1..length of the month; a month outside 1..12 follows February's rule.
+bool TestDay(std::uint16_t day, std::uint16_t month, std::uint16_t year);
+bool TestHour(std::uint16_t hour);                    // 0..23
+bool TestMinute(std::uint16_t minute);                // 0..59
+bool TestSecond(long double second);                  // [MinSecond, MaxSecond), not NaN
+bool TestDOY(std::uint16_t doy, std::uint16_t year);  // 1..365 or 366
+bool TestMJDay(std::uint32_t mjday);                  // 0..199999
+bool TestGPSWeek(std::uint16_t week);                 // 0..11999
+bool TestGPSDayOfWeek(std::uint16_t dw);              // 0 (Sunday)..6
 
 // Conversions. The argument is read through its getters; the result is built
 // through the target's `Set`, so a result outside the target's range ends the

@@ -97,7 +97,8 @@ TEST(GPSwsSetDeathTest, RejectsOutOfRangeWithFirstFailingFieldOnly) {
           g.Set(c.week, c.sec);
         },
         testing::ExitedWithCode(1), ErrorFrameRegex(kTestDatum, c.msg));
-    EXPECT_EXIT(GPSws(c.week, c.sec), testing::ExitedWithCode(1), ErrorFrameRegex(kTestDatum, c.msg));
+    EXPECT_EXIT(GPSws(c.week, c.sec), testing::ExitedWithCode(1),
+                ErrorFrameRegex(kTestDatum, c.msg));
   }
 }
 

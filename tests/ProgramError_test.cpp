@@ -49,11 +49,7 @@ TEST(ProgramError, EmptyMessageStillPrintsWholeFrame) {
 }
 
 TEST(ProgramErrorCout, WritesFrameToStdoutNotStderr) {
-  EXPECT_EXIT(
-      {
-        ProgramErrorCout("p", "m");
-      },
-      testing::ExitedWithCode(1), "^$");
+  EXPECT_EXIT({ ProgramErrorCout("p", "m"); }, testing::ExitedWithCode(1), "^$");
 }
 
 }  // namespace

@@ -30,9 +30,7 @@ std::string Str(const Civil& c) {
          std::to_string(static_cast<double>(c.s));
 }
 
-ymdhms Make(const Civil& c) {
-  return ymdhms(c.y, c.mo, c.d, c.h, c.mi, c.s);
-}
+ymdhms Make(const Civil& c) { return ymdhms(c.y, c.mo, c.d, c.h, c.mi, c.s); }
 
 // Date, hour and minute exact; the second within `tol` (exact when 0).
 void ExpectCivil(const ymdhms& got, const Civil& want, long double tol = 0) {
@@ -380,7 +378,8 @@ TEST(ConversionFailures, YmdhmsBeforeGPSTimeEndsWithGPSReport) {
   for (const auto& c : cases) {
     SCOPED_TRACE(Str(c.civil));
     const ymdhms datum = Make(c.civil);
-    EXPECT_EXIT(ymdhms2GPSws(datum), testing::ExitedWithCode(1), ErrorFrameRegex(kGPSwsTest, c.msg));
+    EXPECT_EXIT(ymdhms2GPSws(datum), testing::ExitedWithCode(1),
+                ErrorFrameRegex(kGPSwsTest, c.msg));
   }
 }
 

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "gdata/TimeConverse.h"
-
 #include "report_frames.h"
 
 namespace {
@@ -122,7 +121,8 @@ TEST(YmdhmsConstructionDeathTest, CopyAndAssignmentOfInvalidDateReportDay) {
   EXPECT_EXIT({ ymdhms c(d); }, testing::ExitedWithCode(1),
               ErrorFrameRegex(kTestDatum, "Input DAY not valid!"));
   ymdhms a;
-  EXPECT_EXIT(a = d, testing::ExitedWithCode(1), ErrorFrameRegex(kTestDatum, "Input DAY not valid!"));
+  EXPECT_EXIT(a = d, testing::ExitedWithCode(1),
+              ErrorFrameRegex(kTestDatum, "Input DAY not valid!"));
 }
 
 TEST(YmdhmsConstruction, SelfAssignmentCopiesAndChecksNothing) {
