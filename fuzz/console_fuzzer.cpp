@@ -17,18 +17,8 @@
 
 namespace {
 
-const std::string kPrompt = "Set EPOCH: ";
-const std::string kContinue = "\n   Continue with program [ENTER] > ";
-
-const std::string& Banner() {
-  static const std::string banner = [] {
-    fuzzing::Run run("");
-    Tolmerand record;
-    record.Title();
-    return run.Out();
-  }();
-  return banner;
-}
+using converter_texts::kContinue;
+using converter_texts::kPrompt;
 
 }  // namespace
 
@@ -36,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string input(reinterpret_cast<const char*>(data), size);
   std::size_t lines = 1;
   for (char c : input) lines += c == '\n';
-  const std::string& banner = Banner();
+  const std::string& banner = converter_texts::kBanner;
 
   int status = -1;
   std::size_t prompts = 0;

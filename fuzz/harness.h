@@ -25,6 +25,8 @@
 #include "gdata/GPSws.h"
 #include "gdata/mjd.h"
 #include "gdata/ymdhms.h"
+#include "tests/converter_texts.h"
+#include "tests/report_frames.h"
 
 namespace fuzzing {
 
@@ -122,26 +124,14 @@ class Run {
 
 // ---- Report frames ------------------------------------------------------------
 
-inline std::string WarningFrame(std::string_view prog, std::string_view warn) {
-  return "\n#### " + std::string(prog) + ": Warning -> " + std::string(warn) +
-         " ####\n     Continuing " + std::string(prog) + " ... \n\n";
-}
-inline std::string ErrorFrame(std::string_view prog, std::string_view error) {
-  return "\n**** " + std::string(prog) + ": Error -> " + std::string(error) +
-         " ****\n     Exiting " + std::string(prog) + " ... \n\n";
-}
+using ::ErrorFrame;
+using ::WarningFrame;
 
+// The converter's warnings, the type code's first, then W1 to W8.
 inline const std::vector<std::string>& ConverterWarnings() {
-  static const std::vector<std::string> all = {
-      "INPUT PARAMETER [TYPE] NOT CORRECT [ 1 - 5 expected]!",
-      "INPUT YEAR [YYYY] NOT CORRECT [1900-2200]!",
-      "INPUT MONTH [MM] NOT CORRECT [1-12]!",
-      "INPUT DAY [DD] NOT CORRECT [1-28|29|30|31]!",
-      "INPUT DAY OF YEAR [DOY] NOT CORRECT [1-365|366]!",
-      "INPUT DECIMAL YEAR [YYYY.DDD] NOT CORRECT [1900-2200]!",
-      "INPUT MOD. JUL. DAY [MJD] NOT CORRECT [15022-200000]!",
-      "INPUT GPS WEEK [WWWW] NOT CORRECT [0-12000]!",
-      "INPUT GPS DAY OF WEEK [DW] NOT CORRECT [0-6]!"};
+  using namespace converter_texts;
+  static const std::vector<std::string> all = {kTypeWarning, kW1, kW2, kW3, kW4,
+                                               kW5,          kW6, kW7, kW8};
   return all;
 }
 
@@ -208,27 +198,11 @@ struct ReportDay {
   unsigned week = 0, weekday = 0;
 };
 
-inline std::chrono::sys_days MjdZero() {
-  using namespace std::chrono;
-  return sys_days{year{1858} / November / 17};
-}
+inline std::chrono::sys_days MjdZero() { return converter_texts::kMjdZero; }
 
 // The five lines a noon epoch of `day` gives, built from the calendar alone.
 inline std::string ExpectedReport(std::chrono::sys_days day) {
-  using namespace std::chrono;
-  const year_month_day ymd{day};
-  const int y = static_cast<int>(ymd.year());
-  const unsigned doy =
-      static_cast<unsigned>((day - sys_days{ymd.year() / January / 1}).count()) + 1;
-  const long double len = ymd.year().is_leap() ? 366.0L : 365.0L;
-  const long double ydec = y + (doy - 0.5L) / len;
-  const long mjday = (day - MjdZero()).count();
-  const long gps = (day - sys_days{year{1980} / January / 6}).count();
-  char buf[160];
-  std::snprintf(buf, sizeof buf, "1 %5d-%02u-%02u\n2 %5d-%03u\n3 %13.7Lf\n4 %6ld\n5  %04ld%2ld\n",
-                y, static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()), y, doy,
-                ydec, mjday, gps / 7, gps % 7);
-  return buf;
+  return converter_texts::ReportOf(day);
 }
 
 // Parses one report (five lines, each with its end-of-line) starting at

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "Tolmerand/Tolmerand.h"
+#include "converter_texts.h"
 
 namespace {
 
@@ -55,9 +56,7 @@ Day NoonOf(sys_days date) {
 
   char line[200];
   Day day;
-  std::snprintf(line, sizeof line, "1 %5d-%02u-%02u\n2 %5d-%03u\n3 %13.7Lf\n4 %6ld\n5  %04ld%2ld\n",
-                y, m, d, y, doy, ydec, mjd, gps / 7, gps % 7);
-  day.report = line;
+  day.report = converter_texts::ReportOf(date);
   std::snprintf(line, sizeof line, "1 %d %u %u", y, m, d);
   day.inputs.push_back(line);
   std::snprintf(line, sizeof line, "2 %d %u", y, doy);

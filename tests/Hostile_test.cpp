@@ -9,54 +9,22 @@
 #include <string>
 #include <vector>
 
+#include "converter_texts.h"
 #include "run_program.h"
 
 namespace {
 
 using namespace std::chrono;
 
-const std::string kPrompt = "Set EPOCH: ";
-const std::string kContinue = "\n   Continue with program [ENTER] > \n";
+using namespace converter_texts;
 
-const std::string kType = "INPUT PARAMETER [TYPE] NOT CORRECT [ 1 - 5 expected]!";
-const std::string kW1 = "INPUT YEAR [YYYY] NOT CORRECT [1900-2200]!";
-const std::string kW2 = "INPUT MONTH [MM] NOT CORRECT [1-12]!";
-const std::string kW3 = "INPUT DAY [DD] NOT CORRECT [1-28|29|30|31]!";
-const std::string kW4 = "INPUT DAY OF YEAR [DOY] NOT CORRECT [1-365|366]!";
-const std::string kW5 = "INPUT DECIMAL YEAR [YYYY.DDD] NOT CORRECT [1900-2200]!";
-const std::string kW6 = "INPUT MOD. JUL. DAY [MJD] NOT CORRECT [15022-200000]!";
-const std::string kW7 = "INPUT GPS WEEK [WWWW] NOT CORRECT [0-12000]!";
-const std::string kW8 = "INPUT GPS DAY OF WEEK [DW] NOT CORRECT [0-6]!";
+// The continue prompt and the line end written after its answer.
+const std::string kContinueLine = kContinue + "\n";
 
 std::string Warn(const std::string& w) { return WarningFrame("Tolmerand", w); }
 // MJD 0 lies before 1901: the calendar value cannot hold it.
 const std::string kBeforeCalendar =
     ErrorFrame("Function:   ymdhms::TestDatum()", "Input YEAR not valid!");
-
-// The banner and usage list, as the program prints them.
-const std::string& Banner() {
-  static const std::string banner = [] {
-    const std::string out = RunTolmerand({}, "0\n").out;
-    return out.substr(0, out.size() - kPrompt.size());
-  }();
-  return banner;
-}
-
-// The report of noon on a day, from the calendar.
-std::string ReportOf(year_month_day ymd) {
-  const sys_days date{ymd};
-  const int y = static_cast<int>(ymd.year());
-  const unsigned doy =
-      static_cast<unsigned>((date - sys_days{ymd.year() / January / 1}).count()) + 1;
-  const long double ydec = y + (doy - 0.5L) / (ymd.year().is_leap() ? 366 : 365);
-  const long mjd = (date - sys_days{year{1858} / November / 17}).count();
-  const long gps = (date - sys_days{year{1980} / January / 6}).count();
-  char text[160];
-  std::snprintf(text, sizeof text, "1 %5d-%02u-%02u\n2 %5d-%03u\n3 %13.7Lf\n4 %6ld\n5  %04ld%2ld\n",
-                y, static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()), y, doy,
-                ydec, mjd, gps / 7, gps % 7);
-  return text;
-}
 
 const std::string kJune15 = ReportOf(year{2018} / June / 15);
 // 2018-01-01 00:00: a decimal year of exactly 2018.
@@ -88,9 +56,9 @@ struct ArgCase {
 TEST(HostileArguments, EachHasItsExactOutcome) {
   const ArgCase cases[] = {
       // Empty and blank arguments: the type code is the first character.
-      {{""}, "", Warn(kType), 0},
-      {{" "}, "", Warn(kType), 0},
-      {{" 1", "2018", "6", "15"}, "", Warn(kType), 0},
+      {{""}, "", Warn(kTypeWarning), 0},
+      {{" "}, "", Warn(kTypeWarning), 0},
+      {{" 1", "2018", "6", "15"}, "", Warn(kTypeWarning), 0},
       {{"1", "", "", ""}, "", Warn(kW1), 0},
       {{"1", " ", "6", "15"}, "", Warn(kW1), 0},
       {{"2", "2018", ""}, "", Warn(kW4), 0},
@@ -139,8 +107,8 @@ TEST(HostileArguments, EachHasItsExactOutcome) {
       {{"3", "2018,4534247"}, kNewYear2018, "", 0},
       {{"3", "0x7e2"}, "", Warn(kW5), 0},
       // Binary bytes and white space.
-      {{"\x01"}, "", Warn(kType), 0},
-      {{"\xff", "2018"}, "", Warn(kType), 0},
+      {{"\x01"}, "", Warn(kTypeWarning), 0},
+      {{"\xff", "2018"}, "", Warn(kTypeWarning), 0},
       {{"4", std::string("\x01") + "58284"}, "", Warn(kW6), 0},
       {{"4", "\t\n\v\f\r 58284"}, kJune15, "", 0},
       {{"4", "58284\x01\xff"}, kJune15, "", 0},
@@ -173,7 +141,7 @@ struct ConsoleCase {
 };
 
 TEST(HostileConsole, EachHasItsExactOutcome) {
-  const std::string P = kPrompt, C = kContinue, R = kJune15;
+  const std::string P = kPrompt, C = kContinueLine, R = kJune15;
   const std::string eoi = "\n";  // the line end written at the end of input
   const ConsoleCase cases[] = {
       // Blank lines and signs.
@@ -205,15 +173,15 @@ TEST(HostileConsole, EachHasItsExactOutcome) {
       {"letter as day of week", "5 2005 x\n", P + P + eoi, Warn(kW8), 0},
       {"hexadecimal decimal year", "3 0x7e2\n", P + P + eoi, Warn(kW5), 0},
       // Binary bytes and NUL.
-      {"NUL as type code", Bytes("\0\n4 58284\nn\n"), P + P + R + C, Warn(kType), 0},
+      {"NUL as type code", Bytes("\0\n4 58284\nn\n"), P + P + R + C, Warn(kTypeWarning), 0},
       {"NUL inside the values", Bytes("1 2018\0 6 15\n4 58284\nn\n"), P + P + R + C, Warn(kW2), 0},
-      {"bytes above 127", "\xff\xfe\n", P + P + eoi, Warn(kType), 0},
+      {"bytes above 127", "\xff\xfe\n", P + P + eoi, Warn(kTypeWarning), 0},
       {"NUL as continue answer is empty", Bytes("4 58284\n\0\n4 58284\nn\n"), P + R + C + P + R + C,
        "", 0},
       // Lines of thousands of characters.
       {"10000 blanks before the input", std::string(10000, ' ') + "4 58284\nn\n", P + R + C, "", 0},
       {"10000 letters as a line", std::string(10000, 'x') + "\n4 58284\nn\n", P + P + R + C,
-       Warn(kType), 0},
+       Warn(kTypeWarning), 0},
       {"100000 bytes after the values", "4 58284 " + std::string(100000, 'x') + "\n\n4 58284\nn\n",
        P + R + C + P + R + C, "", 0},
       {"10000 letters as continue answer", "4 58284\n" + std::string(10000, 'n') + "\n4 58284\n",
@@ -239,7 +207,7 @@ TEST(HostileConsole, EachHasItsExactOutcome) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name + ": " + Show(c.in));
     const RunResult r = RunTolmerand({}, c.in);
-    EXPECT_EQ(r.out, Banner() + c.out);
+    EXPECT_EQ(r.out, kBanner + c.out);
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.status, c.status);
   }

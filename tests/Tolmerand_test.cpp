@@ -9,45 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "converter_texts.h"
 #include "run_program.h"
 
 namespace {
 
-const std::string kBanner =
-    "\n"
-    "******************************************************************\n"
-    "       Tolmerand -- Convertion between different GNSS time formats\n"
-    "       =========    ----------------------------------------------\n"
-    "       Made by:     Tolmerand project developers          (c) 2026\n"
-    "       Release:     JUN 2018                              Ver. 3.0\n"
-    "******************************************************************\n"
-    "\n\n"
-    "Usage: TYPE TIME_EPOCH\n"
-    "  1 YYYY MM DD\n"
-    "  2 YYYY DOY\n"
-    "  3 YYYY.DDDDDD\n"
-    "  4 MJD\n"
-    "  5 WWWW DW\n"
-    " [0 END PROGRAM]\n"
-    "\n";
-const std::string kPrompt = "Set EPOCH: ";
-const std::string kContinue = "\n   Continue with program [ENTER] > ";
+using namespace converter_texts;
+
 const std::string kReport20180615 =
     "1  2018-06-15\n"
     "2  2018-166\n"
     "3  2018.4534247\n"
     "4  58284\n"
     "5  2005 5\n";
-
-const std::string kTypeWarning = "INPUT PARAMETER [TYPE] NOT CORRECT [ 1 - 5 expected]!";
-const std::string kW1 = "INPUT YEAR [YYYY] NOT CORRECT [1900-2200]!";
-const std::string kW2 = "INPUT MONTH [MM] NOT CORRECT [1-12]!";
-const std::string kW3 = "INPUT DAY [DD] NOT CORRECT [1-28|29|30|31]!";
-const std::string kW4 = "INPUT DAY OF YEAR [DOY] NOT CORRECT [1-365|366]!";
-const std::string kW5 = "INPUT DECIMAL YEAR [YYYY.DDD] NOT CORRECT [1900-2200]!";
-const std::string kW6 = "INPUT MOD. JUL. DAY [MJD] NOT CORRECT [15022-200000]!";
-const std::string kW7 = "INPUT GPS WEEK [WWWW] NOT CORRECT [0-12000]!";
-const std::string kW8 = "INPUT GPS DAY OF WEEK [DW] NOT CORRECT [0-6]!";
 
 std::string Warn(const std::string& w) { return WarningFrame("Tolmerand", w); }
 
