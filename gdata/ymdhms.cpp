@@ -392,8 +392,10 @@ std::ostream& operator<<(std::ostream& output, const ymdhms& datum) {
              << std::setw(2) << e.day << std::setfill(' ');
       break;
     case ymdhmsns::YDEC:
-      output << std::setw(n + 12) << std::setprecision(n + 6) << datum.GetYearDec()
-             << std::setfill(' ');
+      // The same digits as the stream's own insertion, without its printf.
+      output << std::setw(n + 12) << std::setprecision(n + 6);
+      InsertFixed(output, datum.GetYearDec());
+      output << std::setfill(' ');
       break;
     case ymdhmsns::YD:
       output << std::setw(5) << e.year << '-' << std::setfill('0') << std::setw(3) << doy()

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iomanip>
 #include <ios>
+#include <locale>
 #include <sstream>
+#include <streambuf>
 #include <string>
 
 #include "gdata/ymdhms.h"
@@ -376,6 +379,43 @@ TEST_F(YmdhmsFormat, NoCarryWhenCallerFlagsPreventFixedDigits) {
   out.setf(std::ios::scientific);
   out << noon_60;
   EXPECT_EQ(out.str().rfind("2018-06-15 12:00:", 0), 0u) << out.str();
+}
+
+// The decimal year is written without the stream's printf where that gives
+// the same bytes; the stream's own insertion is the reference, for every
+// number of decimals (those beyond the fast digits too), the caller's fill
+// and the caller's flags that leave the digits to the stream.
+TEST_F(YmdhmsFormat, DecimalYearWritesTheDigitsOfTheStream) {
+  const ymdhms dates[] = {{2018, 6, 15, 12, 0, 0},         {2005, 3, 7, 9, 5, 7.3L},
+                          {1999, 12, 31, 23, 59, 59.999L}, {1901, 1, 1, 0, 0, 0},
+                          {2199, 12, 31, 23, 59, 59.9L},   {2016, 12, 31, 12, 0, 0}};
+  const std::ios::fmtflags flag_sets[] = {
+      std::ios::fmtflags{}, std::ios::right,      std::ios::showpos,   std::ios::left,
+      std::ios::internal,   std::ios::scientific, std::ios::showpoint, std::ios::uppercase};
+  for (const ymdhms& d : dates) {
+    for (unsigned n = 0; n <= 20; ++n) {
+      for (std::ios::fmtflags f : flag_sets) {
+        for (char fill : {' ', '*'}) {
+          std::ostringstream out, ref;
+          for (std::ostringstream* os : {&out, &ref}) {
+            os->flags(f);
+            os->fill(fill);
+          }
+          Use(NORINEX, ymdhmsns::YDEC, n);
+          out << d;
+          ref.setf(std::ios::fixed);
+          ref << std::setw(static_cast<int>(n) + 12) << std::setprecision(static_cast<int>(n) + 6)
+              << d.GetYearDec() << std::setfill(' ');
+          SCOPED_TRACE(testing::Message() << ref.str() << " N=" << n << " flags " << f);
+          EXPECT_EQ(out.str(), ref.str());
+          EXPECT_EQ(out.flags(), ref.flags());
+          EXPECT_EQ(out.precision(), ref.precision());
+          EXPECT_EQ(out.width(), 0);
+          EXPECT_EQ(out.fill(), ' ');
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
