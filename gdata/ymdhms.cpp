@@ -114,47 +114,23 @@ void ymdhms::Set(std::uint16_t y, std::uint16_t m, std::uint16_t d, std::uint16_
   TestDatum();
 }
 
-std::uint16_t ymdhms::GetYear() const {
-  return year;
-}
-std::uint16_t ymdhms::GetMonth() const {
-  return month;
-}
-std::uint16_t ymdhms::GetDay() const {
-  return day;
-}
-std::uint16_t ymdhms::GetHour() const {
-  return hour;
-}
-std::uint16_t ymdhms::GetMinute() const {
-  return minute;
-}
-long double ymdhms::GetSecond() const {
-  return second;
-}
+std::uint16_t ymdhms::GetYear() const { return year; }
+std::uint16_t ymdhms::GetMonth() const { return month; }
+std::uint16_t ymdhms::GetDay() const { return day; }
+std::uint16_t ymdhms::GetHour() const { return hour; }
+std::uint16_t ymdhms::GetMinute() const { return minute; }
+long double ymdhms::GetSecond() const { return second; }
 
 bool ymdhms::LeapYear(std::uint16_t yr) const {
   return yr != 0 && yr % 4 == 0 && (yr % 100 != 0 || yr % 400 == 0);
 }
 
-bool ymdhms::TestYear() const {
-  return ::TestYear(year);
-}
-bool ymdhms::TestMonth() const {
-  return ::TestMonth(month);
-}
-bool ymdhms::TestDay() const {
-  return ::TestDay(day, month, year);
-}
-bool ymdhms::TestHour() const {
-  return ::TestHour(hour);
-}
-bool ymdhms::TestMinute() const {
-  return ::TestMinute(minute);
-}
-bool ymdhms::TestSecond() const {
-  return ::TestSecond(second);
-}
+bool ymdhms::TestYear() const { return ::TestYear(year); }
+bool ymdhms::TestMonth() const { return ::TestMonth(month); }
+bool ymdhms::TestDay() const { return ::TestDay(day, month, year); }
+bool ymdhms::TestHour() const { return ::TestHour(hour); }
+bool ymdhms::TestMinute() const { return ::TestMinute(minute); }
+bool ymdhms::TestSecond() const { return ::TestSecond(second); }
 
 void ymdhms::TestDatum() const {
   if (!TestYear()) ProgramError(kTestDatum, "Input YEAR not valid!");
@@ -242,18 +218,14 @@ void ymdhms::SetYDec(double ydec) {
   Sec2HMS(s, hour, minute, second);
 }
 
-void ymdhms::SetDaySecond(long double s) {
-  Sec2HMS(s, hour, minute, second);
-}
+void ymdhms::SetDaySecond(long double s) { Sec2HMS(s, hour, minute, second); }
 
 long double ymdhms::GetDaySecond() const {
   const std::int32_t whole = hour * 3600 + minute * 60;  // [0, 239858100]
   return whole + second;
 }
 
-std::uint16_t ymdhms::GetDayOfYear() const {
-  return DayOfYear(year, month, day);
-}
+std::uint16_t ymdhms::GetDayOfYear() const { return DayOfYear(year, month, day); }
 
 long double ymdhms::GetYearDec() const {
   const long double days = LeapYear(year) ? 366.0L : 365.0L;

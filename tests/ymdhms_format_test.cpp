@@ -64,14 +64,10 @@ struct Form {
   unsigned format;
 };
 
-#define FAMILY(x)                     \
-  Form {                              \
-#x, ymdhmsns::x, ymdhmsns::YMDHMS \
-  }
-#define GENERAL(x)           \
-  Form {                     \
-#x, NORINEX, ymdhmsns::x \
-  }
+#define FAMILY(x) \
+  Form { #x, ymdhmsns::x, ymdhmsns::YMDHMS }
+#define GENERAL(x) \
+  Form { #x, NORINEX, ymdhmsns::x }
 
 TEST_F(YmdhmsFormat, SixteenFormsOfTwoValues) {
   struct Case {
