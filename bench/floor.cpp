@@ -8,26 +8,9 @@
 #include <iostream>
 #include <string>
 
-namespace {
+#include "tests/converter_texts.h"
 
-// Tolmerand's banner and usage list: 66-column lines.
-const char kBanner[] =
-    "\n"
-    "******************************************************************\n"
-    "       Tolmerand -- Convertion between different GNSS time formats\n"
-    "       =========    ----------------------------------------------\n"
-    "       Made by:     Tolmerand project developers          (c) 2026\n"
-    "       Release:     JUN 2018                              Ver. 3.0\n"
-    "******************************************************************\n"
-    "\n\n"
-    "Usage: TYPE TIME_EPOCH\n"
-    "  1 YYYY MM DD\n"
-    "  2 YYYY DOY\n"
-    "  3 YYYY.DDDDDD\n"
-    "  4 MJD\n"
-    "  5 WWWW DW\n"
-    " [0 END PROGRAM]\n"
-    "\n";
+namespace {
 
 // A report of the length of every report from 1981 to 2099.
 const char kReport[] =
@@ -41,13 +24,13 @@ const char kReport[] =
 
 int main() {
   std::ios::sync_with_stdio(false);
-  std::cout.write(kBanner, sizeof kBanner - 1);
+  std::cout << converter_texts::kBanner;
   std::string line;
   for (;;) {
-    std::cout << "Set EPOCH: ";
+    std::cout << converter_texts::kPrompt;
     if (!std::getline(std::cin, line)) break;
     std::cout.write(kReport, sizeof kReport - 1);
-    std::cout << "\n   Continue with program [ENTER] > ";
+    std::cout << converter_texts::kContinue;
     if (!std::getline(std::cin, line)) break;
     std::cout << '\n';
     if (line.find_first_not_of(' ') != std::string::npos) return 0;

@@ -138,17 +138,21 @@ std::ostream& operator<<(std::ostream& output, const GPSws& datum) {
   const int ndec = gpswsns::NDecSecond;
   std::uint32_t week = datum.week;  // [0, 65536]: may carry past the 16-bit field
   switch (format) {
-    case gpswsns::GPSWS: {
-      output.setf(std::ios::fixed);
+    case gpswsns::GPSWS:
+    case gpswsns::SP3: {
+      // Week and second of week; SP3 with its fixed 8 decimals.
+      const bool sp3 = format == gpswsns::SP3;
+      const int decimals = sp3 ? 8 : ndec;
       long double sec = datum.second;
-      if (RoundsToLimit(output, sec, ndec, tcns::SECWEEK)) {
+      output.setf(std::ios::fixed);
+      if (RoundsToLimit(output, sec, decimals, tcns::SECWEEK)) {
         ++week;
         sec = 0;
       }
       output.width(5);
       output << week;
-      output.width(ndec + 8);
-      output.precision(ndec);
+      output.width(sp3 ? 16 : ndec + 8);
+      output.precision(decimals);
       output << sec;
       output.fill(' ');
       break;
@@ -202,21 +206,6 @@ std::ostream& operator<<(std::ostream& output, const GPSws& datum) {
       output.width(2);
       output << datum.GetWeekDay();
       break;
-    case gpswsns::SP3: {
-      output.setf(std::ios::fixed);
-      long double sec = datum.second;
-      if (RoundsToLimit(output, sec, 8, tcns::SECWEEK)) {
-        ++week;
-        sec = 0;
-      }
-      output.width(5);
-      output << week;
-      output.width(16);
-      output.precision(8);
-      output << sec;
-      output.fill(' ');
-      break;
-    }
   }
   return output;
 }
