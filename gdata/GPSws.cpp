@@ -25,6 +25,19 @@ constexpr long double kWeekWrap = 65536.0L;
 // 2^16 weeks in seconds (exact in extended precision).
 constexpr long double kWeekWrapSeconds = kWeekWrap * tcns::SECWEEK;
 
+// Writes the week in width 5 and the day of week in width 2; a day of week
+// carried to 7 is day 0 of the next week.
+void WriteWeekAndDay(std::ostream& output, std::uint32_t week, std::uint32_t wday) {
+  if (wday >= 7) {
+    wday -= 7;
+    ++week;
+  }
+  output.width(5);
+  output << week;
+  output.width(2);
+  output << wday;
+}
+
 }  // namespace
 
 GPSws::GPSws() : week(0), second(0) {}
@@ -165,14 +178,7 @@ std::ostream& operator<<(std::ostream& output, const GPSws& datum) {
         ++wday;
         secday = 0;
       }
-      if (wday >= 7) {
-        wday -= 7;
-        ++week;
-      }
-      output.width(5);
-      output << week;
-      output.width(2);
-      output << wday;
+      WriteWeekAndDay(output, week, wday);
       output.width(ndec + 7);
       output.precision(ndec);
       output << secday;
@@ -184,14 +190,7 @@ std::ostream& operator<<(std::ostream& output, const GPSws& datum) {
       std::uint32_t wday = datum.GetWeekDay();
       const ClockText clock = ClockForPrint(output, datum.GetDaySecond(), ndec);
       if (clock.next_day) ++wday;
-      if (wday >= 7) {
-        wday -= 7;
-        ++week;
-      }
-      output.width(5);
-      output << week;
-      output.width(2);
-      output << wday;
+      WriteWeekAndDay(output, week, wday);
       output.write("  ", 2);
       WriteClock(output, clock, ndec);
       output.fill(' ');
