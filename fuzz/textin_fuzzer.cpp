@@ -31,11 +31,14 @@ bool SecondIn(long double s, long double end) { return s >= 0 && s < end; }
 template <typename Value>
 void WriteAllForms(Value& v, unsigned ndec);
 
-template <>
-void WriteAllForms(GPSws& v, unsigned ndec) {
-  gpswsns::NDecSecond = static_cast<std::uint16_t>(ndec);
+// Writes `v` in its five forms and one beyond, with a blank and a zero fill,
+// through the print settings `ndec_setting` and `format_setting`.
+template <typename Value>
+void WriteFiveForms(Value& v, unsigned ndec, std::uint16_t& ndec_setting,
+                    std::uint16_t& format_setting) {
+  ndec_setting = static_cast<std::uint16_t>(ndec);
   for (std::uint16_t f = 0; f <= 5; ++f) {
-    gpswsns::PrintFormat = f;
+    format_setting = f;
     std::ostringstream plain, filled;
     filled.fill('0');
     plain << v;
@@ -44,15 +47,13 @@ void WriteAllForms(GPSws& v, unsigned ndec) {
 }
 
 template <>
+void WriteAllForms(GPSws& v, unsigned ndec) {
+  WriteFiveForms(v, ndec, gpswsns::NDecSecond, gpswsns::PrintFormat);
+}
+
+template <>
 void WriteAllForms(mjd& v, unsigned ndec) {
-  mjdns::NDecSecond = static_cast<std::uint16_t>(ndec);
-  for (std::uint16_t f = 0; f <= 5; ++f) {
-    mjdns::PrintFormat = f;
-    std::ostringstream plain, filled;
-    filled.fill('0');
-    plain << v;
-    filled << v;
-  }
+  WriteFiveForms(v, ndec, mjdns::NDecSecond, mjdns::PrintFormat);
 }
 
 template <>
