@@ -278,7 +278,8 @@ std::string ReadMjd(std::string_view s, Read& r) {
 std::string ReadJd(std::string_view s, Read& r) {
   Decimal d;
   if (!ScanDecimal(s, true, d)) return "not a Julian date JD[.FRACTION]";
-  const std::string range = "JD " + std::string(s) + " outside 2415385.5 .. 2524593.5 (exclusive)";
+  const std::string range =
+      "JD " + std::string(s) + " outside [2415385.5, 2524593.5), 1901-01-01 to 2199-12-31";
   if (d.negative || d.whole < 2415385 || d.whole > 2524593) return range;
   // MJD = JD - 2400000.5: the whole day and a fraction in [0, 1).
   std::int64_t day = d.whole - 2400001;
@@ -320,10 +321,10 @@ std::string ReadUnix(std::string_view s, const LeapSecondList& leaps, Read& r) {
   const std::int64_t first =
       leaps.empty() ? 0 : (leaps[0].mjd - kMjdUnixEpoch) * std::int64_t{86400};
   const std::int64_t end = (kMjdLastDay + 1 - kMjdUnixEpoch) * std::int64_t{86400};
-  const std::string range = "Unix time " + std::string(s) + " outside " + std::to_string(first) +
-                            " .. " + std::to_string(end) + " (" +
+  const std::string range = "Unix time " + std::string(s) + " outside [" + std::to_string(first) +
+                            ", " + std::to_string(end) + "), " +
                             (leaps.empty() ? std::string("?") : DateText(leaps[0].mjd)) +
-                            " UTC, the start of UTC with leap seconds, .. 2200-01-01)";
+                            " (where UTC with leap seconds begins) to 2199-12-31";
   if (d.whole > end) return range;
   std::int64_t n = d.whole * kNanosPerSecond +
                    std::llround(d.fraction * static_cast<long double>(kNanosPerSecond));
@@ -474,7 +475,11 @@ bool ParseEpoch(InputForm form, std::span<const std::string_view> values, bool u
       if (c.nanos >= 60 * kNanosPerSecond)
         return fail("second 60 outside 00..59: no leap second ends " +
                     DateText(civil2mjd(c.year, c.month, c.day)));
-      return fail("UTC " + IsoText(c) + " lies after 2199-12-31T23:59:59.999 GPS");
+      const std::int32_t day = civil2mjd(c.year, c.month, c.day);
+      const GpsTime gps{(day - std::int64_t{kMjdGpsEpoch}) * kNanosPerDay + NanosOfDay(c) +
+                        leaps.GpsMinusUtc(day) * kNanosPerSecond};
+      return fail("UTC " + IsoText(c) + " is " + IsoText(gps2civil(gps)) + " GPS, outside " +
+                  std::string(kRange));
     }
     nanos = t->nanos;
   } else if (r.is_civil) {
