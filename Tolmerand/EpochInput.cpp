@@ -164,17 +164,17 @@ std::string CheckDayOfYear(std::int64_t y, std::int64_t doy) {
 
 // Time of day "HH:MM[:SS[.fff]]" into `c`; the second may be 60 when `utc`.
 std::string ParseClock(std::string_view s, bool utc, CivilTime& c) {
-  const std::string syntax = "time of day '" + std::string(s) + "' not HH:MM[:SS[.fff]]";
+  const auto syntax = [&] { return "time of day '" + std::string(s) + "' not HH:MM[:SS[.fff]]"; };
   std::int64_t h = 0, m = 0, sec = 0;
-  if (!Fixed(s, 0, 2, h) || s.size() < 5 || s[2] != ':' || !Fixed(s, 3, 2, m)) return syntax;
+  if (!Fixed(s, 0, 2, h) || s.size() < 5 || s[2] != ':' || !Fixed(s, 3, 2, m)) return syntax();
   std::int64_t nanos = 0;
   if (s.size() > 5) {
-    if (s[5] != ':' || !Fixed(s, 6, 2, sec)) return syntax;
+    if (s[5] != ':' || !Fixed(s, 6, 2, sec)) return syntax();
     if (s.size() > 8) {
-      if (s[8] != '.' || s.size() == 9) return syntax;
+      if (s[8] != '.' || s.size() == 9) return syntax();
       std::int64_t scale = 100000000;
       for (std::size_t i = 9; i < s.size(); ++i) {
-        if (!IsDigit(s[i])) return syntax;
+        if (!IsDigit(s[i])) return syntax();
         nanos += (s[i] - '0') * scale;  // digits below the nanosecond add 0
         scale /= 10;
       }
@@ -212,7 +212,7 @@ struct Read {
 };
 
 std::string ReadDate(std::string_view s, bool utc, Read& r) {
-  const std::string syntax = "not a date YYYY-MM-DD[THH:MM[:SS[.fff]]]";
+  constexpr const char* syntax = "not a date YYYY-MM-DD[THH:MM[:SS[.fff]]]";
   std::int64_t y = 0, m = 0, d = 0;
   if (!Fixed(s, 0, 4, y) || s.size() < 10 || s[4] != '-' || !Fixed(s, 5, 2, m) || s[7] != '-' ||
       !Fixed(s, 8, 2, d))
@@ -238,7 +238,7 @@ void SetDayOfYear(std::int64_t y, std::int64_t doy, CivilTime& c) {
 }
 
 std::string ReadDoy(std::string_view s, bool utc, Read& r) {
-  const std::string syntax = "not a day of year YYYY-DDD[THH:MM[:SS[.fff]]]";
+  constexpr const char* syntax = "not a day of year YYYY-DDD[THH:MM[:SS[.fff]]]";
   std::int64_t y = 0, doy = 0;
   if (!Fixed(s, 0, 4, y) || s.size() < 8 || s[4] != '-' || !Fixed(s, 5, 3, doy)) return syntax;
   std::string why = ParseTimeAfter(s, 8, utc, r.civil);
