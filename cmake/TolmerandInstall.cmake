@@ -7,7 +7,7 @@
 # Layout under the prefix:
 #   bin/tolmerand
 #   lib/libtolmerand.a                      (or .so with BUILD_SHARED_LIBS=ON)
-#   include/tolmerand/{gdata,functions,pgminc,Tolmerand}/*.h
+#   include/tolmerand/{gdata,functions,pgminc}/*.h   (not their detail/ folders)
 #   lib/cmake/Tolmerand/                     find_package(Tolmerand): Tolmerand::lib
 #   lib/pkgconfig/tolmerand.pc
 #   share/man/man1/tolmerand.1
@@ -37,11 +37,14 @@ if(TOLMERAND_LTO_ACTIVE AND NOT BUILD_SHARED_LIBS AND CMAKE_OBJCOPY)
     endif()")
 endif()
 
-# The headers include each other as "gdata/mjd.h": keep the folders.
-foreach(dir gdata functions pgminc Tolmerand)
+# The headers include each other as "gdata/mjd.h": keep the folders. The
+# detail/ folders hold the library's internals, and the converter's own
+# headers (Tolmerand/) belong to the program: neither is installed.
+foreach(dir gdata functions pgminc)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/${dir}
     DESTINATION ${TOLMERAND_INCLUDE_SUBDIR}
-    FILES_MATCHING PATTERN "*.h")
+    FILES_MATCHING PATTERN "*.h"
+    PATTERN "detail" EXCLUDE)
 endforeach()
 
 install(EXPORT TolmerandTargets
