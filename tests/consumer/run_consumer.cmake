@@ -39,7 +39,8 @@ foreach(f
     ${LIBDIR}/cmake/Tolmerand/TolmerandConfig.cmake
     ${LIBDIR}/cmake/Tolmerand/TolmerandConfigVersion.cmake
     ${LIBDIR}/pkgconfig/tolmerand.pc
-    share/man/man1/tolmerand.1)
+    share/man/man1/tolmerand.1.gz
+    share/doc/tolmerand/copyright)
   if(NOT EXISTS ${prefix}/${f})
     message(FATAL_ERROR "not installed: ${f}")
   endif()
