@@ -5,9 +5,14 @@
 #include <istream>
 #include <ostream>
 
-#include "functions/FunConst.h"
+#include "functions/detail/PrintDigits.h"
 #include "gdata/TimeConverse.h"
 #include "pgminc/ProgramError.h"
+
+using tolmerand::detail::ClockForPrint;
+using tolmerand::detail::ClockText;
+using tolmerand::detail::RoundsToLimit;
+using tolmerand::detail::WriteClock;
 
 namespace mjdns {
 std::uint16_t NDecSecond = 1;

@@ -8,8 +8,12 @@
 #include <ostream>
 
 #include "functions/FunConst.h"
+#include "functions/detail/PrintDigits.h"
 #include "gdata/TimeConverse.h"
 #include "pgminc/ProgramError.h"
+
+using tolmerand::detail::InsertFixed;
+using tolmerand::detail::RoundsToLimit;
 
 namespace ymdhmsns {
 std::uint16_t NDecSecond = 1;
