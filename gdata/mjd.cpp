@@ -6,7 +6,7 @@
 #include <ostream>
 
 #include "functions/detail/PrintDigits.h"
-#include "gdata/TimeConverse.h"
+#include "gdata/TimeRules.h"
 #include "pgminc/ProgramError.h"
 
 using tolmerand::detail::ClockForPrint;

@@ -9,7 +9,7 @@
 
 #include "functions/FunConst.h"
 #include "functions/detail/PrintDigits.h"
-#include "gdata/TimeConverse.h"
+#include "gdata/TimeRules.h"
 #include "pgminc/ProgramError.h"
 
 using tolmerand::detail::InsertFixed;
