@@ -1,9 +1,10 @@
 #include "gdata/TimeConverse.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "functions/FunConst.h"
+#include "functions/detail/PrintDigits.h"
+#include "gdata/detail/EpochArithmetic.h"
 
 // ---- Conversions ----------------------------------------------------------
 
@@ -24,13 +25,10 @@ constexpr std::int32_t kJan12101 = 88434;
 
 // Day number (MJD) of `year`-`month`-`mday`, Gregorian for the years 1901 to
 // 2199. Expects a month of 1..12, which every live `ymdhms` holds (its
-// setters end the process otherwise); the clamp only keeps the index inside
-// the table.
+// setters end the process otherwise).
 std::int32_t DayNumber(std::uint16_t year, std::uint16_t month, std::uint16_t mday) {
-  const std::int32_t leap = LeapYear(year) ? 1 : 0;
-  const unsigned k = std::min(month - 1u, 11u);
-  const std::int32_t yday = month_day[leap][k] + mday;  // [1, 366]
-  const std::int32_t years = year - 1901;               // [0, 298]
+  const std::int32_t yday = tolmerand::detail::DayOfYear(year, month, mday);  // [1, 366]
+  const std::int32_t years = year - 1901;                                     // [0, 298]
   std::int32_t n = yday + (years / 4) * 1461 + (years % 4) * 365 + 15384;
   if (year > 2100) --n;  // drop the cycle's 2100-12-31 (day 366)
   return n;              // [15385, 124592]
@@ -118,14 +116,7 @@ ymdhms GPSws2ymdhms(const GPSws& gws) {
       second = 0;
       ++minute;
     }
-    if (minute == 60) {
-      minute = 0;
-      ++hour;
-    }
-    if (hour == 24) {
-      hour = 0;
-      ++mjd;
-    }
+    if (tolmerand::detail::CarryClock(hour, minute)) ++mjd;
   }
   const CalendarDate date = DayNumberToDate(mjd);
   ymdhms datum;
@@ -189,11 +180,8 @@ ymdhms mjd2ymdhms(const mjd& mjdd) {
   std::uint16_t hour;
   std::uint16_t minute;
   long double second;
-  Sec2HMS(secday, hour, minute, second);
-  if (hour == 24) {
-    hour = 0;
-    ++mjday;
-  }
+  Sec2HMS(secday, hour, minute, second);                     // hour in [0, 24], minute in [0, 59]
+  if (tolmerand::detail::CarryClock(hour, minute)) ++mjday;  // an hour of 24
   // Day numbers from 2^31 on read as negative, before the calendar.
   const CalendarDate date = DayNumberToDate(static_cast<std::int32_t>(mjday));
   ymdhms datum;

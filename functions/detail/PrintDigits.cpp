@@ -58,14 +58,7 @@ ClockText ClockForPrint(const std::ios_base& stream, long double secday, int nde
     clock.second = 0;
     ++clock.minute;
   }
-  if (clock.minute >= 60) {
-    clock.minute -= 60;
-    ++clock.hour;
-  }
-  if (clock.hour >= 24) {
-    clock.hour -= 24;
-    clock.next_day = true;
-  }
+  clock.next_day = CarryClock(clock.hour, clock.minute);
   return clock;
 }
 

@@ -44,9 +44,25 @@ int FixedDigits(long double value, int precision, char* text);
 // left to the stream's own insertion.
 void InsertFixed(std::ostream& output, long double value);
 
+// The carry of a clock reading hh:mm, written once for every printed or
+// converted time: a minute of 60 becomes 0 of the next hour, then an hour of
+// 24 becomes 0 of the next day, which is returned as true. Other values are
+// left as they are.
+template <class T>
+constexpr bool CarryClock(T& hour, T& minute) {
+  if (minute == 60) {
+    minute = 0;
+    ++hour;
+  }
+  if (hour != 24) return false;
+  hour = 0;
+  return true;
+}
+
 // A second of day split for printing as hh:mm:ss with `ndec` decimals on a
 // stream: a second that the stream would round up to 60 is shown as 0 and
 // carried into the minute and hour; an hour of 24 becomes 0 of the next day.
+// Expects a second of day in [0, 86400) (or NaN).
 struct ClockText {
   std::uint32_t hour;    // [0, 23] for a second of day in [0, 86400)
   std::uint32_t minute;  // [0, 59]
