@@ -47,8 +47,6 @@ GPSws::GPSws(std::uint16_t w, long double s) : week(w), second(s) { TestDatum();
 
 GPSws::GPSws(const GPSws& dt) : week(dt.week), second(dt.second) { TestDatum(); }
 
-GPSws::~GPSws() {}
-
 GPSws& GPSws::operator=(const GPSws& datum) {
   if (this == &datum) return *this;
   week = datum.week;
@@ -92,9 +90,15 @@ GPSws& GPSws::operator+=(const long double& dsec) {
   return *this;
 }
 
+GPSws& GPSws::operator+=(double dsec) { return *this += static_cast<long double>(dsec); }
+
 GPSws& GPSws::operator+=(std::uint16_t dweek) {
   week = static_cast<std::uint16_t>(week + dweek);
   return *this;
+}
+
+GPSws& GPSws::operator+=(int dweek) {
+  return *this += static_cast<std::uint16_t>(static_cast<unsigned>(dweek));  // modulo 2^16
 }
 
 // second / 86400 truncated toward zero; 0 for a second that is not a number.

@@ -34,8 +34,6 @@ mjd::mjd(std::uint32_t d, long double s) : mjday(d), second(s) { TestDatum(); }
 
 mjd::mjd(const mjd& dt) : mjday(dt.mjday), second(dt.second) { TestDatum(); }
 
-mjd::~mjd() {}
-
 mjd& mjd::operator=(const mjd& datum) {
   if (this == &datum) return *this;
   mjday = datum.mjday;
@@ -90,7 +88,11 @@ mjd& mjd::operator+=(const long double& dsec) {
   return *this;
 }
 
+mjd& mjd::operator+=(double dsec) { return *this += static_cast<long double>(dsec); }
+
 mjd& mjd::operator-=(const long double& dsec) { return *this += -dsec; }
+
+mjd& mjd::operator-=(double dsec) { return *this -= static_cast<long double>(dsec); }
 
 mjd& mjd::operator+=(std::int32_t dday) {
   mjday += static_cast<std::uint32_t>(dday);

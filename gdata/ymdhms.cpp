@@ -100,8 +100,6 @@ ymdhms::ymdhms(const ymdhms& dt)
   TestDatum();
 }
 
-ymdhms::~ymdhms() {}
-
 ymdhms& ymdhms::operator=(const ymdhms& datum) {
   if (this == &datum) return *this;
   year = datum.year;
