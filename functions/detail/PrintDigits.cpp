@@ -96,7 +96,7 @@ int FixedDigits(long double value, int precision, char* text) {
     std::uint64_t whole = shift < 64 ? mant >> shift : 0;                      // [0, 2^15)
     const std::uint64_t frac = shift < 64 ? mant & ((std::uint64_t{1} << shift) - 1) : mant;
     // The decimals: frac * 10^p / 2^shift, rounded half to even.
-    const std::uint64_t scale = kPow10[precision];
+    const std::uint64_t scale = kPow10[static_cast<std::size_t>(precision)];
     const Uint128 scaled = static_cast<Uint128>(frac) * scale;  // < 2^128
     std::uint64_t digits = 0;                                   // [0, 10^p]
     bool up = false;
