@@ -1,8 +1,11 @@
 #include "functions/detail/PrintDigits.h"
 
-#include <cxxabi.h>
+#if defined(__GLIBCXX__)
+#include <cxxabi.h>  // abi::__forced_unwind, libstdc++'s thread-cancellation unwind
+#endif
 
 #include <array>
+#include <bit>
 #include <cfenv>
 #include <cmath>
 #include <cstdio>
@@ -19,7 +22,53 @@ namespace tolmerand::detail {
 
 namespace {
 
-__extension__ typedef unsigned __int128 Uint128;
+// The x87 80-bit extended format that FixedDigits reads byte by byte: a
+// 64-bit mantissa with its explicit integer bit in bytes 0..7, the sign and
+// the 15-bit biased exponent in bytes 8..9, little-endian (x86 and x86-64,
+// 32 or 64 bits). Any other long double is left to the stream's printf.
+using LongDoubleLimits = std::numeric_limits<long double>;
+constexpr bool kX87Extended =
+    LongDoubleLimits::digits == 64 && LongDoubleLimits::max_exponent == 16384 &&
+    sizeof(long double) >= 10 && std::endian::native == std::endian::little;
+
+// An unsigned 128-bit number as two 64-bit halves: the one product FixedDigits
+// needs, without a compiler's 128-bit type (absent on 32-bit targets).
+struct Uint128 {
+  std::uint64_t hi;
+  std::uint64_t lo;
+};
+
+// a * b, exact.
+constexpr Uint128 Multiply(std::uint64_t a, std::uint64_t b) {
+  constexpr std::uint64_t kLow32 = 0xffffffffu;
+  const std::uint64_t ll = (a & kLow32) * (b & kLow32);
+  const std::uint64_t lh = (a & kLow32) * (b >> 32);
+  const std::uint64_t hl = (a >> 32) * (b & kLow32);
+  const std::uint64_t hh = (a >> 32) * (b >> 32);
+  const std::uint64_t mid = (ll >> 32) + (lh & kLow32) + (hl & kLow32);  // < 3 * 2^32
+  return {hh + (lh >> 32) + (hl >> 32) + (mid >> 32), (mid << 32) | (ll & kLow32)};
+}
+
+// Bit k of x, k in [0, 128).
+constexpr bool Bit(const Uint128& x, int k) {
+  return ((k >= 64 ? x.hi >> (k - 64) : x.lo >> k) & 1u) != 0;
+}
+
+// True when any of the bits [0, k) of x is set, k in [1, 128].
+constexpr bool AnyBitBelow(const Uint128& x, int k) {
+  if (k <= 64) return (k == 64 ? x.lo : x.lo & ((std::uint64_t{1} << k) - 1)) != 0;
+  return x.lo != 0 || (k == 128 ? x.hi : x.hi & ((std::uint64_t{1} << (k - 64)) - 1)) != 0;
+}
+
+// x >> k for k in [1, 128) when the result is below 2^64.
+constexpr std::uint64_t ShiftRight(const Uint128& x, int k) {
+  if (k >= 64) return x.hi >> (k - 64);
+  return (x.lo >> k) | (x.hi << (64 - k));
+}
+
+static_assert(Multiply(~std::uint64_t{0}, ~std::uint64_t{0}).hi == ~std::uint64_t{0} - 1 &&
+              Multiply(~std::uint64_t{0}, ~std::uint64_t{0}).lo == 1);
+static_assert(ShiftRight(Multiply(std::uint64_t{1} << 63, 10), 63) == 10);
 
 // 10^k for k in [0, kFixedMaxPrecision]; 10^19 is the last power below 2^64.
 constexpr auto kPow10 = [] {
@@ -76,8 +125,7 @@ void WriteClock(std::ostream& output, const ClockText& clock, int ndec) {
 }
 
 int FixedDigits(long double value, int precision, char* text) {
-  using limits = std::numeric_limits<long double>;
-  if constexpr (limits::digits != 64 || limits::max_exponent != 16384 || sizeof(long double) < 10) {
+  if constexpr (!kX87Extended) {
     return 0;
   } else {
     if (!(value >= 0 && value < 0x1p15L) || std::signbit(value) || precision < 0 ||
@@ -97,20 +145,19 @@ int FixedDigits(long double value, int precision, char* text) {
     const std::uint64_t frac = shift < 64 ? mant & ((std::uint64_t{1} << shift) - 1) : mant;
     // The decimals: frac * 10^p / 2^shift, rounded half to even.
     const std::uint64_t scale = kPow10[static_cast<std::size_t>(precision)];
-    const Uint128 scaled = static_cast<Uint128>(frac) * scale;  // < 2^128
-    std::uint64_t digits = 0;                                   // [0, 10^p]
+    const Uint128 scaled = Multiply(frac, scale);  // < 2^128
+    std::uint64_t digits = 0;                      // [0, 10^p]
     bool up = false;
     if (shift < 128) {
-      const Uint128 q = scaled >> shift;  // [0, 10^p)
-      const Uint128 rest = scaled - (q << shift);
-      const Uint128 half = Uint128{1} << (shift - 1);
-      digits = static_cast<std::uint64_t>(q);
+      // The rest below bit `shift` against half a unit: above it, or a tie
+      // and an odd last digit.
+      digits = ShiftRight(scaled, shift);  // [0, 10^p)
       const bool odd = ((precision > 0 ? digits : whole) & 1u) != 0;
-      up = rest > half || (rest == half && odd);
+      up = Bit(scaled, shift - 1) && (AnyBitBelow(scaled, shift - 1) || odd);
     } else {
       // Below one unit of the last decimal; more than half of it only when
       // shift is 128 (the whole part is 0, even: a tie rounds down).
-      up = shift == 128 && scaled > (Uint128{1} << 127);
+      up = shift == 128 && Bit(scaled, 127) && AnyBitBelow(scaled, 127);
     }
     if (up && ++digits == scale) {
       digits = 0;
@@ -161,9 +208,12 @@ void InsertFixed(std::ostream& output, long double value) {
   output.width(0);
   try {
     if (output.rdbuf()->sputn(line, pad + len) != pad + len) output.setstate(std::ios::badbit);
+#if defined(__GLIBCXX__)
   } catch (abi::__forced_unwind&) {
+    // Thread cancellation unwinds through here and must not be swallowed.
     output.setstate(std::ios::badbit);
     throw;
+#endif
   } catch (...) {
     output.setstate(std::ios::badbit);  // as the stream's insertion, which does not rethrow here
   }
