@@ -23,7 +23,12 @@
 // Conversions. The argument is read through its getters; the result is built
 // through the target's `Set`, so a result outside the target's range ends the
 // process with the target class's report. Calendar dates follow the Gregorian
-// calendar from 1901-01-01 to 2199-12-31 (MJD 15385 to 124592).
+// calendar from 1901-01-01 to 2199-12-31 (MJD 15385 to 124592). A valid
+// value within the target's range gives a valid result: where the rounding
+// carry of a time just below the end of 2199-12-31 or of GPS week 11999 would
+// leave the range, the result stays on that last day or week, at most a few
+// picoseconds (and no more than the carry's own tolerance) from the instant:
+//   mjd2ymdhms(mjd(124592, 86399.99999999999L));   // 2199-12-31 23:59:59.99999999999
 ymdhms GPSws2ymdhms(const GPSws& gws);
 mjd GPSws2mjd(const GPSws& gws);
 GPSws ymdhms2GPSws(const ymdhms& datum);
