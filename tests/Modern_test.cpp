@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "converter_texts.h"
+#include "report_frames.h"
 #include "run_program.h"
 
 namespace {
@@ -309,6 +311,27 @@ TEST(Grammar, HelpAndManualNameTheSameOptions) {
     EXPECT_NE(man.str().find(groff), std::string::npos);
   }
   for (const std::string& key : kKeys) EXPECT_NE(man.str().find(key), std::string::npos) << key;
+}
+
+TEST(Dispatch, OnlyADoubleDashOrHOrVSelectsTheModernInterface) {
+  // The classic interface keeps every other command line: a single dash,
+  // other short options and options after a type code.
+  struct Case {
+    Args args;
+    std::string out, err;
+  } cases[] = {
+      {{"-x"}, "", WarningFrame("Tolmerand", converter_texts::kTypeWarning)},
+      {{"-"}, "", WarningFrame("Tolmerand", converter_texts::kTypeWarning)},
+      {{"-help"}, "", WarningFrame("Tolmerand", converter_texts::kTypeWarning)},
+      {{"5", "2005", "5", "--json"}, converter_texts::ReportOf(sys_days(year{2018} / 6 / 15)), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Joined(c.args));
+    const RunResult r = RunTolmerand(c.args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+  }
 }
 
 // ---- Output formats -----------------------------------------------------------
