@@ -397,6 +397,21 @@ std::string ReadClassic(InputForm form, std::span<const std::string_view> v, Rea
 
 }  // namespace
 
+std::string Printable(std::string_view text) {
+  std::string s;
+  s.reserve(text.size());
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u != 0x7f) {
+      s += c;
+    } else {
+      constexpr char kHex[] = "0123456789abcdef";
+      ((s += "\\x") += kHex[u >> 4]) += kHex[u & 15];
+    }
+  }
+  return s;
+}
+
 std::optional<InputForm> InputFormFromName(std::string_view name) {
   for (const FormInfo& f : kForms)
     if (f.name == name) return f.form;
@@ -416,6 +431,7 @@ bool ParseEpoch(InputForm form, std::span<const std::string_view> values, bool u
     for (std::string_view v : values) (error += ' ') += v;
     error += ": ";
     error += why;
+    error = Printable(error);
     return false;
   };
   if (values.size() != info.values) return fail("needs " + std::to_string(info.values) + " values");

@@ -77,4 +77,8 @@ bool InputFormTakesUtc(InputForm form);
 bool ParseEpoch(InputForm form, std::span<const std::string_view> values, bool utc,
                 const LeapSecondList& leaps, GpsTime& epoch, std::string& error);
 
+// `text` with every control character and DEL written as \xNN, so that a
+// message quoting a value stays on one line.
+std::string Printable(std::string_view text);
+
 }  // namespace tolmerand

@@ -235,7 +235,8 @@ int RunModern(int argc, char* argv[]) {
             cmd.form_text};
     }
   } catch (const UsageError& e) {
-    std::cerr << "tolmerand: " << e.message << "\nTry 'tolmerand --help' for more information.\n";
+    std::cerr << "tolmerand: " << tolmerand::Printable(e.message)
+              << "\nTry 'tolmerand --help' for more information.\n";
     return 2;
   }
   if (cmd.help) {
@@ -251,7 +252,7 @@ int RunModern(int argc, char* argv[]) {
   const tolmerand::LeapSecondList* leaps = &tolmerand::LeapSecondList::BuiltIn();
   if (cmd.leap_file) {
     if (const std::optional<std::string> e = ReadLeaps(cmd.leap_file, file_leaps)) {
-      std::cerr << "tolmerand: " << *e << '\n';
+      std::cerr << "tolmerand: " << tolmerand::Printable(*e) << '\n';
       return 1;
     }
     leaps = &file_leaps;
