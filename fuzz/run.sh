@@ -9,9 +9,10 @@
 #
 # Harnesses: console (bytes on standard input of the interactive dialogue),
 # cmdline (arguments, split at NUL bytes), textin (operator>> of GPSws, mjd,
-# ymdhms). Seeds come from fuzz/corpus/<harness>/ and are never changed; new
-# inputs collect in fuzz/corpus-work/<harness>/ (not in git), and so do the
-# findings (crash-*, timeout-*, leak-*). Replay one finding with
+# ymdhms), modern (the modern command line's arguments, split at NUL bytes).
+# Seeds come from fuzz/corpus/<harness>/ and are never changed; new inputs
+# collect in fuzz/corpus-work/<harness>/ (not in git), and so do the findings
+# (crash-*, timeout-*, leak-*). Replay one finding with
 #   build-fuzz/fuzz/<harness>_fuzzer fuzz/corpus-work/<harness>/crash-...
 # Build directory: FUZZ_BUILD (default build-fuzz). Exits non-zero on a finding.
 set -uo pipefail
@@ -19,7 +20,7 @@ cd "$(dirname "$0")/.."
 
 seconds=${1:-20}
 shift || true
-if [ $# -gt 0 ]; then harnesses=("$@"); else harnesses=(console cmdline textin); fi
+if [ $# -gt 0 ]; then harnesses=("$@"); else harnesses=(console cmdline textin modern); fi
 build=${FUZZ_BUILD:-build-fuzz}
 jobs=${FUZZ_JOBS:-1}
 
