@@ -35,33 +35,41 @@
 namespace tolmerand {
 
 inline constexpr std::size_t kRecordFields = 27;
-inline constexpr std::array<std::string_view, kRecordFields> kRecordKeys{"gps_time",
-                                                                         "weekday",
-                                                                         "day_of_year",
-                                                                         "second_of_day",
-                                                                         "decimal_year",
-                                                                         "mjd",
-                                                                         "jd",
-                                                                         "gps_week",
-                                                                         "gps_day_of_week",
-                                                                         "gps_second_of_week",
-                                                                         "gps_week_10bit",
-                                                                         "gps_rollovers",
-                                                                         "gal_week",
-                                                                         "gal_second_of_week",
-                                                                         "bds_week",
-                                                                         "bds_second_of_week",
-                                                                         "gps_minus_utc",
-                                                                         "utc",
-                                                                         "tai",
-                                                                         "utc_provisional",
-                                                                         "glonass_time",
-                                                                         "glonass_n4",
-                                                                         "glonass_nt",
-                                                                         "unix",
-                                                                         "rinex2_day",
-                                                                         "rinex_long_start",
-                                                                         "igs_wwwwd"};
+inline constexpr std::array<std::string_view, kRecordFields> kRecordKeys = {
+    // GPS-time calendar
+    "gps_time",
+    "weekday",
+    "day_of_year",
+    "second_of_day",
+    "decimal_year",
+    "mjd",
+    "jd",
+    // GPS week
+    "gps_week",
+    "gps_day_of_week",
+    "gps_second_of_week",
+    "gps_week_10bit",
+    "gps_rollovers",
+    // Galileo and BeiDou weeks
+    "gal_week",
+    "gal_second_of_week",
+    "bds_week",
+    "bds_second_of_week",
+    // UTC and TAI
+    "gps_minus_utc",
+    "utc",
+    "tai",
+    "utc_provisional",
+    // GLONASS and Unix time
+    "glonass_time",
+    "glonass_n4",
+    "glonass_nt",
+    "unix",
+    // file-name epochs
+    "rinex2_day",
+    "rinex_long_start",
+    "igs_wwwwd",
+};
 
 // Every quantity of one epoch. The `has_*` flags tell which exist.
 struct EpochRecord {

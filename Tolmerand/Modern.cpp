@@ -208,13 +208,22 @@ Command ParseCommandLine(int argc, char* argv[]) {
 
 // Reads --leap-seconds FILE; an error message when it cannot.
 std::optional<std::string> ReadLeaps(const char* path, tolmerand::LeapSecondList& leaps) {
+  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on chains of +.
+  errno = 0;
   std::ifstream in(path);
-  if (!in) return std::string(path) + ": cannot open: " + std::strerror(errno);
+  const int open_error = errno;
+  std::string message = path;
+  if (!in) {
+    message += ": cannot open: ";
+    message += std::strerror(open_error);
+    return message;
+  }
   tolmerand::LeapSecondListError error;
   if (!tolmerand::ReadLeapSecondList(in, leaps, error)) {
-    std::string where = path;
-    if (error.line > 0) where += ":" + std::to_string(error.line);
-    return where + ": not a leap-seconds.list file: " + error.what;
+    if (error.line > 0) (message += ':') += std::to_string(error.line);
+    message += ": not a leap-seconds.list file: ";
+    message += error.what;
+    return message;
   }
   return std::nullopt;
 }

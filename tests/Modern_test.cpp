@@ -25,33 +25,41 @@ using Args = std::vector<std::string>;
 const std::string kHint = "Try 'tolmerand --help' for more information.\n";
 
 // The keys of the record, in order, as the manual lists them.
-const std::vector<std::string> kKeys = {"gps_time",
-                                        "weekday",
-                                        "day_of_year",
-                                        "second_of_day",
-                                        "decimal_year",
-                                        "mjd",
-                                        "jd",
-                                        "gps_week",
-                                        "gps_day_of_week",
-                                        "gps_second_of_week",
-                                        "gps_week_10bit",
-                                        "gps_rollovers",
-                                        "gal_week",
-                                        "gal_second_of_week",
-                                        "bds_week",
-                                        "bds_second_of_week",
-                                        "gps_minus_utc",
-                                        "utc",
-                                        "tai",
-                                        "utc_provisional",
-                                        "glonass_time",
-                                        "glonass_n4",
-                                        "glonass_nt",
-                                        "unix",
-                                        "rinex2_day",
-                                        "rinex_long_start",
-                                        "igs_wwwwd"};
+const std::vector<std::string> kKeys = {
+    // GPS-time calendar
+    "gps_time",
+    "weekday",
+    "day_of_year",
+    "second_of_day",
+    "decimal_year",
+    "mjd",
+    "jd",
+    // GPS week
+    "gps_week",
+    "gps_day_of_week",
+    "gps_second_of_week",
+    "gps_week_10bit",
+    "gps_rollovers",
+    // Galileo and BeiDou weeks
+    "gal_week",
+    "gal_second_of_week",
+    "bds_week",
+    "bds_second_of_week",
+    // UTC and TAI
+    "gps_minus_utc",
+    "utc",
+    "tai",
+    "utc_provisional",
+    // GLONASS and Unix time
+    "glonass_time",
+    "glonass_n4",
+    "glonass_nt",
+    "unix",
+    // file-name epochs
+    "rinex2_day",
+    "rinex_long_start",
+    "igs_wwwwd",
+};
 
 Args With(Args args, const std::string& extra) {
   args.insert(args.begin(), extra);
@@ -83,7 +91,7 @@ std::string Iso(sys_time<milliseconds> t) {
   const sys_days d = floor<days>(t);
   const year_month_day ymd{d};
   const hh_mm_ss<milliseconds> hms{t - d};
-  char s[32];
+  char s[80];
   std::snprintf(s, sizeof s, "%04d-%02u-%02uT%02ld:%02ld:%02lld.%03lld",
                 static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
                 static_cast<unsigned>(ymd.day()), static_cast<long>(hms.hours().count()),
