@@ -33,7 +33,8 @@ namespace {
 constexpr std::int32_t kMjd1972 = 41317;  // first day of UTC with whole leap seconds
 
 // Appends the change days of `LeapSecond` in (lo, hi] to `list`, by
-// bisection: LeapSecond is a step function of the day.
+// bisection: LeapSecond is a step function of the day that never decreases,
+// so equal values at both ends of an interval mean no change inside it.
 void AddChanges(LeapSecondList& list, std::int32_t lo, std::int32_t lo_value, std::int32_t hi,
                 std::int32_t hi_value) {
   if (lo_value == hi_value) return;
