@@ -64,51 +64,59 @@ constexpr bool KeysShort() {
 }
 static_assert(KeysShort());
 
-// Appends to one field's text.
+// Appends to one field's text; the length is stored when the writer goes.
 class Text {
  public:
-  explicit Text(Field& f, Kind kind) : f_(f) {
-    f_.size = 0;
+  explicit Text(Field& f, Kind kind) : f_(f), p_(f.text.data()) {
     f_.kind = kind;
     f_.present = true;
   }
+  ~Text() { f_.size = static_cast<std::size_t>(p_ - f_.text.data()); }
+  Text(const Text&) = delete;
+  Text& operator=(const Text&) = delete;
+
   Text& Chars(const char* s) {
-    while (*s) f_.text[f_.size++] = *s++;
+    while (*s) *p_++ = *s++;
     return *this;
   }
   Text& Char(char c) {
-    f_.text[f_.size++] = c;
+    *p_++ = c;
     return *this;
   }
-  // `v` in decimal, at least `width` digits with leading zeros.
+  // `v` in decimal, at least `width` digits with leading zeros. Contract:
+  // width in [1, 19].
   Text& Int(std::int64_t v, int width = 1) {
     if (v < 0) {
       Char('-');
       v = -v;
     }
-    char digits[20];
-    int n = 0;
-    do {
-      digits[n++] = static_cast<char>('0' + v % 10);
-      v /= 10;
-    } while (v > 0);
-    for (int i = n; i < width; ++i) Char('0');
-    while (n > 0) Char(digits[--n]);
+    auto u = static_cast<std::uint64_t>(v);
+    int n = 1;  // digits of u, [1, 19]
+    for (std::uint64_t t = u / 10; t > 0; t /= 10) ++n;
+    if (n < width) n = width;
+    for (int i = n - 1; i >= 0; --i) {
+      p_[i] = static_cast<char>('0' + u % 10);
+      u /= 10;
+    }
+    p_ += n;
+    return *this;
+  }
+  // Two digits of `v` in [0, 99].
+  Text& Two(std::uint32_t v) {
+    p_[0] = static_cast<char>('0' + v / 10);
+    p_[1] = static_cast<char>('0' + v % 10);
+    p_ += 2;
     return *this;
   }
   // Milliseconds as seconds with 3 decimals. Contract: ms >= 0.
   Text& Millis(std::int64_t ms) { return Int(ms / 1000).Char('.').Int(ms % 1000, 3); }
-  // ISO 8601 calendar time with milliseconds.
+  // ISO 8601 calendar time with milliseconds. Contract: year in [0, 9999].
   Text& Iso(const CivilTime& c) {
-    const std::int64_t ms = c.nanos / kNanosPerMilli;  // [0, 61000)
-    Int(c.year, 4).Char('-').Int(c.month, 2).Char('-').Int(c.day, 2).Char('T');
-    return Int(c.hour, 2)
-        .Char(':')
-        .Int(c.minute, 2)
-        .Char(':')
-        .Int(ms / 1000, 2)
-        .Char('.')
-        .Int(ms % 1000, 3);
+    const auto ms = static_cast<std::uint32_t>(c.nanos / kNanosPerMilli);  // [0, 61000)
+    const auto year = static_cast<std::uint32_t>(c.year);
+    Two(year / 100).Two(year % 100).Char('-').Two(c.month).Char('-').Two(c.day).Char('T');
+    Two(c.hour).Char(':').Two(c.minute).Char(':').Two(ms / 1000).Char('.');
+    return Char(static_cast<char>('0' + ms % 1000 / 100)).Two(ms % 100);
   }
   // Whole days and a fraction of `ms_of_day` in [0, 86400000), with 9 decimals.
   Text& DayFraction(std::int64_t day, std::int64_t ms_of_day) {
@@ -123,6 +131,7 @@ class Text {
 
  private:
   Field& f_;
+  char* p_;
 };
 
 void Missing(Field& f, Kind kind) {
