@@ -2,7 +2,8 @@
 # Builds the libFuzzer harnesses (clang++, AddressSanitizer and
 # UndefinedBehaviorSanitizer) and fuzzes each for a bounded time.
 #
-#   fuzz/run.sh                    20 s per harness (the CI run, about a minute)
+#   fuzz/run.sh                    20 s per harness (the CI run, about a minute),
+#                                  every fuzz/<harness>_fuzzer.cpp
 #   fuzz/run.sh 3600               one hour per harness
 #   fuzz/run.sh 600 console        ten minutes of one harness
 #   FUZZ_JOBS=2 fuzz/run.sh 3600   two fuzzing processes per harness
@@ -19,7 +20,13 @@ cd "$(dirname "$0")/.."
 
 seconds=${1:-20}
 shift || true
-if [ $# -gt 0 ]; then harnesses=("$@"); else harnesses=(console cmdline textin); fi
+harnesses=("$@")
+if [ ${#harnesses[@]} -eq 0 ]; then  # every fuzz/<harness>_fuzzer.cpp
+  for src in fuzz/*_fuzzer.cpp; do
+    src=${src#fuzz/}
+    harnesses+=("${src%_fuzzer.cpp}")
+  done
+fi
 build=${FUZZ_BUILD:-build-fuzz}
 jobs=${FUZZ_JOBS:-1}
 
