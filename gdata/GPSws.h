@@ -2,7 +2,8 @@
 //
 // Fields:
 //   week    uint16       GPS week; week 0 begins 1980-01-06 (MJD 44244); valid 0..11999
-//   second  long double  seconds since the start of the week; valid [0, 604800)
+//   second  long double  seconds since the start of the week; valid [0, 604800);
+//                        a -0 given to any setter or read is stored as +0
 //
 // Every operation that takes a whole value from outside (constructor from
 // values, copy, assignment, `Set`, text input) stores it and then validates
