@@ -63,10 +63,6 @@ void GPSws::Set(std::uint16_t w, long double s) {
   TestDatum();
 }
 
-std::uint16_t GPSws::GetWeek() const { return week; }
-
-long double GPSws::GetSecond() const { return second; }
-
 bool GPSws::TestWeek() const { return week < tcns::MAX_GPS_WEEK; }
 
 bool GPSws::TestSecond() const { return second >= 0 && second < tcns::SECWEEK; }

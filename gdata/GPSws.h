@@ -66,8 +66,8 @@ class GPSws {
   GPSws& operator+=(int dweek);                // weeks, modulo 65536
 
   // Getters.
-  std::uint16_t GetWeek() const;
-  long double GetSecond() const;
+  std::uint16_t GetWeek() const { return week; }
+  long double GetSecond() const { return second; }
   std::uint16_t GetWeekDay() const;  // second / 86400, 0 = Sunday (0 for NaN)
   long double GetDaySecond() const;  // second - GetWeekDay() * 86400
 

@@ -50,10 +50,6 @@ void mjd::Set(std::uint32_t d, long double s) {
   TestDatum();
 }
 
-std::uint32_t mjd::GetMJDay() const { return mjday; }
-
-long double mjd::GetSecond() const { return second; }
-
 bool mjd::TestMJDay() const { return mjday < static_cast<std::uint32_t>(tcns::MAX_MJD_DAY); }
 
 bool mjd::TestSecond() const { return second >= 0 && second < tcns::SECDAY; }

@@ -80,8 +80,8 @@ class mjd {
   bool operator<=(const mjd& datum) const;
 
   // Getters.
-  std::uint32_t GetMJDay() const;
-  long double GetSecond() const;
+  std::uint32_t GetMJDay() const { return mjday; }
+  long double GetSecond() const { return second; }
   long double GetMJDDec() const;  // mjday + second / 86400
 
   // Seconds from `d2` to `d1`; negative when `d1` is the earlier.

@@ -123,13 +123,6 @@ void ymdhms::Set(std::uint16_t y, std::uint16_t m, std::uint16_t d, std::uint16_
   TestDatum();
 }
 
-std::uint16_t ymdhms::GetYear() const { return year; }
-std::uint16_t ymdhms::GetMonth() const { return month; }
-std::uint16_t ymdhms::GetDay() const { return day; }
-std::uint16_t ymdhms::GetHour() const { return hour; }
-std::uint16_t ymdhms::GetMinute() const { return minute; }
-long double ymdhms::GetSecond() const { return second; }
-
 bool ymdhms::LeapYear(std::uint16_t yr) const { return ::LeapYear(yr); }
 
 bool ymdhms::TestYear() const { return ::TestYear(year); }

@@ -83,12 +83,12 @@ class ymdhms {
   void SetDaySecond(long double s);
 
   // Getters.
-  std::uint16_t GetYear() const;
-  std::uint16_t GetMonth() const;
-  std::uint16_t GetDay() const;
-  std::uint16_t GetHour() const;
-  std::uint16_t GetMinute() const;
-  long double GetSecond() const;
+  std::uint16_t GetYear() const { return year; }
+  std::uint16_t GetMonth() const { return month; }
+  std::uint16_t GetDay() const { return day; }
+  std::uint16_t GetHour() const { return hour; }
+  std::uint16_t GetMinute() const { return minute; }
+  long double GetSecond() const { return second; }
   long double GetDaySecond() const;    // hour * 3600 + minute * 60 + second
   std::uint16_t GetDayOfYear() const;  // 1 for January 1
   long double GetYearDec() const;      // year + fraction of the year elapsed
