@@ -240,6 +240,12 @@ OutputBuffer::int_type OutputBuffer::overflow(int_type c) {
 }
 
 std::streamsize OutputBuffer::xsputn(const char* text, std::streamsize n) {
+  if (n <= 16 && n <= epptr() - pptr()) {  // the usual piece of a report: a field
+    char* const p = pptr();
+    for (std::streamsize i = 0; i < n; ++i) p[i] = text[i];
+    pbump(static_cast<int>(n));
+    return n;
+  }
   std::streamsize done = 0;
   while (done < n) {
     if (pptr() == epptr() && !Drain()) break;
