@@ -9,7 +9,8 @@
 #
 # Harnesses: console (bytes on standard input of the interactive dialogue),
 # cmdline (arguments, split at NUL bytes), textin (operator>> of GPSws, mjd,
-# ymdhms). Seeds come from fuzz/corpus/<harness>/ and are never changed; new
+# ymdhms), values (shifts, comparisons and differences of mjd and GPSws, the
+# leap-second lookup). Seeds come from fuzz/corpus/<harness>/ and are never changed; new
 # inputs collect in fuzz/corpus-work/<harness>/ (not in git), and so do the
 # findings (crash-*, timeout-*, leak-*). Replay one finding with
 #   build-fuzz/fuzz/<harness>_fuzzer fuzz/corpus-work/<harness>/crash-...
@@ -19,7 +20,7 @@ cd "$(dirname "$0")/.."
 
 seconds=${1:-20}
 shift || true
-if [ $# -gt 0 ]; then harnesses=("$@"); else harnesses=(console cmdline textin); fi
+if [ $# -gt 0 ]; then harnesses=("$@"); else harnesses=(console cmdline textin values); fi
 build=${FUZZ_BUILD:-build-fuzz}
 jobs=${FUZZ_JOBS:-1}
 
