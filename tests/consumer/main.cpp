@@ -1,4 +1,9 @@
-// Links the installed library and checks one epoch in every form.
+// Links the installed library and checks one epoch in every form. Built as
+// C++17: the installed headers must not need more.
+#if __cplusplus != 201703L
+#error "the consumer is built as C++17"
+#endif
+
 #include <cstdio>
 #include <sstream>
 #include <string>
