@@ -1,6 +1,7 @@
 #include "Tolmerand/Console.h"
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,67 +20,43 @@ bool IsSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 
-// True when a read of `fd` would wait for input now.
-bool WouldWait(int fd) {
-  pollfd p{fd, POLLIN, 0};
-  return poll(&p, 1, 0) == 0;
-}
-
 }  // namespace
 
 // ---- ConsoleInput ----------------------------------------------------------------
 
-ConsoleInput::ConsoleInput(int fd, std::ostream& flushBeforeWait)
-    : fd_(fd), out_(flushBeforeWait) {}
+ConsoleInput::ConsoleInput(std::istream& in, std::ostream& flushBeforeWait)
+    : in_(in), out_(flushBeforeWait) {}
 
-int ConsoleInput::Fill() {
-  pos_ = end_ = 0;
-  while (!ended_) {
-    if (WouldWait(fd_)) out_.flush();
-    if (!out_) break;  // nobody left to read the dialogue
-    const ssize_t n = read(fd_, buffer_, sizeof buffer_);
-    if (n > 0) {
-      end_ = static_cast<std::size_t>(n);
-      return static_cast<unsigned char>(buffer_[0]);
-    }
-    if (n == 0) break;
-    if (errno == EINTR) continue;
-    if (errno == EAGAIN || errno == EWOULDBLOCK) {  // a non-blocking descriptor
-      out_.flush();
-      pollfd p{fd_, POLLIN, 0};
-      poll(&p, 1, -1);
-      continue;
-    }
-    error_ = errno;
-    break;
+int ConsoleInput::Peek() {
+  std::streambuf* const buffer = in_.rdbuf();
+  if (buffer->in_avail() > 0) return buffer->sgetc();
+  if (ended_) return -1;
+  out_.flush();  // the read may wait: whatever the dialogue wrote goes out first
+  const int c = out_ ? buffer->sgetc() : std::char_traits<char>::eof();
+  if (c == std::char_traits<char>::eof()) {
+    ended_ = true;
+    return -1;
   }
-  ended_ = true;
-  return -1;
+  return c;
 }
 
 void ConsoleInput::SkipSpace() {
-  for (;;) {
-    while (pos_ < end_ && IsSpace(static_cast<unsigned char>(buffer_[pos_]))) ++pos_;
-    if (pos_ < end_ || Fill() < 0) return;
-  }
+  while (IsSpace(Peek())) Next();
 }
 
 bool ConsoleInput::ReadChar(char& c) {
   SkipSpace();
-  if (Peek() < 0) return false;
-  c = buffer_[pos_++];
+  const int next = Peek();
+  if (next < 0) return false;
+  c = static_cast<char>(next);
+  Next();
   return true;
 }
 
 void ConsoleInput::DiscardLine() {
-  for (;;) {
-    const void* const eol = std::memchr(buffer_ + pos_, '\n', end_ - pos_);
-    if (eol != nullptr) {
-      pos_ = static_cast<std::size_t>(static_cast<const char*>(eol) - buffer_) + 1;
-      return;
-    }
-    pos_ = end_;
-    if (Fill() < 0) return;
+  for (int c = Peek(); c >= 0; c = Peek()) {
+    Next();
+    if (c == '\n') return;
   }
 }
 
@@ -88,14 +65,14 @@ LineRead ConsoleInput::ReadLine(char* line, std::size_t size) {
   int c = Peek();
   while (r.length + 1 < size && c >= 0 && c != '\n') {
     line[r.length++] = static_cast<char>(c);
-    ++pos_;
+    Next();
     c = Peek();
   }
   if (size > 0) line[r.length] = '\0';
   if (c < 0)
     r.end = r.length == 0;
   else if (c == '\n')
-    ++pos_;
+    Next();
   else
     r.cut = true;
   return r;
@@ -109,13 +86,13 @@ NumberRead ConsoleInput::ReadInteger(Unsigned& value) {
   bool negative = false;
   if (c == '+' || c == '-') {
     negative = c == '-';
-    ++pos_;
+    Next();
     c = Peek();
   }
   bool zero = false;  // leading zeros: a digit, but not counted in the length
   while (c == '0') {
     zero = true;
-    ++pos_;
+    Next();
     c = Peek();
   }
   constexpr Unsigned kMax = std::numeric_limits<Unsigned>::max();
@@ -132,7 +109,7 @@ NumberRead ConsoleInput::ReadInteger(Unsigned& value) {
       overflow = true;
     else
       result = static_cast<Unsigned>(result * 10u + digit);
-    ++pos_;
+    Next();
     c = Peek();
   }
   if ((digits == 0 && !zero) || overflow) return c < 0 ? NumberRead::kEnd : NumberRead::kNoNumber;
@@ -153,14 +130,14 @@ NumberRead ConsoleInput::ReadNumber(double& value) {
   std::size_t n = 0;
   if (c == '+' || c == '-') {
     text[n++] = static_cast<char>(c);
-    ++pos_;
+    Next();
     c = Peek();
   }
   bool mantissa = false;  // a digit seen: an exponent may follow
   while (c == '0') {
     if (!mantissa) text[n++] = '0';
     mantissa = true;
-    ++pos_;
+    Next();
     c = Peek();
   }
   const std::size_t significant = n;
@@ -184,7 +161,7 @@ NumberRead ConsoleInput::ReadNumber(double& value) {
     } else if ((c == 'e' || c == 'E') && !exponent && mantissa) {
       if (!append('e')) break;
       exponent = true;
-      ++pos_;
+      Next();
       c = Peek();
       if (c < 0) break;
       if (c != '+' && c != '-') continue;  // the exponent's digits
@@ -192,7 +169,7 @@ NumberRead ConsoleInput::ReadNumber(double& value) {
     } else {
       break;
     }
-    ++pos_;
+    Next();
     c = Peek();
   }
   if (overlong) {
@@ -206,6 +183,38 @@ NumberRead ConsoleInput::ReadNumber(double& value) {
     return c < 0 ? NumberRead::kEnd : NumberRead::kNoNumber;
   value = v;
   return NumberRead::kValue;
+}
+
+// ---- InputBuffer -----------------------------------------------------------------
+
+InputBuffer::InputBuffer(int fd) : fd_(fd) { setg(buffer_, buffer_, buffer_); }
+
+std::streamsize InputBuffer::showmanyc() {
+  if (error_ != 0) return -1;
+  pollfd p{fd_, POLLIN, 0};
+  if (poll(&p, 1, 0) != 1) return 0;  // would wait
+  int ready = 0;
+  if (ioctl(fd_, FIONREAD, &ready) != 0 || ready <= 0) return 0;
+  return ready;
+}
+
+InputBuffer::int_type InputBuffer::underflow() {
+  while (error_ == 0) {
+    const ssize_t n = read(fd_, buffer_, sizeof buffer_);
+    if (n > 0) {
+      setg(buffer_, buffer_, buffer_ + n);
+      return traits_type::to_int_type(buffer_[0]);
+    }
+    if (n == 0) break;
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {  // a non-blocking descriptor: wait here
+      pollfd p{fd_, POLLIN, 0};
+      poll(&p, 1, -1);
+      continue;
+    }
+    error_ = errno;
+  }
+  return traits_type::eof();
 }
 
 // ---- OutputBuffer ----------------------------------------------------------------

@@ -1,29 +1,32 @@
-// Console input and standard output of the converter.
+// Console input and the standard streams of the converter.
 //
-// ConsoleInput reads the dialogue's input from a file descriptor in blocks
-// and parses it the way formatted stream extraction (`std::cin >> value`)
-// reads the classic locale's numbers, byte for byte the same values, the same
-// characters consumed, the same failures. Just before a read that would wait
-// for input, it flushes the output stream it was given: a person at a
-// terminal, or a program that drives the dialogue through pipes, sees every
-// prompt before the converter waits for the answer, while a scripted session
-// whose input is already there is written in large blocks.
+// ConsoleInput parses the dialogue's input straight from an input stream's
+// buffer the way formatted extraction (`std::cin >> value`) reads the
+// classic locale's numbers: the same values, the same characters consumed,
+// the same failures. Just before a read that would wait for input, it
+// flushes the output stream it was given: a person at a terminal, or a
+// program that drives the dialogue through pipes, sees every prompt before
+// the converter waits for the answer, while a scripted session whose input
+// is already there is written in large blocks.
 //
-// OutputBuffer is standard output as a stream buffer over a file descriptor:
-// written when its buffer is full or on flush, with the first failure kept
-// (its errno) for the final check in main.
+// InputBuffer and OutputBuffer are standard input and output as stream
+// buffers over file descriptors, read and written in blocks, each keeping
+// its first failure (errno) for the final check in main.
 //
+//   tolmerand::InputBuffer in(0);
 //   tolmerand::OutputBuffer out(1);
+//   std::cin.rdbuf(&in);
 //   std::cout.rdbuf(&out);
-//   tolmerand::ConsoleInput in(0, std::cout);
+//   tolmerand::ConsoleInput console(std::cin, std::cout);
 //   std::uint16_t year = 0;
-//   in.ReadNumber(year);                // typed "2018 6 15": kValue, year == 2018
+//   console.ReadNumber(year);           // typed "2018 6 15": kValue, year == 2018
 //   std::cout.flush();
 //   if (out.Error() != 0) ...           // errno of a failed write
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <istream>
 #include <ostream>
 #include <streambuf>
 
@@ -56,11 +59,12 @@ struct LineRead {
 
 class ConsoleInput {
  public:
-  // Reads file descriptor `fd`; `flushBeforeWait` is flushed just before a
-  // read that would wait for input. Reading stops for good at the end of
-  // input, at a failed read (see Error()) and once `flushBeforeWait` has
-  // failed (its reader is gone: there is nobody left to answer).
-  ConsoleInput(int fd, std::ostream& flushBeforeWait);
+  // Reads the buffer of `in` (whichever it holds at each read);
+  // `flushBeforeWait` is flushed just before a read that would wait for
+  // input. Reading stops for good at the end of input and once
+  // `flushBeforeWait` has failed (its reader is gone: nobody is left to
+  // answer).
+  ConsoleInput(std::istream& in, std::ostream& flushBeforeWait);
   ConsoleInput(const ConsoleInput&) = delete;
   ConsoleInput& operator=(const ConsoleInput&) = delete;
 
@@ -88,22 +92,39 @@ class ConsoleInput {
   // longer, its rest stays unread (`cut`).
   LineRead ReadLine(char* line, std::size_t size);
 
-  // errno of a failed read (0: none).
-  int Error() const { return error_; }
-
  private:
   // The next byte (0..255) without consuming it, or -1 at the end of input.
-  int Peek() { return pos_ < end_ ? static_cast<unsigned char>(buffer_[pos_]) : Fill(); }
-  int Fill();
+  int Peek();
+  void Next() { in_.rdbuf()->sbumpc(); }
   void SkipSpace();
   template <typename Unsigned>
   NumberRead ReadInteger(Unsigned& value);
 
-  int fd_;
+  std::istream& in_;
   std::ostream& out_;
   bool ended_ = false;
+};
+
+// Standard input in blocks over a file descriptor. A failed read ends the
+// input; its errno is kept.
+class InputBuffer final : public std::streambuf {
+ public:
+  explicit InputBuffer(int fd);
+  InputBuffer(const InputBuffer&) = delete;
+  InputBuffer& operator=(const InputBuffer&) = delete;
+
+  // errno of the first failed read (0: none).
+  int Error() const { return error_; }
+
+ protected:
+  // The bytes a read would return now without waiting, 0 when it would wait
+  // (or cannot tell).
+  std::streamsize showmanyc() override;
+  int_type underflow() override;
+
+ private:
+  int fd_;
   int error_ = 0;
-  std::size_t pos_ = 0, end_ = 0;
   char buffer_[1 << 16];
 };
 

@@ -1,7 +1,5 @@
 #include "Tolmerand/Tolmerand.h"
 
-#include <unistd.h>
-
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -85,9 +83,7 @@ int ValueCount(char type) {
 
 }  // namespace
 
-Tolmerand::Tolmerand() : Tolmerand(STDIN_FILENO) {}
-
-Tolmerand::Tolmerand(int consoleFd) : inType('\0'), console_(consoleFd, std::cout) {}
+Tolmerand::Tolmerand() : inType('\0'), console_(std::cin, std::cout) {}
 
 void Tolmerand::Title() {
   std::cout << '\n'

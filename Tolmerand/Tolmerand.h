@@ -25,11 +25,9 @@
 
 class Tolmerand {
  public:
-  // The console is standard input.
+  // The console is std::cin, its output std::cout. The dialogue's state is
+  // the record's own: each record's run is independent of any other's.
   Tolmerand();
-  // The console is file descriptor `consoleFd`. Each record reads its
-  // console afresh: nothing of one record's dialogue carries over to another.
-  explicit Tolmerand(int consoleFd);
   ~Tolmerand() = default;
   Tolmerand(const Tolmerand&) = delete;
   Tolmerand& operator=(const Tolmerand&) = delete;
@@ -50,10 +48,8 @@ class Tolmerand {
   bool IfContinue();
 
   // True once the run is over: type code 0, or the console input has ended
-  // (or could not be read: see ConsoleError()).
+  // (or could not be read, or its output could not be written).
   bool Ended() const { return ended_; }
-  // errno of a failed console read (0: none).
-  int ConsoleError() const { return console_.Error(); }
 
  private:
   // The values of one input form, as read; a value that was not given
@@ -81,7 +77,7 @@ class Tolmerand {
   ymdhms ephdatum;  // the epoch as calendar date
   GPSws ephgpsws;   // the epoch as GPS week and second
 
-  // The console: its input, and whether the line last read from has an
+  // The console: its reader, and whether the line last read from has an
   // unread rest, to be discarded before the next prompt.
   tolmerand::ConsoleInput console_;
   bool lineOpen_ = false;

@@ -8,9 +8,8 @@
 namespace {
 
 // The classic converter: one conversion of the arguments, or the dialogue
-// when there are none. `readError` receives the errno of a failed read of
-// standard input.
-int RunClassic(int argc, char* argv[], int& readError) {
+// when there are none.
+int RunClassic(int argc, char* argv[]) {
   Tolmerand epoch;
   if (argc == 1) {
     epoch.Title();
@@ -27,27 +26,29 @@ int RunClassic(int argc, char* argv[], int& readError) {
     epoch.TranslateEpochs();
     epoch.PrintEpochs();
   }
-  readError = epoch.ConsoleError();
   return 0;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  // Standard output goes out in blocks: when the buffer is full, when the
-  // dialogue is about to wait for input, before a message on standard error
-  // (std::cerr is tied to std::cout) and at the end here. A fatal report
-  // ends the process through exit(), after the tie has flushed the output.
-  // A reader that closes the pipe ends the process with SIGPIPE, as usual.
+  // Standard input is read in blocks. Standard output goes out in blocks:
+  // when the buffer is full, when the dialogue is about to wait for input,
+  // before a message on standard error (std::cerr is tied to std::cout) and
+  // at the end here. A fatal report ends the process through exit(), after
+  // the tie has flushed the output. A reader that closes the pipe ends the
+  // process with SIGPIPE, as usual.
+  tolmerand::InputBuffer in(STDIN_FILENO);
   tolmerand::OutputBuffer out(STDOUT_FILENO);
-  std::streambuf* const standard = std::cout.rdbuf(&out);
+  std::streambuf* const standardIn = std::cin.rdbuf(&in);
+  std::streambuf* const standardOut = std::cout.rdbuf(&out);
 
-  int readError = 0;
   // The modern command line (argv[1] starting with "--", or "-h", "-V")
   // branches off here, before the classic converter.
-  const int status = RunClassic(argc, argv, readError);
+  const int status = RunClassic(argc, argv);
 
   std::cout.flush();
-  std::cout.rdbuf(standard);
-  return tolmerand::CheckStandardStreams(status, out.Error(), readError);
+  std::cout.rdbuf(standardOut);
+  std::cin.rdbuf(standardIn);
+  return tolmerand::CheckStandardStreams(status, out.Error(), in.Error());
 }

@@ -1,6 +1,6 @@
 // Fuzzes the whole console dialogue: arbitrary bytes on standard input of an
 // interactive tolmerand (started without arguments), each run with a record
-// of its own reading the bytes from a file of their own.
+// and an input stream of its own.
 //
 // Each run is compared with an independent model of the dialogue, which
 // reads the same bytes with std::istringstream's formatted extraction: the
@@ -15,9 +15,6 @@
 // (std::chrono). The model fixes every prompt, warning, report, fatal report
 // and the status; for a decimal year it fixes the day, to either neighbour
 // within a millionth of a day of midnight.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -35,16 +32,6 @@ namespace {
 using namespace std::chrono;
 using converter_texts::kContinue;
 using converter_texts::kPrompt;
-
-// A descriptor that reads `bytes`.
-int BytesFd(const std::string& bytes) {
-  const int fd = memfd_create("console", 0);
-  if (fd < 0) std::abort();
-  if (!bytes.empty() && write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
-    std::abort();
-  lseek(fd, 0, SEEK_SET);
-  return fd;
-}
 
 enum class Value { kNumber, kNoNumber, kOverlong, kEnd };
 
@@ -89,10 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int status = -1;
   std::string out, err;
   {
-    const int fd = BytesFd(input);
-    fuzzing::Run run("");
+    fuzzing::Run run(input);
     try {
-      Tolmerand record(fd);
+      Tolmerand record;
       const char* argv[] = {"tolmerand", nullptr};
       record.Title();
       for (std::size_t prompts = 0;;) {
@@ -114,7 +100,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     out = run.Out();
     err = run.Err();
-    close(fd);
   }
   if (status != 0 && status != 1) fuzzing::Fail("exit status not 0 or 1", input, out, err);
 
@@ -123,8 +108,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string want = converter_texts::kBanner, wantErr;
   int wantStatus = 0;
   auto expect = [&](const std::string& text) {
+    const std::size_t at = want.size();
     want += text;
-    if (out.compare(0, want.size(), want) != 0)
+    if (out.size() < want.size() || out.compare(at, text.size(), text) != 0)
       fuzzing::Fail("dialogue differs from the model; expected so far:\n" + want, input, out, err);
   };
   std::istringstream in(input);

@@ -32,7 +32,8 @@ using namespace converter_texts;
 using tolmerand::ConsoleInput;
 using tolmerand::NumberRead;
 
-// A file descriptor that reads `bytes` (an anonymous file: never waits).
+// A file descriptor that reads `bytes` (an anonymous file: never waits),
+// and an input stream over it as the program has it: InputBuffer.
 class BytesFd {
  public:
   explicit BytesFd(const std::string& bytes) : fd_(memfd_create("console", 0)) {
@@ -48,10 +49,12 @@ class BytesFd {
   ~BytesFd() { close(fd_); }
   BytesFd(const BytesFd&) = delete;
   BytesFd& operator=(const BytesFd&) = delete;
-  int fd() const { return fd_; }
+  std::istream& stream() { return stream_; }
 
  private:
   int fd_;
+  tolmerand::InputBuffer buffer_{fd_};
+  std::istream stream_{&buffer_};
 };
 
 std::string Show(const std::string& bytes) {
@@ -95,8 +98,8 @@ void ExpectReadsAsStream(const std::string& text) {
                              std::istreambuf_iterator<char>()};
 
   std::ostringstream out;
-  const BytesFd fd(text);
-  ConsoleInput in(fd.fd(), out);
+  BytesFd fd(text);
+  ConsoleInput in(fd.stream(), out);
   T got{};
   const NumberRead read = in.ReadNumber(got);
   EXPECT_EQ(static_cast<int>(read), static_cast<int>(wantRead));
@@ -188,8 +191,8 @@ TEST(ConsoleInput, NumberLongerThanTheBoundIsNoNumberAndItsLineIsDiscarded) {
     SCOPED_TRACE(c.name);
     const std::string text = " " + c.number + "x more\nnext line\n";
     std::ostringstream out;
-    const BytesFd fd1(text), fd2(text);
-    ConsoleInput in1(fd1.fd(), out), in2(fd2.fd(), out);
+    BytesFd fd1(text), fd2(text);
+    ConsoleInput in1(fd1.stream(), out), in2(fd2.stream(), out);
     std::uint32_t integer = 0;
     double decimal = 0;
     const NumberRead r1 = in1.ReadNumber(integer);
@@ -224,8 +227,8 @@ TEST(ConsoleInput, LinesReadAsGetlineReadsThem) {
     SCOPED_TRACE(Show(text));
     std::istringstream stream(text);
     std::ostringstream out;
-    const BytesFd fd(text);
-    ConsoleInput in(fd.fd(), out);
+    BytesFd fd(text);
+    ConsoleInput in(fd.stream(), out);
     for (int line = 0; line < 4; ++line) {
       char want[32], got[32];
       stream.getline(want, 31);
