@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "functions/cstringf.h"
+#include "functions/detail/PrintDigits.h"
 #include "gdata/TimeConverse.h"
 #include "pgminc/ProgramError.h"
 
@@ -246,15 +247,70 @@ void Tolmerand::TranslateEpochs() {
 
 void Tolmerand::PrintEpochs() {
   ymdhmsns::PrintFormat = ymdhmsns::YMD;
+  mjdns::PrintFormat = mjdns::MJD;
+  gpswsns::PrintFormat = gpswsns::GPSWD;
+  if (WriteReport()) return;
   std::cout << "1 " << ephdatum << '\n';
   ymdhmsns::PrintFormat = ymdhmsns::YD;
   std::cout << "2 " << ephdatum << '\n';
   ymdhmsns::PrintFormat = ymdhmsns::YDEC;
   std::cout << "3 " << ephdatum << '\n';
-  mjdns::PrintFormat = mjdns::MJD;
   std::cout << "4 " << ephmjd << '\n';
-  gpswsns::PrintFormat = gpswsns::GPSWD;
   std::cout << "5 " << ephgpsws << '\n';
+}
+
+// The five lines in one write: the bytes the classes' text output gives for
+// the report's forms on a stream in its initial format (decimal, right
+// adjustment, blank fill), with the calendar forms of the general family.
+// False, with nothing written, for any other stream format or print setting.
+bool Tolmerand::WriteReport() {
+  const std::ios::fmtflags kept = std::ios::skipws | std::ios::fixed;
+  const int ndec = ymdhmsns::NDecSecond;
+  if ((std::cout.flags() & ~kept) != std::ios::dec || std::cout.fill() != ' ' ||
+      ymdhmsns::PrintType < ymdhmsns::NORINEX || ndec + 6 > tolmerand::detail::kFixedMaxPrecision)
+    return false;
+  char line[160];
+  char* p = line;
+  const auto put = [&p](const char* text) {
+    while (*text != '\0') *p++ = *text++;
+  };
+  // `v` right-aligned in `width` columns filled with `fill`.
+  const auto number = [&p](std::uint32_t v, int width, char fill) {
+    char digits[10];
+    int n = 0;
+    do {
+      digits[n++] = static_cast<char>('0' + v % 10);
+      v /= 10;
+    } while (v != 0);
+    for (int i = n; i < width; ++i) *p++ = fill;
+    while (n > 0) *p++ = digits[--n];
+  };
+  const std::uint32_t year = ephdatum.GetYear();
+  put("1 ");
+  number(year, 5, ' ');
+  put("-");
+  number(ephdatum.GetMonth(), 2, '0');
+  put("-");
+  number(ephdatum.GetDay(), 2, '0');
+  put("\n2 ");
+  number(year, 5, ' ');
+  put("-");
+  number(ephdatum.GetDayOfYear(), 3, '0');
+  put("\n3 ");
+  char digits[tolmerand::detail::kFixedDigitsMax];
+  const int n = tolmerand::detail::FixedDigits(ephdatum.GetYearDec(), ndec + 6, digits);
+  if (n == 0) return false;
+  for (int i = n; i < ndec + 12; ++i) *p++ = ' ';
+  for (int i = 0; i < n; ++i) *p++ = digits[i];
+  put("\n4 ");
+  number(ephmjd.GetMJDay(), 6, ' ');
+  put("\n5  ");
+  number(ephgpsws.GetWeek(), 4, '0');
+  number(ephgpsws.GetWeekDay(), 2, ' ');
+  put("\n");
+  ymdhmsns::PrintFormat = ymdhmsns::YDEC;
+  std::cout.write(line, p - line);
+  return true;
 }
 
 bool Tolmerand::IfContinue() {

@@ -69,6 +69,9 @@ class Tolmerand {
   // Checking and storing: the checks of the type's row in order, the first
   // failure warned; the epoch stored when all pass.
   bool CheckAndStore(char type, const EpochValues& v);
+  // Writes the report in one piece when the stream and print settings are
+  // those it was made for; false otherwise.
+  bool WriteReport();
   // Ends the dialogue at the end of its input, finishing the open line.
   void EndOfInput();
 
