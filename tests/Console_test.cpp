@@ -468,15 +468,21 @@ TEST(Dialogue, DriverThatWaitsForEachPromptNeverDeadlocks) {
   EXPECT_EQ(driver.Status(), 0);
 }
 
-TEST(Dialogue, EndlessDigitsKeepMemoryFlat) {
-  // 64 MB of digits as one decimal year, then an epoch: the overlong number
-  // gets the decimal year's warning, its line is dropped, and the program
-  // never holds more than a few megabytes.
+struct PipedRun {
+  std::string out;
+  int status = -1;
+  long maxResidentKiB = 0;
+};
+
+// Runs the dialogue with `head`, then `repeats` times `body`, then `tail` on
+// standard input, written by a process of its own while standard output is
+// read here; standard error is dropped.
+PipedRun RunPiped(const std::string& head, const std::string& body, int repeats,
+                  const std::string& tail) {
   int in[2], out[2];
-  ASSERT_EQ(pipe(in), 0);
-  ASSERT_EQ(pipe(out), 0);
+  if (pipe(in) != 0 || pipe(out) != 0) std::abort();
   const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
+  if (pid < 0) std::abort();
   if (pid == 0) {
     dup2(in[0], 0);
     dup2(out[1], 1);
@@ -489,31 +495,43 @@ TEST(Dialogue, EndlessDigitsKeepMemoryFlat) {
   close(in[0]);
   close(out[1]);
   const pid_t writer = fork();
-  ASSERT_GE(writer, 0);
+  if (writer < 0) std::abort();
   if (writer == 0) {
     close(out[0]);
-    const std::string digits(1 << 20, '7');
-    bool ok = write(in[1], "3 2018.", 7) == 7;
-    for (int i = 0; ok && i < 64; ++i)
-      ok = write(in[1], digits.data(), digits.size()) == static_cast<ssize_t>(digits.size());
-    const std::string tail = "\n4 58284\nn\n";
-    ok = ok && write(in[1], tail.data(), tail.size()) == static_cast<ssize_t>(tail.size());
-    _exit(ok ? 0 : 1);
+    auto put = [&](const std::string& text) {
+      return write(in[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    };
+    bool ok = put(head);
+    for (int i = 0; ok && i < repeats; ++i) ok = put(body);
+    _exit(ok && put(tail) ? 0 : 1);
   }
   close(in[1]);
-  std::string transcript;
+  PipedRun r;
   char buf[4096];
   for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
-    transcript.append(buf, static_cast<std::size_t>(n));
+    r.out.append(buf, static_cast<std::size_t>(n));
   close(out[0]);
   int wstatus = 0;
   rusage usage{};
-  ASSERT_EQ(wait4(pid, &wstatus, 0, &usage), pid);
+  if (wait4(pid, &wstatus, 0, &usage) != pid) std::abort();
   waitpid(writer, nullptr, 0);
-  EXPECT_EQ(transcript, kBanner + kPrompt + kPrompt + ReportOf(std::chrono::year{2018} / 6 / 15) +
-                            kContinue + "\n");
-  EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0);
-  EXPECT_LT(usage.ru_maxrss, 16 * 1024) << "maximum resident set, KiB";
+  r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+  r.maxResidentKiB = usage.ru_maxrss;
+  return r;
+}
+
+TEST(Dialogue, EndlessDigitsKeepMemoryFlat) {
+  // 64 MB of digits as one decimal year, then an epoch: the overlong number
+  // gets the decimal year's warning, its line is dropped, and the program
+  // holds no more memory than for a short dialogue.
+  const std::string june15 = ReportOf(std::chrono::year{2018} / 6 / 15);
+  const PipedRun plain = RunPiped("4 58284\n", "", 0, "n\n");
+  const PipedRun digits = RunPiped("3 2018.", std::string(1 << 20, '7'), 64, "\n4 58284\nn\n");
+  EXPECT_EQ(plain.out, kBanner + kPrompt + june15 + kContinue + "\n");
+  EXPECT_EQ(digits.out, kBanner + kPrompt + kPrompt + june15 + kContinue + "\n");
+  EXPECT_EQ(digits.status, 0);
+  EXPECT_LT(digits.maxResidentKiB, plain.maxResidentKiB + 4096)
+      << "maximum resident set in KiB; a short dialogue: " << plain.maxResidentKiB;
 }
 
 }  // namespace
