@@ -1,8 +1,10 @@
 #include <unistd.h>
 
+#include <cstring>
 #include <iostream>
 
 #include "Tolmerand/Console.h"
+#include "Tolmerand/Modern.h"
 #include "Tolmerand/Tolmerand.h"
 
 namespace {
@@ -45,7 +47,9 @@ int main(int argc, char* argv[]) {
 
   // The modern command line (argv[1] starting with "--", or "-h", "-V")
   // branches off here, before the classic converter.
-  const int status = RunClassic(argc, argv);
+  const bool modern = argc > 1 && ((argv[1][0] == '-' && argv[1][1] == '-') ||
+                                   std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "-V") == 0);
+  const int status = modern ? RunModern(argc, argv) : RunClassic(argc, argv);
 
   std::cout.flush();
   std::cout.rdbuf(standardOut);
