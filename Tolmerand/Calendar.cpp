@@ -225,7 +225,7 @@ std::optional<CalendarRequest> ParseCalendarRequest(std::string_view text, std::
   return request;
 }
 
-CivilDate TodayUtc() {
+CalendarDate TodayUtc() {
   const auto now = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
   const std::chrono::year_month_day ymd(now);
   return {static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
@@ -252,7 +252,7 @@ int CalendarWidth(int fd) {
 }
 
 int RunCalendar(const char* argument, std::ostream& out, std::ostream& err) {
-  const CivilDate today = TodayUtc();
+  const CalendarDate today = TodayUtc();
   CalendarRequest request{today.year, today.month};
   if (argument != nullptr) {
     std::string error;

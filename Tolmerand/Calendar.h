@@ -31,7 +31,7 @@ inline constexpr int kCalendarFirstYear = 1980;
 inline constexpr int kCalendarLastYear = 2199;
 
 // A civil date; used for "today".
-struct CivilDate {
+struct CalendarDate {
   int year = 0;   // kCalendarFirstYear..kCalendarLastYear for a highlight
   int month = 0;  // 1..12
   int day = 0;    // 1..length of the month
@@ -39,8 +39,8 @@ struct CivilDate {
 
 // How a calendar is written.
 struct CalendarStyle {
-  std::optional<CivilDate> today;  // the day to highlight, if any
-  bool colour = false;             // reverse video on today, dimmed GPS-week column (ANSI SGR)
+  std::optional<CalendarDate> today;  // the day to highlight, if any
+  bool colour = false;                // reverse video on today, dimmed GPS-week column (ANSI SGR)
   int width = 80;  // columns available; a year goes three months across when they fit
 };
 
@@ -74,7 +74,7 @@ struct CalendarRequest {
 std::optional<CalendarRequest> ParseCalendarRequest(std::string_view text, std::string& error);
 
 // The system clock's date in UTC.
-CivilDate TodayUtc();
+CalendarDate TodayUtc();
 
 // Whether a calendar written to `fd` gets colour: `fd` is a terminal and
 // NO_COLOR is unset or empty.

@@ -204,7 +204,7 @@ TEST(CalendarYear, WideWidthPutsThreeMonthsSideBySide) {
 TEST(CalendarColour, HighlightsTodayInReverseVideoAndDimsTheWeekColumn) {
   CalendarStyle style;
   style.colour = true;
-  style.today = tolmerand::CivilDate{2019, 4, 7};
+  style.today = tolmerand::CalendarDate{2019, 4, 7};
   const std::vector<std::string> lines = Lines(Month(2019, 4, style));
   ASSERT_EQ(lines.size(), 7u);
   EXPECT_EQ(lines[0], "April 2019   MJD 58574   GPS weeks 2047-2051");
@@ -216,7 +216,7 @@ TEST(CalendarColour, HighlightsTodayInReverseVideoAndDimsTheWeekColumn) {
 
 TEST(CalendarColour, WithoutColourNoEscapeSequenceEvenForToday) {
   CalendarStyle style;
-  style.today = tolmerand::CivilDate{2019, 4, 7};
+  style.today = tolmerand::CalendarDate{2019, 4, 7};
   EXPECT_EQ(Month(2019, 4, style), Month(2019, 4));
   style.width = 400;
   EXPECT_EQ(Year(2019, style).find('\x1b'), std::string::npos);
@@ -225,7 +225,7 @@ TEST(CalendarColour, WithoutColourNoEscapeSequenceEvenForToday) {
 TEST(CalendarColour, TodayInAnotherMonthIsNotHighlighted) {
   CalendarStyle style;
   style.colour = true;
-  style.today = tolmerand::CivilDate{2019, 5, 7};
+  style.today = tolmerand::CalendarDate{2019, 5, 7};
   EXPECT_EQ(Month(2019, 4, style).find("\x1b[7m"), std::string::npos);
 }
 
@@ -289,7 +289,7 @@ TEST(CalendarRun, WithoutArgumentWritesTheCurrentUtcMonth) {
   const int m = static_cast<int>(static_cast<unsigned>(today.month()));
   CalendarStyle style;  // standard output of a test run is no terminal
   style.colour = tolmerand::CalendarColour(STDOUT_FILENO);
-  style.today = tolmerand::CivilDate{y, m, static_cast<int>(static_cast<unsigned>(today.day()))};
+  style.today = tolmerand::CalendarDate{y, m, static_cast<int>(static_cast<unsigned>(today.day()))};
   EXPECT_EQ(before, Month(y, m, style));
   EXPECT_EQ(err.str(), "");
 }
