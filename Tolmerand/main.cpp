@@ -1,8 +1,14 @@
+#include <cstring>
 #include <iostream>
 
+#include "Tolmerand/Modern.h"
 #include "Tolmerand/Tolmerand.h"
 
 int main(int argc, char* argv[]) {
+  // The modern interface: a first argument "--..." or -h / -V.
+  if (argc > 1 && ((argv[1][0] == '-' && argv[1][1] == '-') || std::strcmp(argv[1], "-h") == 0 ||
+                   std::strcmp(argv[1], "-V") == 0))
+    return RunModern(argc, argv);
   // A dialogue runs faster when the C++ streams buffer on their own instead
   // of passing each character through C stdio. std::cin stays tied to
   // std::cout, so every prompt is flushed before the program waits for
