@@ -1,5 +1,6 @@
 #include "Tolmerand/Batch.h"
 
+#include <cstdint>
 #include <cstring>
 #include <ostream>
 
@@ -13,19 +14,23 @@ void Flush(std::string& block, std::ostream& out) {
   block.clear();
 }
 
-// Writes a message with its control bytes as \xNN, so that no byte of the
-// input reaches a terminal as a control sequence.
-void WriteVisible(std::ostream& err, std::string_view text) {
+// Writes "tolmerand: line N: <reason>" and a line end in one write, the
+// control bytes of the reason as \xNN, so that no byte of the input reaches
+// a terminal as a control sequence.
+void Complain(std::ostream& err, std::uint64_t line, std::string_view reason) {
   static constexpr char kHex[] = "0123456789abcdef";
-  for (const char c : text) {
+  std::string message = "tolmerand: line " + std::to_string(line) + ": ";
+  for (const char c : reason) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 0x20 || byte == 0x7f) {
       const char escaped[4] = {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
-      err.write(escaped, 4);
+      message.append(escaped, 4);
     } else {
-      err.put(c);
+      message += c;
     }
   }
+  message += '\n';
+  err.write(message.data(), static_cast<std::streamsize>(message.size()));
 }
 
 }  // namespace
@@ -52,17 +57,15 @@ int RunBatch(int fd, std::string_view name, const BatchConverter& convert, std::
       return 1;
     }
     if (result == LineReader::kTooLong) {
-      err << "tolmerand: line " << reader.number() << ": longer than " << LineReader::kMaxLine
-          << " bytes, skipped\n";
+      Complain(err, reader.number(),
+               "longer than " + std::to_string(LineReader::kMaxLine) + " bytes, skipped");
       status = 1;
       continue;
     }
     if (BatchLineSkipped(reader.text())) continue;
     error.clear();
     if (!convert(reader.text(), block, error)) {
-      err << "tolmerand: line " << reader.number() << ": ";
-      WriteVisible(err, error);
-      err << '\n';
+      Complain(err, reader.number(), error);
       status = 1;
     }
     if (block.size() >= kBatchBlock) Flush(block, out);
