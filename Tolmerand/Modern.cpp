@@ -175,7 +175,7 @@ void TakeNonOption(Command& cmd, const char* arg, int argc, char* argv[]) {
     cmd.batch_file = arg;
     return;
   }
-  if (cmd.form) throw UsageError{std::string("extra argument '") + arg + "'"};
+  if (cmd.form || cmd.calendar) throw UsageError{std::string("extra argument '") + arg + "'"};
   const std::optional<InputForm> form = tolmerand::InputFormFromName(arg);
   if (!form || form < InputForm::kClassicDate)
     throw UsageError{std::string("unexpected argument '") + arg +
