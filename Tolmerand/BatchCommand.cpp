@@ -109,9 +109,9 @@ bool LineConverter::operator()(std::string_view line, std::string& out, std::str
     const std::string_view name = rest.substr(0, end);
     const std::optional<InputForm> named = InputFormFromName(name);
     if (!named || *named == InputForm::kNow) {
-      error = "'" + std::string(name) +
-              "' is no type code 1-5 and no input form (--date, --doy, --ydec, --mjd, --jd, --gps, "
-              "--gal, --bds, --unix)";
+      error.assign(1, '\'').append(name).append(
+          "' is no type code 1-5 and no input form (--date, --doy, --ydec, --mjd, --jd, --gps, "
+          "--gal, --bds, --unix)");
       return false;
     }
     form = *named;
@@ -128,8 +128,12 @@ bool LineConverter::operator()(std::string_view line, std::string& out, std::str
   }
   if (count != wanted) {
     const std::string_view name = InputFormName(form);
-    error = (name[0] == '-' ? "" : "type ") + std::string(name) + " takes " + Values(wanted) +
-            ", the line has " + std::to_string(count);
+    error.assign(name[0] == '-' ? "" : "type ")
+        .append(name)
+        .append(" takes ")
+        .append(Values(wanted))
+        .append(", the line has ")
+        .append(std::to_string(count));
     return false;
   }
   GpsTime epoch{};
