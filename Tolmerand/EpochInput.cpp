@@ -164,17 +164,17 @@ std::string CheckDayOfYear(std::int64_t y, std::int64_t doy) {
 
 // Time of day "HH:MM[:SS[.fff]]" into `c`; the second may be 60 when `utc`.
 std::string ParseClock(std::string_view s, bool utc, CivilTime& c) {
-  const std::string syntax = "time of day '" + std::string(s) + "' not HH:MM[:SS[.fff]]";
+  const auto syntax = [&] { return "time of day '" + std::string(s) + "' not HH:MM[:SS[.fff]]"; };
   std::int64_t h = 0, m = 0, sec = 0;
-  if (!Fixed(s, 0, 2, h) || s.size() < 5 || s[2] != ':' || !Fixed(s, 3, 2, m)) return syntax;
+  if (!Fixed(s, 0, 2, h) || s.size() < 5 || s[2] != ':' || !Fixed(s, 3, 2, m)) return syntax();
   std::int64_t nanos = 0;
   if (s.size() > 5) {
-    if (s[5] != ':' || !Fixed(s, 6, 2, sec)) return syntax;
+    if (s[5] != ':' || !Fixed(s, 6, 2, sec)) return syntax();
     if (s.size() > 8) {
-      if (s[8] != '.' || s.size() == 9) return syntax;
+      if (s[8] != '.' || s.size() == 9) return syntax();
       std::int64_t scale = 100000000;
       for (std::size_t i = 9; i < s.size(); ++i) {
-        if (!IsDigit(s[i])) return syntax;
+        if (!IsDigit(s[i])) return syntax();
         nanos += (s[i] - '0') * scale;  // digits below the nanosecond add 0
         scale /= 10;
       }
@@ -212,7 +212,7 @@ struct Read {
 };
 
 std::string ReadDate(std::string_view s, bool utc, Read& r) {
-  const std::string syntax = "not a date YYYY-MM-DD[THH:MM[:SS[.fff]]]";
+  constexpr const char* syntax = "not a date YYYY-MM-DD[THH:MM[:SS[.fff]]]";
   std::int64_t y = 0, m = 0, d = 0;
   if (!Fixed(s, 0, 4, y) || s.size() < 10 || s[4] != '-' || !Fixed(s, 5, 2, m) || s[7] != '-' ||
       !Fixed(s, 8, 2, d))
@@ -238,7 +238,7 @@ void SetDayOfYear(std::int64_t y, std::int64_t doy, CivilTime& c) {
 }
 
 std::string ReadDoy(std::string_view s, bool utc, Read& r) {
-  const std::string syntax = "not a day of year YYYY-DDD[THH:MM[:SS[.fff]]]";
+  constexpr const char* syntax = "not a day of year YYYY-DDD[THH:MM[:SS[.fff]]]";
   std::int64_t y = 0, doy = 0;
   if (!Fixed(s, 0, 4, y) || s.size() < 8 || s[4] != '-' || !Fixed(s, 5, 3, doy)) return syntax;
   std::string why = ParseTimeAfter(s, 8, utc, r.civil);
@@ -278,7 +278,8 @@ std::string ReadMjd(std::string_view s, Read& r) {
 std::string ReadJd(std::string_view s, Read& r) {
   Decimal d;
   if (!ScanDecimal(s, true, d)) return "not a Julian date JD[.FRACTION]";
-  const std::string range = "JD " + std::string(s) + " outside 2415385.5 .. 2524593.5 (exclusive)";
+  const std::string range =
+      "JD " + std::string(s) + " outside [2415385.5, 2524593.5), 1901-01-01 to 2199-12-31";
   if (d.negative || d.whole < 2415385 || d.whole > 2524593) return range;
   // MJD = JD - 2400000.5: the whole day and a fraction in [0, 1).
   std::int64_t day = d.whole - 2400001;
@@ -320,10 +321,10 @@ std::string ReadUnix(std::string_view s, const LeapSecondList& leaps, Read& r) {
   const std::int64_t first =
       leaps.empty() ? 0 : (leaps[0].mjd - kMjdUnixEpoch) * std::int64_t{86400};
   const std::int64_t end = (kMjdLastDay + 1 - kMjdUnixEpoch) * std::int64_t{86400};
-  const std::string range = "Unix time " + std::string(s) + " outside " + std::to_string(first) +
-                            " .. " + std::to_string(end) + " (" +
+  const std::string range = "Unix time " + std::string(s) + " outside [" + std::to_string(first) +
+                            ", " + std::to_string(end) + "), " +
                             (leaps.empty() ? std::string("?") : DateText(leaps[0].mjd)) +
-                            " UTC, the start of UTC with leap seconds, .. 2200-01-01)";
+                            " (where UTC with leap seconds begins) to 2199-12-31";
   if (d.whole > end) return range;
   std::int64_t n = d.whole * kNanosPerSecond +
                    std::llround(d.fraction * static_cast<long double>(kNanosPerSecond));
@@ -474,7 +475,11 @@ bool ParseEpoch(InputForm form, std::span<const std::string_view> values, bool u
       if (c.nanos >= 60 * kNanosPerSecond)
         return fail("second 60 outside 00..59: no leap second ends " +
                     DateText(civil2mjd(c.year, c.month, c.day)));
-      return fail("UTC " + IsoText(c) + " lies after 2199-12-31T23:59:59.999 GPS");
+      const std::int32_t day = civil2mjd(c.year, c.month, c.day);
+      const GpsTime gps{(day - std::int64_t{kMjdGpsEpoch}) * kNanosPerDay + NanosOfDay(c) +
+                        leaps.GpsMinusUtc(day) * kNanosPerSecond};
+      return fail("UTC " + IsoText(c) + " is " + IsoText(gps2civil(gps)) + " GPS, outside " +
+                  std::string(kRange));
     }
     nanos = t->nanos;
   } else if (r.is_civil) {

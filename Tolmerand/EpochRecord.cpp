@@ -57,6 +57,13 @@ enum Key : std::size_t {
 static_assert(kRecordKeys[kIgsWwwwd] == "igs_wwwwd" && kRecordKeys[kUtc] == "utc");
 static_assert(kRecordKeys[kGpsRollovers] == "gps_rollovers" && kRecordKeys[kUnix] == "unix");
 
+constexpr bool KeysShort() {
+  for (std::string_view k : kRecordKeys)
+    if (k.size() >= 32) return false;
+  return true;
+}
+static_assert(KeysShort());
+
 // Appends to one field's text. The text is written through a cursor of its
 // own (a char store could alias the field's size) and its size set when the
 // builder goes, at the end of its full expression.
@@ -224,21 +231,29 @@ void FormatFields(const EpochRecord& r, Fields& f) {
 
 std::string_view View(const Field& f) { return {f.text.data(), f.size}; }
 
-// A JSON string: quotes, and escapes for the quote, the backslash and control characters.
-void WriteJsonString(std::ostream& out, std::string_view s) {
-  out.put('"');
+// Appends a JSON string to `out`: quotes, and escapes for the quote, the
+// backslash and control characters. `out` holds at least 6 * s.size() + 2 more.
+char* PutJsonString(char* out, std::string_view s) {
+  *out++ = '"';
   for (const char c : s) {
     const auto u = static_cast<unsigned char>(c);
     if (c == '"' || c == '\\') {
-      out.put('\\').put(c);
+      *out++ = '\\';
+      *out++ = c;
     } else if (u < 0x20) {
       constexpr char kHex[] = "0123456789abcdef";
-      out << "\\u00" << kHex[u >> 4] << kHex[u & 15];
+      for (const char e : {'\\', 'u', '0', '0', kHex[u >> 4], kHex[u & 15]}) *out++ = e;
     } else {
-      out.put(c);
+      *out++ = c;
     }
   }
-  out.put('"');
+  *out++ = '"';
+  return out;
+}
+
+char* Put(char* out, std::string_view s) {
+  std::memcpy(out, s.data(), s.size());
+  return out + s.size();
 }
 
 }  // namespace
@@ -303,19 +318,25 @@ void WriteCsvRecord(std::ostream& out, const EpochRecord& r) {
 void WriteJsonRecord(std::ostream& out, const EpochRecord& r) {
   Fields f;
   FormatFields(r, f);
-  out.put('{');
+  // Keys below 32 characters and fields of 40, each escaped to at most 6
+  // characters per character: the line fits.
+  char line[kRecordFields * (6 * (32 + 40) + 8) + 4];
+  char* p = line;
+  *p++ = '{';
   for (std::size_t i = 0; i < kRecordFields; ++i) {
-    if (i > 0) out.put(',');
-    WriteJsonString(out, kRecordKeys[i]);
-    out.put(':');
+    if (i > 0) *p++ = ',';
+    p = PutJsonString(p, kRecordKeys[i]);
+    *p++ = ':';
     if (!f[i].present)
-      out << "null";
+      p = Put(p, "null");
     else if (f[i].kind == Kind::kString)
-      WriteJsonString(out, View(f[i]));
+      p = PutJsonString(p, View(f[i]));
     else
-      out << View(f[i]);
+      p = Put(p, View(f[i]));
   }
-  out << "}\n";
+  *p++ = '}';
+  *p++ = '\n';
+  out.write(line, p - line);
 }
 
 void WriteTextRecord(std::ostream& out, const EpochRecord& r) {

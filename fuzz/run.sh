@@ -46,7 +46,7 @@ for h in "${harnesses[@]}"; do
     tail -n 60 "$work/last-run.log"
     failed+=("$h")
   else
-    grep -E '^(#[0-9]+ *DONE|stat::number_of_executed_units|stat::new_units_added)' \
+    grep -E '^(#[0-9]+[[:space:]]+DONE|stat::number_of_executed_units|stat::new_units_added)' \
       "$work/last-run.log" || true
   fi
 done

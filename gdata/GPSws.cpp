@@ -5,9 +5,15 @@
 #include <istream>
 #include <ostream>
 
-#include "functions/FunConst.h"
-#include "gdata/TimeConverse.h"
+#include "functions/detail/PrintDigits.h"
+#include "gdata/TimeRules.h"
+#include "gdata/detail/EpochArithmetic.h"
 #include "pgminc/ProgramError.h"
+
+using tolmerand::detail::ClockForPrint;
+using tolmerand::detail::ClockText;
+using tolmerand::detail::RoundsToLimit;
+using tolmerand::detail::WriteClock;
 
 namespace gpswsns {
 std::uint16_t NDecSecond = 1;
@@ -19,11 +25,6 @@ namespace {
 constexpr const char* kTestDatum = "Function:   GPSws::TestDatum()";
 constexpr const char* kWeekError = "Input GPS WEEK not valid!";
 constexpr const char* kSecondError = "Input GPS SECOND not valid!";
-
-// 2^16: the whole weeks of a shift are counted modulo this.
-constexpr long double kWeekWrap = 65536.0L;
-// 2^16 weeks in seconds (exact in extended precision).
-constexpr long double kWeekWrapSeconds = kWeekWrap * tcns::SECWEEK;
 
 // Writes the week in width 5 and the day of week in width 2; a day of week
 // carried to 7 is day 0 of the next week.
@@ -45,8 +46,6 @@ GPSws::GPSws() : week(0), second(0) {}
 GPSws::GPSws(std::uint16_t w, long double s) : week(w), second(s) { TestDatum(); }
 
 GPSws::GPSws(const GPSws& dt) : week(dt.week), second(dt.second) { TestDatum(); }
-
-GPSws::~GPSws() {}
 
 GPSws& GPSws::operator=(const GPSws& datum) {
   if (this == &datum) return *this;
@@ -85,43 +84,21 @@ void GPSws::SetSecond(long double s) {
   if (!TestSecond()) ProgramError("Function:   GPSws::SetSecond()", kSecondError);
 }
 
-// Shifts by `dsec` seconds: whole weeks in 16-bit unsigned arithmetic, the
-// rest with one borrow, one carry and one week-end snap (1e-12 s below 604800
-// counts as the next week). From a valid value the second stays in
-// [0, 604800). A shift of 65536 weeks or more moves the week by its whole
-// weeks modulo 65536; a NaN or infinite shift leaves the week and makes the
-// second NaN. Not validated.
+// Shifts by `dsec` seconds; see ShiftSeconds.
 GPSws& GPSws::operator+=(const long double& dsec) {
-  if (!std::isfinite(dsec)) {
-    second = std::nanl("");
-    return *this;
-  }
-  const std::int16_t sign = dsec < 0 ? -1 : 1;
-  long double adsec = std::fabs(dsec);
-  if (adsec >= kWeekWrapSeconds) adsec = std::fmod(adsec, kWeekWrapSeconds);  // exact
-  const long double wholeweeks = std::trunc(adsec / tcns::SECWEEK);           // [0, 65536]
-  const long double ddaysec = adsec - wholeweeks * tcns::SECWEEK;
-  const auto dweek = static_cast<std::uint16_t>(std::fmod(wholeweeks, kWeekWrap));
-  week = static_cast<std::uint16_t>(sign < 0 ? week - dweek : week + dweek);
-  second += sign * ddaysec;
-  if (second < 0) {
-    week = static_cast<std::uint16_t>(week - 1);
-    second += tcns::SECWEEK;
-  }
-  if (second > tcns::SECWEEK) {
-    week = static_cast<std::uint16_t>(week + 1);
-    second -= tcns::SECWEEK;
-  }
-  if (std::fabs(second - tcns::SECWEEK) < static_cast<long double>(1e-12)) {
-    week = static_cast<std::uint16_t>(week + 1);
-    second = 0;
-  }
+  tolmerand::detail::ShiftSeconds(week, second, dsec, tcns::SECWEEK);
   return *this;
 }
+
+GPSws& GPSws::operator+=(double dsec) { return *this += static_cast<long double>(dsec); }
 
 GPSws& GPSws::operator+=(std::uint16_t dweek) {
   week = static_cast<std::uint16_t>(week + dweek);
   return *this;
+}
+
+GPSws& GPSws::operator+=(int dweek) {
+  return *this += static_cast<std::uint16_t>(static_cast<unsigned>(dweek));  // modulo 2^16
 }
 
 // second / 86400 truncated toward zero; 0 for a second that is not a number.

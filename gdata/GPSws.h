@@ -40,7 +40,7 @@ class GPSws {
   GPSws();
   GPSws(std::uint16_t w, long double s);
   GPSws(const GPSws& dt);
-  ~GPSws();
+  ~GPSws() = default;
 
   // Assignment; self-assignment does nothing.
   GPSws& operator=(const GPSws& datum);
@@ -52,13 +52,17 @@ class GPSws {
   void SetWeek(std::uint16_t w);
   void SetSecond(long double s);
 
-  // Shifts, not validated. Seconds move the value with borrow and carry
-  // across weeks; whole weeks wrap in 16 bits. A shift of 65536 weeks or more
-  // moves the week by its whole weeks modulo 65536; a NaN or infinite shift
-  // leaves the week and makes the second NaN, which the next validation
-  // reports with the second message.
-  GPSws& operator+=(const long double& dsec);
-  GPSws& operator+=(std::uint16_t dweek);
+  // Shifts, not validated. A floating-point operand counts seconds, an
+  // integer one whole weeks: `g += 1.0` is one second later, `g += 1` one
+  // week. Seconds move the value with borrow and carry across weeks; whole
+  // weeks wrap in 16 bits (`g += -1` is one week earlier). A shift of 65536
+  // weeks or more moves the week by its whole weeks modulo 65536; a NaN or
+  // infinite shift leaves the week and makes the second NaN, which the next
+  // validation reports with the second message.
+  GPSws& operator+=(const long double& dsec);  // seconds
+  GPSws& operator+=(double dsec);              // seconds
+  GPSws& operator+=(std::uint16_t dweek);      // weeks
+  GPSws& operator+=(int dweek);                // weeks, modulo 65536
 
   // Getters.
   std::uint16_t GetWeek() const;

@@ -1,81 +1,10 @@
 #include "gdata/TimeConverse.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "functions/FunConst.h"
-
-namespace tcns {
-long double MinSecond = 0.0L;
-long double MaxSecond = 60.0L;
-}  // namespace tcns
-
-bool LeapYear(std::uint16_t yr) {
-  if (yr == 0) return false;
-  if (yr % 4 != 0) return false;
-  if (yr % 100 != 0) return true;
-  return yr % 400 == 0;
-}
-
-std::int32_t LeapYear(std::int32_t year) {
-  if (year <= 0) return 0;
-  if (year % 4 != 0) return 0;
-  if (year % 100 != 0) return 1;
-  return year % 400 == 0 ? 1 : 0;
-}
-
-bool TestYear(std::uint16_t year) { return year > tcns::MinYear && year < tcns::MaxYear; }
-
-bool TestMonth(std::uint16_t month) { return month != 0 && month <= tcns::MaxMonth; }
-
-bool TestDay(std::uint16_t day, std::uint16_t month, std::uint16_t year) {
-  bool ok = true;
-  switch (month) {
-    case 1:
-    case 3:
-    case 5:
-    case 7:
-    case 8:
-    case 10:
-    case 12:
-      if (day == 0 || day > 31) ok = false;
-      break;
-    case 4:
-    case 6:
-    case 9:
-    case 11:
-      if (day == 0 || day > 30) ok = false;
-      break;
-    default:  // February, and every month outside 1..12
-      if (LeapYear(year)) {
-        if (day == 0 || day > 29) ok = false;
-      } else if (day == 0 || day > 28) {
-        ok = false;
-      }
-  }
-  return ok;
-}
-
-bool TestHour(std::uint16_t hour) { return hour < tcns::MaxHour; }
-
-bool TestMinute(std::uint16_t minute) { return minute < tcns::MaxMinute; }
-
-bool TestSecond(long double second) {
-  return second >= tcns::MinSecond && second < tcns::MaxSecond;  // false for NaN
-}
-
-bool TestDOY(std::uint16_t doy, std::uint16_t year) {
-  if (doy == 0) return false;
-  return LeapYear(year) ? doy <= tcns::MaxDOY : doy <= tcns::MaxDOY - 1;
-}
-
-bool TestMJDay(std::uint32_t mjday) {
-  return mjday < static_cast<std::uint32_t>(tcns::MAX_MJD_DAY);
-}
-
-bool TestGPSWeek(std::uint16_t week) { return week < tcns::MAX_GPS_WEEK; }
-
-bool TestGPSDayOfWeek(std::uint16_t dw) { return dw < 7; }
+#include "functions/detail/PrintDigits.h"
+#include "gdata/detail/EpochArithmetic.h"
 
 // ---- Conversions ----------------------------------------------------------
 
@@ -90,19 +19,25 @@ struct CalendarDate {
 
 // Last day number the calendar value can hold: 2199-12-31.
 constexpr std::int32_t kLastCalendarDay = 124592;
+// The last long double below the end of a day and of a week (their ulp is
+// 2^-47 and 2^-44): where a rounding carry would leave the range, the result
+// stays there instead.
+constexpr long double kLastSecondOfDay = tcns::SECDAY - 0x1p-47L;
+constexpr long double kLastSecondOfWeek = tcns::SECWEEK - 0x1p-44L;
+static_assert(kLastSecondOfDay < tcns::SECDAY && tcns::SECDAY - kLastSecondOfDay == 0x1p-47L);
+static_assert(kLastSecondOfWeek < tcns::SECWEEK && tcns::SECWEEK - kLastSecondOfWeek == 0x1p-44L);
+// Second of day at which the last minute of a day begins.
+constexpr long double kLastMinute = tcns::SECDAY - 60;
 // The four-year cycle counted from 1901 also gives 2100 a 366th day; from this
 // day number (2101-01-01) on the cycle runs one day ahead of the calendar.
 constexpr std::int32_t kJan12101 = 88434;
 
 // Day number (MJD) of `year`-`month`-`mday`, Gregorian for the years 1901 to
 // 2199. Expects a month of 1..12, which every live `ymdhms` holds (its
-// setters end the process otherwise); the clamp only keeps the index inside
-// the table.
+// setters end the process otherwise).
 std::int32_t DayNumber(std::uint16_t year, std::uint16_t month, std::uint16_t mday) {
-  const std::int32_t leap = LeapYear(year) ? 1 : 0;
-  const unsigned k = std::min(month - 1u, 11u);
-  const std::int32_t yday = month_day[leap][k] + mday;  // [1, 366]
-  const std::int32_t years = year - 1901;               // [0, 298]
+  const std::int32_t yday = tolmerand::detail::DayOfYear(year, month, mday);  // [1, 366]
+  const std::int32_t years = year - 1901;                                     // [0, 298]
   std::int32_t n = yday + (years / 4) * 1461 + (years % 4) * 365 + 15384;
   if (year > 2100) --n;  // drop the cycle's 2100-12-31 (day 366)
   return n;              // [15385, 124592]
@@ -157,13 +92,28 @@ bool SplitWeekSecond(long double sec_of_week, std::int32_t& days, double& rest) 
 
 // Second of week from a day offset within the week and a time of day; a sum
 // that reaches the week's end (a Saturday time rounded up to midnight) moves
-// to second 0 of the next week.
+// to second 0 of the next week, except out of the last valid week 11999,
+// where it stays on that week's last second.
 void SetWeekSecond(GPSws& gws, std::uint16_t gps_week, long double sec_of_week) {
   if (sec_of_week >= tcns::SECWEEK) {
-    gps_week = static_cast<std::uint16_t>(gps_week + 1);
-    sec_of_week = 0;
+    if (gps_week + 1 == tcns::MAX_GPS_WEEK) {
+      sec_of_week = kLastSecondOfWeek;
+    } else {
+      gps_week = static_cast<std::uint16_t>(gps_week + 1);
+      sec_of_week = 0;
+    }
   }
   gws.Set(gps_week, sec_of_week);
+}
+
+// A time on the calendar's last day whose rounding carry would leave the
+// calendar stays on that day: 23:59 and the second of the minute it is,
+// `secday` - 86340 (exact, in [0, 60) for `secday` in [86340, 86400)).
+void StayInLastMinute(long double secday, std::uint16_t& hour, std::uint16_t& minute,
+                      long double& second) {
+  hour = 23;
+  minute = 59;
+  second = secday - kLastMinute;
 }
 
 }  // namespace
@@ -190,13 +140,16 @@ ymdhms GPSws2ymdhms(const GPSws& gws) {
       second = 0;
       ++minute;
     }
-    if (minute == 60) {
-      minute = 0;
-      ++hour;
-    }
-    if (hour == 24) {
-      hour = 0;
-      ++mjd;
+    if (tolmerand::detail::CarryClock(hour, minute)) ++mjd;
+    if (mjd == kLastCalendarDay + 1) {
+      // Carried (or rounded to double) out of 2199-12-31: the instant itself,
+      // taken from the extended second of week, may still lie on that day.
+      const std::int32_t last_wday = kLastCalendarDay - tcns::JAN61980 - 7 * gps_week;
+      const long double secday_true = sec_of_week - last_wday * tcns::SECDAY;  // exact
+      if (secday_true >= kLastMinute && secday_true < tcns::SECDAY) {
+        mjd = kLastCalendarDay;
+        StayInLastMinute(secday_true, hour, minute, second);
+      }
     }
   }
   const CalendarDate date = DayNumberToDate(mjd);
@@ -230,7 +183,12 @@ GPSws ymdhms2GPSws(const ymdhms& datum) {
   // Days before GPS week 0 give a negative quotient that wraps to weeks 61414..65535.
   const auto gps_week = static_cast<std::uint16_t>((mjd - tcns::JAN61980) / 7);
   const std::int32_t dday = mjd - tcns::JAN61980 - 7 * gps_week;
-  const long double sec_of_week = (dday + static_cast<long double>(fmjd)) * 86400;
+  long double sec_of_week = (dday + static_cast<long double>(fmjd)) * 86400;
+  // The fraction of the calendar's last day rounded up to 1 would name
+  // 2200-01-01: keep the last second below that day's end.
+  if (mjd == kLastCalendarDay && fmjd >= 1) {
+    sec_of_week = (dday + 1) * tcns::SECDAY - 0x1p-46L;  // 259200 - ulp
+  }
   GPSws gws;
   SetWeekSecond(gws, gps_week, sec_of_week);
   return gws;
@@ -247,8 +205,13 @@ mjd ymdhms2mjd(const ymdhms& datum) {
   auto mjday = static_cast<std::uint32_t>(DayNumber(year, month, mday));
   long double secday = (minute * 60 + second) + hour * 3600;
   if (std::fabs(secday - tcns::SECDAY) < static_cast<long double>(1e-10)) {
-    secday = 0;
-    ++mjday;
+    if (mjday == kLastCalendarDay) {
+      // No day after 2199-12-31 converts back to a calendar value: stay.
+      if (secday >= tcns::SECDAY) secday = kLastSecondOfDay;
+    } else {
+      secday = 0;
+      ++mjday;
+    }
   }
   mjd result;
   result.Set(mjday, secday);
@@ -261,10 +224,11 @@ ymdhms mjd2ymdhms(const mjd& mjdd) {
   std::uint16_t hour;
   std::uint16_t minute;
   long double second;
-  Sec2HMS(secday, hour, minute, second);
-  if (hour == 24) {
-    hour = 0;
-    ++mjday;
+  Sec2HMS(secday, hour, minute, second);  // hour in [0, 24], minute in [0, 59]
+  if (hour == 24 && mjday == kLastCalendarDay) {
+    StayInLastMinute(secday, hour, minute, second);
+  } else if (tolmerand::detail::CarryClock(hour, minute)) {
+    ++mjday;  // an hour of 24
   }
   // Day numbers from 2^31 on read as negative, before the calendar.
   const CalendarDate date = DayNumberToDate(static_cast<std::int32_t>(mjday));

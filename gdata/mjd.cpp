@@ -5,9 +5,15 @@
 #include <istream>
 #include <ostream>
 
-#include "functions/FunConst.h"
-#include "gdata/TimeConverse.h"
+#include "functions/detail/PrintDigits.h"
+#include "gdata/TimeRules.h"
+#include "gdata/detail/EpochArithmetic.h"
 #include "pgminc/ProgramError.h"
+
+using tolmerand::detail::ClockForPrint;
+using tolmerand::detail::ClockText;
+using tolmerand::detail::RoundsToLimit;
+using tolmerand::detail::WriteClock;
 
 namespace mjdns {
 std::uint16_t NDecSecond = 1;
@@ -20,11 +26,6 @@ constexpr const char* kTestDatum = "Function:   mjd::TestDatum()";
 constexpr const char* kDayError = "Input MJ DAY not valid!";
 constexpr const char* kSecondError = "Input SECOND not valid!";
 
-// 2^32: the whole days of a shift are counted modulo this.
-constexpr long double kDayWrap = 4294967296.0L;
-// 2^32 days in seconds (exact in extended precision).
-constexpr long double kDayWrapSeconds = kDayWrap * tcns::SECDAY;
-
 }  // namespace
 
 mjd::mjd() : mjday(0), second(0) {}
@@ -32,8 +33,6 @@ mjd::mjd() : mjday(0), second(0) {}
 mjd::mjd(std::uint32_t d, long double s) : mjday(d), second(s) { TestDatum(); }
 
 mjd::mjd(const mjd& dt) : mjday(dt.mjday), second(dt.second) { TestDatum(); }
-
-mjd::~mjd() {}
 
 mjd& mjd::operator=(const mjd& datum) {
   if (this == &datum) return *this;
@@ -83,44 +82,17 @@ void mjd::SetSecond(long double s) {
   if (!TestSecond()) ProgramError("Function:   mjd::SetSecond()", kSecondError);
 }
 
-// Shifts by `dsec` seconds: whole days in 32-bit unsigned arithmetic, the rest
-// with one borrow, one carry and one day-end snap (1e-12 s below 86400 counts
-// as the next day). From a valid value the second stays in [0, 86400). A shift
-// of 2^32 days or more moves the day by its whole days modulo 2^32; a NaN or
-// infinite shift leaves the day and makes the second NaN. Not validated.
+// Shifts by `dsec` seconds; see ShiftSeconds.
 mjd& mjd::operator+=(const long double& dsec) {
-  if (!std::isfinite(dsec)) {
-    second = std::nanl("");
-    return *this;
-  }
-  const std::int16_t sign = dsec < 0 ? -1 : 1;
-  long double adsec = std::fabs(dsec);
-  if (adsec >= kDayWrapSeconds) adsec = std::fmod(adsec, kDayWrapSeconds);  // exact
-  const long double wholedays = std::trunc(adsec / tcns::SECDAY);           // [0, 2^32]
-  const long double ddaysec = adsec - wholedays * tcns::SECDAY;
-  const auto dday = static_cast<std::uint32_t>(std::fmod(wholedays, kDayWrap));
-  if (sign < 0) {
-    mjday -= dday;
-  } else {
-    mjday += dday;
-  }
-  second += sign * ddaysec;
-  if (second < 0) {
-    --mjday;
-    second += tcns::SECDAY;
-  }
-  if (second > tcns::SECDAY) {
-    ++mjday;
-    second -= tcns::SECDAY;
-  }
-  if (std::fabs(second - tcns::SECDAY) < static_cast<long double>(1e-12)) {
-    ++mjday;
-    second = 0;
-  }
+  tolmerand::detail::ShiftSeconds(mjday, second, dsec, tcns::SECDAY);
   return *this;
 }
 
+mjd& mjd::operator+=(double dsec) { return *this += static_cast<long double>(dsec); }
+
 mjd& mjd::operator-=(const long double& dsec) { return *this += -dsec; }
+
+mjd& mjd::operator-=(double dsec) { return *this -= static_cast<long double>(dsec); }
 
 mjd& mjd::operator+=(std::int32_t dday) {
   mjday += static_cast<std::uint32_t>(dday);

@@ -40,7 +40,7 @@ class mjd {
   mjd();
   mjd(std::uint32_t d, long double s);
   mjd(const mjd& dt);
-  ~mjd();
+  ~mjd() = default;
 
   // Assignment; self-assignment does nothing. A decimal MJD sets the day to
   // its whole part and the second to its fraction of a day; a decimal MJD
@@ -56,15 +56,19 @@ class mjd {
   void SetMJDay(std::uint32_t d);
   void SetSecond(long double s);
 
-  // Shifts, not validated. Seconds move the value with borrow and carry
-  // across days; whole days wrap in 32-bit unsigned arithmetic. A shift of
-  // 2^32 days or more moves the day by its whole days modulo 2^32; a NaN or
-  // infinite shift leaves the day and makes the second NaN, which the next
-  // validation reports with the second message.
-  mjd& operator+=(const long double& dsec);
-  mjd& operator-=(const long double& dsec);
-  mjd& operator+=(std::int32_t dday);
-  mjd& operator-=(std::int32_t dday);
+  // Shifts, not validated. A floating-point operand counts seconds, an
+  // integer one whole days: `m += 1.0` is one second later, `m += 1` one
+  // day. Seconds move the value with borrow and carry across days; whole
+  // days wrap in 32-bit unsigned arithmetic. A shift of 2^32 days or more
+  // moves the day by its whole days modulo 2^32; a NaN or infinite shift
+  // leaves the day and makes the second NaN, which the next validation
+  // reports with the second message.
+  mjd& operator+=(const long double& dsec);  // seconds
+  mjd& operator+=(double dsec);              // seconds
+  mjd& operator-=(const long double& dsec);  // seconds
+  mjd& operator-=(double dsec);              // seconds
+  mjd& operator+=(std::int32_t dday);        // days
+  mjd& operator-=(std::int32_t dday);        // days
 
   // Comparisons: days as unsigned numbers, then seconds. `==` holds within
   // 1e-13 s, `>=`/`<=` within 1e-14 s, `<`/`>` are exact.

@@ -4,12 +4,18 @@
 #include <cstdint>
 #include <iomanip>
 #include <istream>
+#include <iterator>
 #include <limits>
 #include <ostream>
 
 #include "functions/FunConst.h"
-#include "gdata/TimeConverse.h"
+#include "functions/detail/PrintDigits.h"
+#include "gdata/TimeRules.h"
+#include "gdata/detail/EpochArithmetic.h"
 #include "pgminc/ProgramError.h"
+
+using tolmerand::detail::InsertFixed;
+using tolmerand::detail::RoundsToLimit;
 
 namespace ymdhmsns {
 std::uint16_t NDecSecond = 1;
@@ -21,16 +27,6 @@ namespace {
 
 constexpr const char* kTestDatum = "Function:   ymdhms::TestDatum()";
 constexpr const char* kSetDayOfYear = "Function:   ymdhms::SetDayOfYear()";
-
-// Day of year of a calendar date, 1 for January 1. For months 1..12 this is
-// month_day[L][month - 1] + day. A month outside 1..12 never lives in a value;
-// should one turn up, it is clamped to the table: 0 reads entry 0, 13 and
-// above read entry 12 (the length of the year).
-std::uint16_t DayOfYear(std::uint16_t year, std::uint16_t month, std::uint16_t day) {
-  const int row = LeapYear(year) ? 1 : 0;
-  const int k = month == 0 ? 0 : (month > 13 ? 12 : month - 1);  // [0, 12]
-  return static_cast<std::uint16_t>(month_day[row][k] + day);
-}
 
 // The calendar fields as the text output writes them. A second that the
 // stream would round up to a full minute (or a second of day rounded up to a
@@ -58,16 +54,31 @@ struct Shown {
   // is already 24 or more (SetDaySecond beyond the day) is left to grow.
   void NextMinute() {
     ++minute;
-    if (minute == 60) {
-      minute = 0;
-      ++hour;
-      if (hour == 24) {
-        hour = 0;
-        NextDay();
-      }
-    }
+    if (minute == 60 && tolmerand::detail::CarryClock(hour, minute)) NextDay();
   }
 };
+
+// One numeric GNSS epoch line: RINEX 2 and 3 observation and header,
+// navigation and clock epochs, SP3.
+struct GnssLayout {
+  int year_width;       // the year right-aligned in this width
+  bool two_digit_year;  // RINEX 2: the year of the century (100..199 from 2100)
+  int field_width;      // month, day, hour and minute each in this width
+  int second_width;     // the second in this width ...
+  int decimals;         // ... with this many decimals
+};
+
+// Indexed by ymdhmsns::PrintType.
+constexpr GnssLayout kGnssLayouts[] = {
+    {6, false, 6, 13, 7},  // RINEXHEADER "  2018     6    15    12     0    0.0000000"
+    {3, true, 3, 11, 7},   // RINEXDATA   " 18  6 15 12  0  0.0000000"
+    {5, false, 3, 11, 7},  // RINEXDATA3  " 2018  6 15 12  0  0.0000000"
+    {5, false, 3, 3, 0},   // RINEXNAV3   " 2018  6 15 12  0  0"
+    {5, false, 3, 10, 6},  // RINEXCLK3   " 2018  6 15 12  0  0.000000"
+    {4, false, 3, 12, 8},  // SP3         "2018  6 15 12  0  0.00000000"
+};
+static_assert(std::size(kGnssLayouts) == ymdhmsns::SP3 + 1);
+static_assert(ymdhmsns::RINEXHEADER == 0 && ymdhmsns::RINEXNAV3 == 3);
 
 }  // namespace
 
@@ -88,8 +99,6 @@ ymdhms::ymdhms(const ymdhms& dt)
       second(dt.second) {
   TestDatum();
 }
-
-ymdhms::~ymdhms() {}
 
 ymdhms& ymdhms::operator=(const ymdhms& datum) {
   if (this == &datum) return *this;
@@ -121,9 +130,7 @@ std::uint16_t ymdhms::GetHour() const { return hour; }
 std::uint16_t ymdhms::GetMinute() const { return minute; }
 long double ymdhms::GetSecond() const { return second; }
 
-bool ymdhms::LeapYear(std::uint16_t yr) const {
-  return yr != 0 && yr % 4 == 0 && (yr % 100 != 0 || yr % 400 == 0);
-}
+bool ymdhms::LeapYear(std::uint16_t yr) const { return ::LeapYear(yr); }
 
 bool ymdhms::TestYear() const { return ::TestYear(year); }
 bool ymdhms::TestMonth() const { return ::TestMonth(month); }
@@ -225,7 +232,9 @@ long double ymdhms::GetDaySecond() const {
   return whole + second;
 }
 
-std::uint16_t ymdhms::GetDayOfYear() const { return DayOfYear(year, month, day); }
+std::uint16_t ymdhms::GetDayOfYear() const {
+  return static_cast<std::uint16_t>(tolmerand::detail::DayOfYear(year, month, day));
+}
 
 long double ymdhms::GetYearDec() const {
   const long double days = LeapYear(year) ? 366.0L : 365.0L;
@@ -269,51 +278,26 @@ std::ostream& operator<<(std::ostream& output, const ymdhms& datum) {
   };
   // Two-digit year of the RINEX 2 and SINEX epochs; 2100..2199 give 100..199.
   auto year2 = [&]() -> int { return e.year >= 2000 ? e.year - 2000 : e.year - 1900; };
-  auto doy = [&]() { return DayOfYear(e.year, e.month, e.day); };
+  auto doy = [&]() { return tolmerand::detail::DayOfYear(e.year, e.month, e.day); };
   // month day hour minute, each right-aligned in `w`.
   auto mdhm = [&](int w) {
     output << std::setw(w) << e.month << std::setw(w) << e.day << std::setw(w) << e.hour
            << std::setw(w) << e.minute;
   };
 
+  if (type <= ymdhmsns::SP3) {
+    // The numeric epoch lines: year, month, day, hour and minute right-aligned
+    // in their widths, then the second with the layout's decimals.
+    const GnssLayout& layout = kGnssLayouts[type];
+    round_second(layout.decimals);
+    output << std::setw(layout.year_width)
+           << (layout.two_digit_year ? year2() : static_cast<int>(e.year));
+    mdhm(layout.field_width);
+    output << std::setw(layout.second_width) << std::setprecision(layout.decimals) << e.second;
+    return output;
+  }
   if (family) {
     switch (type) {
-      case ymdhmsns::RINEXHEADER:
-        round_second(7);
-        output << std::setw(6) << e.year;
-        mdhm(6);
-        output << std::setw(13) << std::setprecision(7) << e.second;
-        break;
-      case ymdhmsns::RINEXDATA:
-        round_second(7);
-        output << std::setw(3) << year2();
-        mdhm(3);
-        output << std::setw(11) << std::setprecision(7) << e.second;
-        break;
-      case ymdhmsns::RINEXDATA3:
-        round_second(7);
-        output << std::setw(5) << e.year;
-        mdhm(3);
-        output << std::setw(11) << std::setprecision(7) << e.second;
-        break;
-      case ymdhmsns::RINEXNAV3:
-        round_second(0);
-        output << std::setw(5) << e.year;
-        mdhm(3);
-        output << std::setw(3) << std::setprecision(0) << e.second;
-        break;
-      case ymdhmsns::RINEXCLK3:
-        round_second(6);
-        output << std::setw(5) << e.year;
-        mdhm(3);
-        output << std::setw(10) << std::setprecision(6) << e.second;
-        break;
-      case ymdhmsns::SP3:
-        round_second(8);
-        output << std::setw(4) << e.year;
-        mdhm(3);
-        output << std::setw(12) << std::setprecision(8) << e.second;
-        break;
       case ymdhmsns::SINEX: {
         const long double sod = day_second(0);
         output << std::setfill('0') << std::setw(2) << year2() << ':' << std::setw(3) << doy()

@@ -54,7 +54,7 @@ class ymdhms {
   ymdhms(std::uint16_t y, std::uint16_t m, std::uint16_t d, std::uint16_t h, std::uint16_t mn,
          long double s);
   ymdhms(const ymdhms& dt);
-  ~ymdhms();
+  ~ymdhms() = default;
 
   // Assignment; self-assignment does nothing.
   ymdhms& operator=(const ymdhms& datum);

@@ -15,10 +15,15 @@
 #include <streambuf>
 #include <string>
 
-#include "functions/FunConst.h"
+#include "functions/detail/PrintDigits.h"
 #include "gdata/ymdhms.h"
 
 namespace {
+
+using tolmerand::detail::FixedDigits;
+using tolmerand::detail::InsertFixed;
+using tolmerand::detail::kFixedDigitsMax;
+using tolmerand::detail::kFixedMaxPrecision;
 
 std::string Printf(long double v, int p) {
   char buf[128];

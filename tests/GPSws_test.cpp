@@ -254,6 +254,21 @@ TEST(GPSwsShift, WholeWeeksWrapIn16BitsAndLeaveTheSecond) {
   EXPECT_EQ(g.GetSecond(), 7.0L);
 }
 
+TEST(GPSwsShift, IntegerLiteralMovesWeeksAndDoubleLiteralMovesSeconds) {
+  GPSws g(2005, 475200);
+  g += 1;
+  EXPECT_EQ(g.GetWeek(), 2006);
+  EXPECT_EQ(g.GetSecond(), 475200.0L);
+  g += -1;
+  EXPECT_EQ(g.GetWeek(), 2005);
+  g += 1.0;
+  EXPECT_EQ(g.GetWeek(), 2005);
+  EXPECT_EQ(g.GetSecond(), 475201.0L);
+  g += -129601.5;  // back across the week start
+  EXPECT_EQ(g.GetWeek(), 2005);
+  EXPECT_EQ(g.GetSecond(), 345599.5L);
+}
+
 TEST(GPSwsShiftDeathTest, NonFiniteShiftKeepsWeekAndMakesSecondNaN) {
   for (long double bad : {kNaN, kInf, -kInf}) {
     SCOPED_TRACE(static_cast<double>(bad));

@@ -326,9 +326,9 @@ TEST(Carries, GPSToCalendarCarriesHour24IntoNextDay) {
   ExpectCivil(GPSws2ymdhms(GPSws(2005, 518399.999995L)), {2018, 6, 16, 0, 0, 0});
   // ... and from Saturday into Sunday, the first day of the next week.
   ExpectCivil(GPSws2ymdhms(GPSws(2005, 604799.999995L)), {2018, 6, 17, 0, 0, 0});
-  // ... and from 2199-12-31 out of the calendar range.
-  EXPECT_EXIT(GPSws2ymdhms(GPSws(11478, 259199.999995L)), testing::ExitedWithCode(1),
-              ErrorFrameRegex(kYmdhmsTest, "Input YEAR not valid!"));
+  // ... but not out of the calendar's last day, 2199-12-31: the time stays there.
+  ExpectCivil(GPSws2ymdhms(GPSws(11478, 259199.999995L)), {2199, 12, 31, 23, 59, 59.999995L},
+              1e-9L);
 }
 
 TEST(Carries, SecondOfWeekRoundingToDayBoundaryTakesDayAndTimeTogether) {
@@ -347,8 +347,9 @@ TEST(Carries, MjdToCalendarCarriesHour24IntoNextDay) {
   ExpectCivil(mjd2ymdhms(mjd(58284, 86399.99999999995L)), {2018, 6, 16, 0, 0, 0});
   ExpectCivil(mjd2ymdhms(mjd(58483, 86399.99999999995L)), {2019, 1, 1, 0, 0, 0});
   ExpectCivil(mjd2ymdhms(mjd(88433, 86399.99999999995L)), {2101, 1, 1, 0, 0, 0});
-  EXPECT_EXIT(mjd2ymdhms(mjd(124592, 86399.99999999995L)), testing::ExitedWithCode(1),
-              ErrorFrameRegex(kYmdhmsTest, "Input YEAR not valid!"));
+  // No carry out of the calendar's last day, 2199-12-31.
+  ExpectCivil(mjd2ymdhms(mjd(124592, 86399.99999999995L)), {2199, 12, 31, 23, 59, 59.99999999995L},
+              1e-15L);
 }
 
 TEST(Carries, SaturdayMidnightRoundedUpGoesToNextWeek) {
@@ -360,6 +361,52 @@ TEST(Carries, SaturdayMidnightRoundedUpGoesToNextWeek) {
   const long double last = 86400.0L - std::ldexp(1.0L, -47);
   ASSERT_LT(last, 86400.0L);
   ExpectGPSws(mjd2GPSws(mjd(58285, last)), 2006, 0);
+}
+
+// ---- Conversions: the last instants of the range ---------------------------
+
+TEST(RangeEnds, LastInstantsOfTheCalendarConvertToTheLastDay) {
+  // The second of the minute up to 60, exclusive.
+  const Civil day_end{2199, 12, 31, 23, 59, 60};
+  // Within the carry tolerance of the day's end.
+  ExpectCivil(mjd2ymdhms(mjd(124592, 86399.99999999999L)), {2199, 12, 31, 23, 59, 59.99999999999L},
+              1e-14L);
+  ExpectCivil(GPSws2ymdhms(GPSws(11478, 259199.999999L)), {2199, 12, 31, 23, 59, 59.999999L},
+              1e-9L);
+  // The last extended second of the day, which rounds to the day's end in double.
+  const long double last_sow = std::nextafter(259200.0L, 0.0L);
+  ASSERT_EQ(static_cast<double>(last_sow), 259200.0);
+  const ymdhms from_gps = GPSws2ymdhms(GPSws(11478, last_sow));
+  ExpectCivil(from_gps, day_end, 1e-10L);
+  EXPECT_LT(from_gps.GetSecond(), 60.0L);
+  const ymdhms from_mjd = mjd2ymdhms(mjd(124592, std::nextafter(86400.0L, 0.0L)));
+  ExpectCivil(from_mjd, day_end, 1e-10L);
+  EXPECT_LT(from_mjd.GetSecond(), 60.0L);
+}
+
+TEST(RangeEnds, LastInstantsOfTheCalendarMakeTheRoundTrip) {
+  const long double seconds[] = {59.999999999995L, 59.99999999999999L, std::nextafter(60.0L, 0.0L)};
+  for (const long double s : seconds) {
+    SCOPED_TRACE(Str({2199, 12, 31, 23, 59, s}));
+    const ymdhms datum(2199, 12, 31, 23, 59, s);
+    const mjd m = ymdhms2mjd(datum);
+    ExpectMjd(m, 124592, 86400, 1e-10L);
+    EXPECT_LT(m.GetSecond(), 86400.0L);
+    ExpectCivil(mjd2ymdhms(m), {2199, 12, 31, 23, 59, s}, 1e-10L);
+    const GPSws g = ymdhms2GPSws(datum);
+    ExpectGPSws(g, 11478, 259200, 1e-10L);
+    EXPECT_LT(g.GetSecond(), 259200.0L);
+    ExpectCivil(GPSws2ymdhms(g), {2199, 12, 31, 23, 59, s}, 1e-10L);
+  }
+}
+
+TEST(RangeEnds, LastInstantOfWeek11999StaysInThatWeek) {
+  const long double last = std::nextafter(86400.0L, 0.0L);
+  const GPSws g = mjd2GPSws(mjd(128243, last));
+  ExpectGPSws(g, 11999, 604800, 1e-10L);
+  EXPECT_LT(g.GetSecond(), 604800.0L);
+  // One day earlier the same time still carries into the next day's start.
+  ExpectGPSws(mjd2GPSws(mjd(128242, last)), 11999, 518400);
 }
 
 // ---- Conversions: results outside the target's range -----------------------

@@ -286,6 +286,21 @@ TEST(MjdShift, ShiftBeyond2To32DaysCountsWholeDaysModulo2To32) {
   EXPECT_LT(huge.GetSecond(), 86400.0L);
 }
 
+TEST(MjdShift, DoubleLiteralMovesSecondsAndIntegerLiteralStillMovesDays) {
+  mjd m(58284, 43200);
+  m += 1.0;
+  EXPECT_EQ(m.GetMJDay(), 58284u);
+  EXPECT_EQ(m.GetSecond(), 43201.0L);
+  m -= 43202.0;
+  EXPECT_EQ(m.GetMJDay(), 58283u);
+  EXPECT_EQ(m.GetSecond(), 86399.0L);
+  m += 1;
+  EXPECT_EQ(m.GetMJDay(), 58284u);
+  EXPECT_EQ(m.GetSecond(), 86399.0L);
+  m -= 1;
+  EXPECT_EQ(m.GetMJDay(), 58283u);
+}
+
 TEST(MjdShiftDeathTest, NonFiniteShiftKeepsDayAndMakesSecondNaN) {
   for (long double bad : {kNaN, kInf, -kInf}) {
     SCOPED_TRACE(static_cast<double>(bad));

@@ -1,0 +1,76 @@
+// Steps shared by the epoch classes and the conversions: the day of year
+// from the month table, the shift of a (period count, second) epoch by a
+// number of seconds, and the stored form of a second. Internal to the
+// library; not installed.
+//
+//   using namespace tolmerand::detail;
+//   DayOfYear(2016, 3, 1);                  // 61
+//   std::uint16_t week = 2005;
+//   long double sow = 475200;
+//   ShiftSeconds(week, sow, 200000.0L, tcns::SECWEEK);   // week 2006, sow 70400
+//   StoredSecond(-0.0L);                    // +0.0
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+
+#include "gdata/TimeRules.h"
+
+namespace tolmerand::detail {
+
+// Day of year of a calendar date, 1 for January 1: the month_day entry of
+// the month plus the day. A month outside 1..12 never lives in a value; the
+// table index is clamped to the table's twelve months all the same (0 reads
+// January, 13 and above December).
+inline std::int32_t DayOfYear(std::uint16_t year, std::uint16_t month, std::uint16_t day) {
+  const int row = LeapYear(year) ? 1 : 0;
+  const int k = month == 0 ? 0 : (month > 12 ? 11 : month - 1);  // [0, 11]
+  return month_day[row][k] + day;                                // [1, 366] for a valid date
+}
+
+// Moves the epoch (`count` whole periods of `period` seconds, `second` into
+// the period) by `dsec` seconds: the whole periods of the shift in the
+// unsigned arithmetic of `Count` (modulo 2^16 or 2^32), the rest with one
+// borrow, one carry and one end-of-period snap (1e-12 s below the period's
+// end counts as the next period). From a second in [0, period) the second
+// stays in [0, period). A NaN or infinite shift leaves the count and makes
+// the second NaN. Nothing is validated.
+template <class Count>
+void ShiftSeconds(Count& count, long double& second, long double dsec, long double period) {
+  static_assert(std::is_unsigned_v<Count> && std::numeric_limits<Count>::digits <= 32);
+  // 2^16 or 2^32: the whole periods of a shift are counted modulo this.
+  constexpr long double kWrap = static_cast<long double>(std::numeric_limits<Count>::max()) + 1;
+  if (!std::isfinite(dsec)) {
+    second = std::nanl("");
+    return;
+  }
+  const std::int16_t sign = dsec < 0 ? -1 : 1;
+  long double adsec = std::fabs(dsec);
+  const long double wrap_seconds = kWrap * period;                    // exact for a week or a day
+  if (adsec >= wrap_seconds) adsec = std::fmod(adsec, wrap_seconds);  // exact
+  const long double whole = std::trunc(adsec / period);               // [0, kWrap]
+  const long double rest = adsec - whole * period;
+  const auto dcount = static_cast<Count>(std::fmod(whole, kWrap));
+  count = static_cast<Count>(sign < 0 ? count - dcount : count + dcount);
+  second += sign * rest;
+  if (second < 0) {
+    count = static_cast<Count>(count - 1u);
+    second += period;
+  }
+  if (second > period) {
+    count = static_cast<Count>(count + 1u);
+    second -= period;
+  }
+  if (std::fabs(second - period) < static_cast<long double>(1e-12)) {
+    count = static_cast<Count>(count + 1u);
+    second = 0;
+  }
+}
+
+// A second as an epoch stores it: a zero second is +0 (a -0 would print as
+// "-0.0"); every other value, NaN included, unchanged.
+inline long double StoredSecond(long double s) { return s == 0 ? 0.0L : s; }
+
+}  // namespace tolmerand::detail
