@@ -67,7 +67,8 @@ constexpr const char* kHelp =
     "the epoch (GPS weeks before 1980-01-06, Galileo before 1999-08-22, BeiDou\n"
     "before 2006-01-01, UTC, TAI, GLONASS and Unix time before 1972-01-01) is\n"
     "'-' in text, null in JSON and empty in CSV.\n"
-    "Exit status: 0 converted, 1 invalid epoch or leap-second file, 2 usage error.\n";
+    "Exit status: 0 converted, 1 invalid epoch, leap-second file, batch line or\n"
+    "calendar year, 2 usage error.\n";
 
 enum OptionCode : int {
   kJson = 256,
