@@ -64,36 +64,41 @@ constexpr bool KeysShort() {
 }
 static_assert(KeysShort());
 
-// Appends to one field's text.
+// Appends to one field's text. The text is written through a cursor of its
+// own (a char store could alias the field's size) and its size set when the
+// builder goes, at the end of its full expression.
 class Text {
  public:
-  explicit Text(Field& f, Kind kind) : f_(f) {
-    f_.size = 0;
+  explicit Text(Field& f, Kind kind) : f_(f), p_(f.text.data()) {
     f_.kind = kind;
     f_.present = true;
   }
+  ~Text() { f_.size = static_cast<std::size_t>(p_ - f_.text.data()); }
+  Text(const Text&) = delete;
+  Text& operator=(const Text&) = delete;
   Text& Chars(const char* s) {
-    while (*s) f_.text[f_.size++] = *s++;
+    while (*s) *p_++ = *s++;
     return *this;
   }
   Text& Char(char c) {
-    f_.text[f_.size++] = c;
+    *p_++ = c;
     return *this;
   }
   // `v` in decimal, at least `width` digits with leading zeros.
   Text& Int(std::int64_t v, int width = 1) {
+    std::uint64_t u = static_cast<std::uint64_t>(v);
     if (v < 0) {
-      Char('-');
-      v = -v;
+      *p_++ = '-';
+      u = 0 - u;
     }
     char digits[20];
     int n = 0;
     do {
-      digits[n++] = static_cast<char>('0' + v % 10);
-      v /= 10;
-    } while (v > 0);
-    for (int i = n; i < width; ++i) Char('0');
-    while (n > 0) Char(digits[--n]);
+      digits[n++] = static_cast<char>('0' + u % 10);
+      u /= 10;
+    } while (u > 0);
+    for (int i = n; i < width; ++i) *p_++ = '0';
+    while (n > 0) *p_++ = digits[--n];
     return *this;
   }
   // Milliseconds as seconds with 3 decimals. Contract: ms >= 0.
@@ -101,14 +106,26 @@ class Text {
   // ISO 8601 calendar time with milliseconds.
   Text& Iso(const CivilTime& c) {
     const std::int64_t ms = c.nanos / kNanosPerMilli;  // [0, 61000)
-    Int(c.year, 4).Char('-').Int(c.month, 2).Char('-').Int(c.day, 2).Char('T');
-    return Int(c.hour, 2)
-        .Char(':')
-        .Int(c.minute, 2)
-        .Char(':')
-        .Int(ms / 1000, 2)
+    if (c.year < 1000 || c.year > 9999) {
+      Int(c.year, 4);
+    } else {
+      Two(static_cast<std::uint32_t>(c.year) / 100);
+      Two(static_cast<std::uint32_t>(c.year) % 100);
+    }
+    Char('-').Two(c.month).Char('-').Two(c.day).Char('T').Two(c.hour).Char(':').Two(c.minute);
+    const auto milli = static_cast<std::uint32_t>(ms % 1000);  // [0, 999]
+    return Char(':')
+        .Two(static_cast<std::uint32_t>(ms / 1000))
         .Char('.')
-        .Int(ms % 1000, 3);
+        .Two(milli / 10)
+        .Char(static_cast<char>('0' + milli % 10));
+  }
+  // Two digits of `v`, [0, 99].
+  Text& Two(std::uint32_t v) {
+    p_[0] = static_cast<char>('0' + v / 10);
+    p_[1] = static_cast<char>('0' + v % 10);
+    p_ += 2;
+    return *this;
   }
   // Whole days and a fraction of `ms_of_day` in [0, 86400000), with 9 decimals.
   Text& DayFraction(std::int64_t day, std::int64_t ms_of_day) {
@@ -123,6 +140,7 @@ class Text {
 
  private:
   Field& f_;
+  char* p_;
 };
 
 void Missing(Field& f, Kind kind) {
