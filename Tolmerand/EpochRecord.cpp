@@ -64,7 +64,9 @@ constexpr bool KeysShort() {
 }
 static_assert(KeysShort());
 
-// Appends to one field's text; the length is stored when the writer goes.
+// Appends to one field's text. The text is written through a cursor of its
+// own (a char store could alias the field's size) and its size set when the
+// builder goes, at the end of its full expression.
 class Text {
  public:
   explicit Text(Field& f, Kind kind) : f_(f), p_(f.text.data()) {
@@ -74,7 +76,6 @@ class Text {
   ~Text() { f_.size = static_cast<std::size_t>(p_ - f_.text.data()); }
   Text(const Text&) = delete;
   Text& operator=(const Text&) = delete;
-
   Text& Chars(const char* s) {
     while (*s) *p_++ = *s++;
     return *this;
@@ -83,40 +84,48 @@ class Text {
     *p_++ = c;
     return *this;
   }
-  // `v` in decimal, at least `width` digits with leading zeros. Contract:
-  // width in [1, 19].
+  // `v` in decimal, at least `width` digits with leading zeros.
   Text& Int(std::int64_t v, int width = 1) {
+    std::uint64_t u = static_cast<std::uint64_t>(v);
     if (v < 0) {
-      Char('-');
-      v = -v;
+      *p_++ = '-';
+      u = 0 - u;
     }
-    auto u = static_cast<std::uint64_t>(v);
-    int n = 1;  // digits of u, [1, 19]
-    for (std::uint64_t t = u / 10; t > 0; t /= 10) ++n;
-    if (n < width) n = width;
-    for (int i = n - 1; i >= 0; --i) {
-      p_[i] = static_cast<char>('0' + u % 10);
+    char digits[20];
+    int n = 0;
+    do {
+      digits[n++] = static_cast<char>('0' + u % 10);
       u /= 10;
-    }
-    p_ += n;
+    } while (u > 0);
+    for (int i = n; i < width; ++i) *p_++ = '0';
+    while (n > 0) *p_++ = digits[--n];
     return *this;
   }
-  // Two digits of `v` in [0, 99].
+  // Milliseconds as seconds with 3 decimals. Contract: ms >= 0.
+  Text& Millis(std::int64_t ms) { return Int(ms / 1000).Char('.').Int(ms % 1000, 3); }
+  // ISO 8601 calendar time with milliseconds.
+  Text& Iso(const CivilTime& c) {
+    const std::int64_t ms = c.nanos / kNanosPerMilli;  // [0, 61000)
+    if (c.year < 1000 || c.year > 9999) {
+      Int(c.year, 4);
+    } else {
+      Two(static_cast<std::uint32_t>(c.year) / 100);
+      Two(static_cast<std::uint32_t>(c.year) % 100);
+    }
+    Char('-').Two(c.month).Char('-').Two(c.day).Char('T').Two(c.hour).Char(':').Two(c.minute);
+    const auto milli = static_cast<std::uint32_t>(ms % 1000);  // [0, 999]
+    return Char(':')
+        .Two(static_cast<std::uint32_t>(ms / 1000))
+        .Char('.')
+        .Two(milli / 10)
+        .Char(static_cast<char>('0' + milli % 10));
+  }
+  // Two digits of `v`, [0, 99].
   Text& Two(std::uint32_t v) {
     p_[0] = static_cast<char>('0' + v / 10);
     p_[1] = static_cast<char>('0' + v % 10);
     p_ += 2;
     return *this;
-  }
-  // Milliseconds as seconds with 3 decimals. Contract: ms >= 0.
-  Text& Millis(std::int64_t ms) { return Int(ms / 1000).Char('.').Int(ms % 1000, 3); }
-  // ISO 8601 calendar time with milliseconds. Contract: year in [0, 9999].
-  Text& Iso(const CivilTime& c) {
-    const auto ms = static_cast<std::uint32_t>(c.nanos / kNanosPerMilli);  // [0, 61000)
-    const auto year = static_cast<std::uint32_t>(c.year);
-    Two(year / 100).Two(year % 100).Char('-').Two(c.month).Char('-').Two(c.day).Char('T');
-    Two(c.hour).Char(':').Two(c.minute).Char(':').Two(ms / 1000).Char('.');
-    return Char(static_cast<char>('0' + ms % 1000 / 100)).Two(ms % 100);
   }
   // Whole days and a fraction of `ms_of_day` in [0, 86400000), with 9 decimals.
   Text& DayFraction(std::int64_t day, std::int64_t ms_of_day) {

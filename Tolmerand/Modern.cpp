@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Tolmerand/BatchCommand.h"
+#include "Tolmerand/Calendar.h"
 #include "Tolmerand/EpochInput.h"
 #include "Tolmerand/EpochRecord.h"
 #include "gdata/LeapSecondList.h"
@@ -25,6 +27,8 @@ using tolmerand::InputForm;
 
 constexpr const char* kHelp =
     "Usage: tolmerand [--json | --csv] [--utc] [--leap-seconds FILE] FORM VALUE...\n"
+    "       tolmerand --batch [FORM] [--json | --csv] [--utc] [--leap-seconds FILE] [FILE]\n"
+    "       tolmerand --calendar [YYYY[-MM]]\n"
     "       tolmerand TYPE VALUE...   the classic five-line report (see the manual)\n"
     "       tolmerand                 the classic dialogue\n"
     "Convert one GNSS epoch to every time scale and week numbering.\n"
@@ -51,6 +55,11 @@ constexpr const char* kHelp =
     "                        format, instead of the built-in table\n"
     "  --json                one JSON object\n"
     "  --csv                 a CSV header and one row\n"
+    "  --batch [FORM]        read epochs one per line from FILE or standard input,\n"
+    "                        each line the values of FORM (without FORM: a type code\n"
+    "                        or a form and its values); one record per line: a line of\n"
+    "                        key=value pairs, a CSV row or a JSON line\n"
+    "  --calendar [YYYY[-MM]]  GNSS calendar of a month or a year (default: this month)\n"
     "  -h, --help            show this help and exit\n"
     "  -V, --version         show the program name and version and exit\n"
     "\n"
@@ -58,13 +67,16 @@ constexpr const char* kHelp =
     "the epoch (GPS weeks before 1980-01-06, Galileo before 1999-08-22, BeiDou\n"
     "before 2006-01-01, UTC, TAI, GLONASS and Unix time before 1972-01-01) is\n"
     "'-' in text, null in JSON and empty in CSV.\n"
-    "Exit status: 0 converted, 1 invalid epoch or leap-second file, 2 usage error.\n";
+    "Exit status: 0 converted, 1 invalid epoch, leap-second file, batch line or\n"
+    "calendar year, 2 usage error.\n";
 
 enum OptionCode : int {
   kJson = 256,
   kCsv,
   kUtc,
   kLeapSeconds,
+  kBatch,
+  kCalendar,
   kFormBase  // + the InputForm's value
 };
 
@@ -76,6 +88,8 @@ const option kLongOptions[] = {{"help", no_argument, nullptr, 'h'},
                                {"csv", no_argument, nullptr, kCsv},
                                {"utc", no_argument, nullptr, kUtc},
                                {"leap-seconds", required_argument, nullptr, kLeapSeconds},
+                               {"batch", no_argument, nullptr, kBatch},
+                               {"calendar", optional_argument, nullptr, kCalendar},
                                {"date", optional_argument, nullptr, FormCode(InputForm::kDate)},
                                {"doy", optional_argument, nullptr, FormCode(InputForm::kDoy)},
                                {"ydec", optional_argument, nullptr, FormCode(InputForm::kYdec)},
@@ -106,6 +120,10 @@ struct Command {
   bool csv = false;
   bool utc = false;
   const char* leap_file = nullptr;
+  bool batch = false;                // --batch: the form's values come from the lines
+  const char* batch_file = nullptr;  // --batch FILE
+  bool calendar = false;
+  const char* calendar_value = nullptr;  // --calendar YYYY[-MM]
   std::optional<InputForm> form;
   std::string form_text;  // as typed, for messages
   std::vector<std::string_view> values;
@@ -118,6 +136,11 @@ void TakeValues(Command& cmd, InputForm form, std::string form_text, const char*
   if (cmd.form) throw UsageError{"two input forms: " + cmd.form_text + " and " + form_text};
   cmd.form = form;
   cmd.form_text = std::move(form_text);
+  if (cmd.batch) {
+    if (first)
+      throw UsageError{"--batch " + cmd.form_text + " takes no value: the lines hold them"};
+    return;
+  }
   const std::size_t want = tolmerand::InputFormValueCount(form);
   if (first) cmd.values.emplace_back(first);
   while (cmd.values.size() < want && optind < argc && IsValue(argv[optind]))
@@ -148,7 +171,12 @@ void TakeValues(Command& cmd, InputForm form, std::string form_text, const char*
 
 // A non-option argument: a classic type code with its values, or one too many.
 void TakeNonOption(Command& cmd, const char* arg, int argc, char* argv[]) {
-  if (cmd.form) throw UsageError{std::string("extra argument '") + arg + "'"};
+  if (cmd.batch) {  // the input file
+    if (cmd.batch_file) throw UsageError{std::string("extra argument '") + arg + "'"};
+    cmd.batch_file = arg;
+    return;
+  }
+  if (cmd.form || cmd.calendar) throw UsageError{std::string("extra argument '") + arg + "'"};
   const std::optional<InputForm> form = tolmerand::InputFormFromName(arg);
   if (!form || form < InputForm::kClassicDate)
     throw UsageError{std::string("unexpected argument '") + arg +
@@ -160,6 +188,8 @@ Command ParseCommandLine(int argc, char* argv[]) {
   Command cmd;
   optind = 0;  // a full start of getopt, also on a second call in one process
   opterr = 0;  // the messages are ours
+  for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i)
+    if (std::strcmp(argv[i], "--batch") == 0) cmd.batch = true;  // before any form takes values
   int c;
   while ((c = getopt_long(argc, argv, "-:hV", kLongOptions, nullptr)) != -1) {
     switch (c) {
@@ -181,6 +211,14 @@ Command ParseCommandLine(int argc, char* argv[]) {
       case kLeapSeconds:
         if (cmd.leap_file) throw UsageError{"--leap-seconds given twice"};
         cmd.leap_file = optarg;
+        break;
+      case kBatch:
+        break;
+      case kCalendar:
+        if (cmd.calendar) throw UsageError{"--calendar given twice"};
+        cmd.calendar = true;
+        cmd.calendar_value = optarg;
+        if (!optarg && optind < argc && argv[optind][0] != '-') cmd.calendar_value = argv[optind++];
         break;
       case 1:
         TakeNonOption(cmd, optarg, argc, argv);
@@ -236,9 +274,14 @@ int RunModern(int argc, char* argv[]) {
     cmd = ParseCommandLine(argc, argv);
     if (!cmd.help && !cmd.version) {
       if (cmd.json && cmd.csv) throw UsageError{"--json and --csv exclude each other"};
-      if (!cmd.form) throw UsageError{"no epoch given"};
-      if (cmd.utc && !tolmerand::InputFormTakesUtc(*cmd.form) && cmd.form != InputForm::kUnix &&
-          cmd.form != InputForm::kNow)
+      if (cmd.calendar &&
+          (cmd.batch || cmd.form || cmd.json || cmd.csv || cmd.utc || cmd.leap_file))
+        throw UsageError{"--calendar takes no other option or epoch"};
+      if (cmd.batch && cmd.form && tolmerand::InputFormValueCount(*cmd.form) == 0)
+        throw UsageError{"--batch " + cmd.form_text + ": a form with values is needed"};
+      if (!cmd.form && !cmd.batch && !cmd.calendar) throw UsageError{"no epoch given"};
+      if (cmd.utc && cmd.form && !tolmerand::InputFormTakesUtc(*cmd.form) &&
+          cmd.form != InputForm::kUnix && cmd.form != InputForm::kNow)
         throw UsageError{
             "--utc applies to a date, day-of-year, decimal-year, MJD or JD input, not " +
             cmd.form_text};
@@ -257,6 +300,8 @@ int RunModern(int argc, char* argv[]) {
     return 0;
   }
 
+  if (cmd.calendar) return tolmerand::RunCalendar(cmd.calendar_value, std::cout, std::cerr);
+
   static tolmerand::LeapSecondList file_leaps;  // 64 entries: kept off the stack
   const tolmerand::LeapSecondList* leaps = &tolmerand::LeapSecondList::BuiltIn();
   if (cmd.leap_file) {
@@ -265,6 +310,17 @@ int RunModern(int argc, char* argv[]) {
       return 1;
     }
     leaps = &file_leaps;
+  }
+
+  if (cmd.batch) {
+    tolmerand::BatchOptions options;
+    options.form = cmd.form;
+    options.utc = cmd.utc;
+    options.output = cmd.json  ? tolmerand::BatchOutput::kJson
+                     : cmd.csv ? tolmerand::BatchOutput::kCsv
+                               : tolmerand::BatchOutput::kText;
+    options.file = cmd.batch_file;
+    return tolmerand::RunBatchCommand(options, *leaps, std::cout, std::cerr);
   }
 
   tolmerand::GpsTime epoch{};

@@ -24,9 +24,14 @@ install(TARGETS tolmerand tolmerand_lib
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 
-# The archive leaves with machine code only: the intermediate code of an LTO
-# build belongs to this compiler version (Debian strips it from static
-# libraries as well).
+# The archive leaves with machine code only, not as fat LTO objects: GCC's
+# intermediate code is readable only by the very GCC version that wrote it
+# (another version, or clang, cannot use it), Debian strips it from static
+# libraries as well, and a user's build need not use LTO at all. So the
+# library is written to be fast without it (what must inline lives in the
+# headers), and the tests, examples and benchmarks link the build tree's
+# archive with -fno-lto: they run the machine code installed here, and the
+# published figures are those a user gets.
 if(TOLMERAND_LTO_ACTIVE AND NOT BUILD_SHARED_LIBS AND CMAKE_OBJCOPY)
   install(CODE "
     execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.gnu.lto_*

@@ -1,48 +1,7 @@
 #include "functions/FunConst.h"
 
-#include <cmath>
-#include <cstdint>
-
-namespace {
-
-// Low 16 bits of a whole (integral) floating-point count, without any
-// out-of-range float-to-integer conversion.
-std::uint16_t Low16(long double whole) {
-  if (whole >= 0 && whole < 65536.0L) return static_cast<std::uint16_t>(whole);
-  const long double r = std::fmod(whole, 65536.0L);  // (-65536, 65536)
-  const auto v = static_cast<std::int32_t>(r);
-  return static_cast<std::uint16_t>(static_cast<std::uint32_t>(v));
-}
-
-// floor(x), exact, through a truncating conversion: std::floor on long double
-// reloads the x87 control word twice.
-long double Floor(long double x) {
-  if (!(std::fabs(x) < 0x1p62L)) return std::floor(x);
-  const auto t = static_cast<long double>(static_cast<std::int64_t>(x));
-  return t > x ? t - 1 : t;
-}
-
-}  // namespace
+#include "functions/detail/DaySplit.h"
 
 void Sec2HMS(long double second, std::uint16_t& h, std::uint16_t& m, long double& s) {
-  if (!std::isfinite(second)) {
-    h = 0;
-    m = 0;
-    s = second;
-    return;
-  }
-  const long double q = second / 3600;          // hours
-  const long double hr = Floor(q);              // whole hours
-  const long double mn = Floor((q - hr) * 60);  // [0, 60]
-  s = ((q - hr) * 60 - mn) * 60;                // [0, 60)
-  h = Low16(hr);
-  m = static_cast<std::uint16_t>(mn);
-  if (std::fabs(s - 60) < static_cast<long double>(1e-10)) {
-    s = 0;
-    m = static_cast<std::uint16_t>(m + 1);
-  }
-  if (m == 60) {
-    m = 0;
-    h = static_cast<std::uint16_t>(h + 1);
-  }
+  tolmerand::detail::SplitSecondOfDay(second, h, m, s);
 }

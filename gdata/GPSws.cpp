@@ -43,7 +43,9 @@ void WriteWeekAndDay(std::ostream& output, std::uint32_t week, std::uint32_t wda
 
 GPSws::GPSws() : week(0), second(0) {}
 
-GPSws::GPSws(std::uint16_t w, long double s) : week(w), second(s) { TestDatum(); }
+GPSws::GPSws(std::uint16_t w, long double s) : week(w), second(tolmerand::detail::StoredSecond(s)) {
+  TestDatum();
+}
 
 GPSws::GPSws(const GPSws& dt) : week(dt.week), second(dt.second) { TestDatum(); }
 
@@ -57,13 +59,9 @@ GPSws& GPSws::operator=(const GPSws& datum) {
 
 void GPSws::Set(std::uint16_t w, long double s) {
   week = w;
-  second = s;
+  second = tolmerand::detail::StoredSecond(s);
   TestDatum();
 }
-
-std::uint16_t GPSws::GetWeek() const { return week; }
-
-long double GPSws::GetSecond() const { return second; }
 
 bool GPSws::TestWeek() const { return week < tcns::MAX_GPS_WEEK; }
 
@@ -80,7 +78,7 @@ void GPSws::SetWeek(std::uint16_t w) {
 }
 
 void GPSws::SetSecond(long double s) {
-  second = s;
+  second = tolmerand::detail::StoredSecond(s);
   if (!TestSecond()) ProgramError("Function:   GPSws::SetSecond()", kSecondError);
 }
 
@@ -114,6 +112,7 @@ long double GPSws::GetDaySecond() const {
 
 std::istream& operator>>(std::istream& input, GPSws& datum) {
   input >> datum.week >> datum.second;
+  datum.second = tolmerand::detail::StoredSecond(datum.second);
   datum.TestDatum();
   return input;
 }

@@ -2,7 +2,8 @@
 //
 // Fields:
 //   week    uint16       GPS week; week 0 begins 1980-01-06 (MJD 44244); valid 0..11999
-//   second  long double  seconds since the start of the week; valid [0, 604800)
+//   second  long double  seconds since the start of the week; valid [0, 604800);
+//                        a -0 given to any setter or read is stored as +0
 //
 // Every operation that takes a whole value from outside (constructor from
 // values, copy, assignment, `Set`, text input) stores it and then validates
@@ -65,8 +66,8 @@ class GPSws {
   GPSws& operator+=(int dweek);                // weeks, modulo 65536
 
   // Getters.
-  std::uint16_t GetWeek() const;
-  long double GetSecond() const;
+  std::uint16_t GetWeek() const { return week; }
+  long double GetSecond() const { return second; }
   std::uint16_t GetWeekDay() const;  // second / 86400, 0 = Sunday (0 for NaN)
   long double GetDaySecond() const;  // second - GetWeekDay() * 86400
 

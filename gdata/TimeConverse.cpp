@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "functions/FunConst.h"
+#include "functions/detail/DaySplit.h"
 #include "functions/detail/PrintDigits.h"
 #include "gdata/detail/EpochArithmetic.h"
 
@@ -28,9 +29,6 @@ static_assert(kLastSecondOfDay < tcns::SECDAY && tcns::SECDAY - kLastSecondOfDay
 static_assert(kLastSecondOfWeek < tcns::SECWEEK && tcns::SECWEEK - kLastSecondOfWeek == 0x1p-44L);
 // Second of day at which the last minute of a day begins.
 constexpr long double kLastMinute = tcns::SECDAY - 60;
-// The four-year cycle counted from 1901 also gives 2100 a 366th day; from this
-// day number (2101-01-01) on the cycle runs one day ahead of the calendar.
-constexpr std::int32_t kJan12101 = 88434;
 
 // Day number (MJD) of `year`-`month`-`mday`, Gregorian for the years 1901 to
 // 2199. Expects a month of 1..12, which every live `ymdhms` holds (its
@@ -51,19 +49,21 @@ std::int32_t DayNumber(std::uint16_t year, std::uint16_t month, std::uint16_t md
 CalendarDate DayNumberToDate(std::int32_t n) {
   if (n < tcns::JAN11901 - 32) return {tcns::MinYear, 1, 1};
   if (n > kLastCalendarDay) return {tcns::MaxYear, 1, 1};
-  if (n >= kJan12101) ++n;                                     // skip the cycle's 2100-12-31
-  const std::int32_t days_fr_jan1_1901 = n - tcns::JAN11901;   // [-32, 109208]
-  const std::int32_t num_four_yrs = days_fr_jan1_1901 / 1461;  // [0, 74]
-  const std::int32_t years_so_far = 4 * num_four_yrs + 1901;
-  const std::int32_t days_left = days_fr_jan1_1901 - 1461 * num_four_yrs;  // [-32, 1460]
-  const std::int32_t delta_yrs = days_left / 365 - days_left / 1460;       // [0, 3]
-  const auto year = static_cast<std::uint16_t>(years_so_far + delta_yrs);
-  const std::int32_t yday = days_left - 365 * delta_yrs + 1;  // [-31, 366]
-  const std::int32_t leap = LeapYear(year) ? 1 : 0;
-  const auto guess = static_cast<std::int32_t>(yday * static_cast<long double>(0.032));  // [0, 11]
-  const std::int32_t more = yday - month_day[leap][guess + 1] > 0 ? 1 : 0;
-  return {year, static_cast<std::uint16_t>(guess + more + 1),
-          static_cast<std::uint16_t>(yday - month_day[leap][guess + more])};
+  if (n < tcns::JAN11901) return {1901, 1, static_cast<std::uint16_t>(n - (tcns::JAN11901 - 1))};
+  // Hinnant's civil_from_days on days counted from 0000-03-01 (MJD 0 is day
+  // 678881 of that count), in unsigned arithmetic: every division is by a
+  // constant and compiles to a multiply and shifts.
+  const auto z = static_cast<std::uint32_t>(n) + 678881u;  // [694266, 803473]
+  const std::uint32_t era = z / 146097;                    // [4, 5]
+  const std::uint32_t doe = z - era * 146097;              // [0, 146096]
+  const std::uint32_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;  // [0, 399]
+  const std::uint32_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);    // [0, 365], from March 1
+  const std::uint32_t mp = (5 * doy + 2) / 153;                         // [0, 11], March = 0
+  const std::uint32_t mday = doy - (153 * mp + 2) / 5 + 1;              // [1, 31]
+  const std::uint32_t month = mp < 10 ? mp + 3 : mp - 9;                // [1, 12]
+  const std::uint32_t year = era * 400 + yoe + (month <= 2 ? 1u : 0u);  // [1901, 2199]
+  return {static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month),
+          static_cast<std::uint16_t>(mday)};
 }
 
 // Whole days and the rest of a second of week, both taken from its rounding
@@ -224,7 +224,8 @@ ymdhms mjd2ymdhms(const mjd& mjdd) {
   std::uint16_t hour;
   std::uint16_t minute;
   long double second;
-  Sec2HMS(secday, hour, minute, second);  // hour in [0, 24], minute in [0, 59]
+  // Sec2HMS, inline. hour in [0, 24], minute in [0, 59]
+  tolmerand::detail::SplitSecondOfDay(secday, hour, minute, second);
   if (hour == 24 && mjday == kLastCalendarDay) {
     StayInLastMinute(secday, hour, minute, second);
   } else if (tolmerand::detail::CarryClock(hour, minute)) {

@@ -41,19 +41,88 @@ static_assert(month_day[0][12] == 365 && month_day[1][12] == tcns::MaxDOY);
 static_assert(month_day[1][2] - month_day[0][2] == 1);
 
 // Gregorian leap year; year 0 is taken as a common year.
-bool LeapYear(std::uint16_t yr);
+inline bool LeapYear(std::uint16_t yr);
 // The same rule for a signed year: 1 for a leap year, else 0 (also for year <= 0).
-std::int32_t LeapYear(std::int32_t year);
+inline std::int32_t LeapYear(std::int32_t year);
 
 // Field checks; true when valid. They never report.
-bool TestYear(std::uint16_t year);    // 1901..2199
-bool TestMonth(std::uint16_t month);  // 1..12
+inline bool TestYear(std::uint16_t year);    // 1901..2199
+inline bool TestMonth(std::uint16_t month);  // 1..12
 // 1..length of the month; a month outside 1..12 follows February's rule.
-bool TestDay(std::uint16_t day, std::uint16_t month, std::uint16_t year);
-bool TestHour(std::uint16_t hour);                    // 0..23
-bool TestMinute(std::uint16_t minute);                // 0..59
-bool TestSecond(long double second);                  // [MinSecond, MaxSecond), not NaN
-bool TestDOY(std::uint16_t doy, std::uint16_t year);  // 1..365 or 366
-bool TestMJDay(std::uint32_t mjday);                  // 0..199999
-bool TestGPSWeek(std::uint16_t week);                 // 0..11999
-bool TestGPSDayOfWeek(std::uint16_t dw);              // 0 (Sunday)..6
+inline bool TestDay(std::uint16_t day, std::uint16_t month, std::uint16_t year);
+inline bool TestHour(std::uint16_t hour);                    // 0..23
+inline bool TestMinute(std::uint16_t minute);                // 0..59
+inline bool TestSecond(long double second);                  // [MinSecond, MaxSecond), not NaN
+inline bool TestDOY(std::uint16_t doy, std::uint16_t year);  // 1..365 or 366
+inline bool TestMJDay(std::uint32_t mjday);                  // 0..199999
+inline bool TestGPSWeek(std::uint16_t week);                 // 0..11999
+inline bool TestGPSDayOfWeek(std::uint16_t dw);              // 0 (Sunday)..6
+
+// ---- Definitions: each check is a compare or two, inline where it is used.
+
+inline bool LeapYear(std::uint16_t yr) {
+  if (yr == 0) return false;
+  if (yr % 4 != 0) return false;
+  if (yr % 100 != 0) return true;
+  return yr % 400 == 0;
+}
+
+inline std::int32_t LeapYear(std::int32_t year) {
+  if (year <= 0) return 0;
+  if (year % 4 != 0) return 0;
+  if (year % 100 != 0) return 1;
+  return year % 400 == 0 ? 1 : 0;
+}
+
+inline bool TestYear(std::uint16_t year) { return year > tcns::MinYear && year < tcns::MaxYear; }
+
+inline bool TestMonth(std::uint16_t month) { return month != 0 && month <= tcns::MaxMonth; }
+
+inline bool TestDay(std::uint16_t day, std::uint16_t month, std::uint16_t year) {
+  bool ok = true;
+  switch (month) {
+    case 1:
+    case 3:
+    case 5:
+    case 7:
+    case 8:
+    case 10:
+    case 12:
+      if (day == 0 || day > 31) ok = false;
+      break;
+    case 4:
+    case 6:
+    case 9:
+    case 11:
+      if (day == 0 || day > 30) ok = false;
+      break;
+    default:  // February, and every month outside 1..12
+      if (LeapYear(year)) {
+        if (day == 0 || day > 29) ok = false;
+      } else if (day == 0 || day > 28) {
+        ok = false;
+      }
+  }
+  return ok;
+}
+
+inline bool TestHour(std::uint16_t hour) { return hour < tcns::MaxHour; }
+
+inline bool TestMinute(std::uint16_t minute) { return minute < tcns::MaxMinute; }
+
+inline bool TestSecond(long double second) {
+  return second >= tcns::MinSecond && second < tcns::MaxSecond;  // false for NaN
+}
+
+inline bool TestDOY(std::uint16_t doy, std::uint16_t year) {
+  if (doy == 0) return false;
+  return LeapYear(year) ? doy <= tcns::MaxDOY : doy <= tcns::MaxDOY - 1;
+}
+
+inline bool TestMJDay(std::uint32_t mjday) {
+  return mjday < static_cast<std::uint32_t>(tcns::MAX_MJD_DAY);
+}
+
+inline bool TestGPSWeek(std::uint16_t week) { return week < tcns::MAX_GPS_WEEK; }
+
+inline bool TestGPSDayOfWeek(std::uint16_t dw) { return dw < 7; }

@@ -30,7 +30,9 @@ constexpr const char* kSecondError = "Input SECOND not valid!";
 
 mjd::mjd() : mjday(0), second(0) {}
 
-mjd::mjd(std::uint32_t d, long double s) : mjday(d), second(s) { TestDatum(); }
+mjd::mjd(std::uint32_t d, long double s) : mjday(d), second(tolmerand::detail::StoredSecond(s)) {
+  TestDatum();
+}
 
 mjd::mjd(const mjd& dt) : mjday(dt.mjday), second(dt.second) { TestDatum(); }
 
@@ -44,13 +46,9 @@ mjd& mjd::operator=(const mjd& datum) {
 
 void mjd::Set(std::uint32_t d, long double s) {
   mjday = d;
-  second = s;
+  second = tolmerand::detail::StoredSecond(s);
   TestDatum();
 }
-
-std::uint32_t mjd::GetMJDay() const { return mjday; }
-
-long double mjd::GetSecond() const { return second; }
 
 bool mjd::TestMJDay() const { return mjday < static_cast<std::uint32_t>(tcns::MAX_MJD_DAY); }
 
@@ -78,7 +76,7 @@ void mjd::SetMJDay(std::uint32_t d) {
 }
 
 void mjd::SetSecond(long double s) {
-  second = s;
+  second = tolmerand::detail::StoredSecond(s);
   if (!TestSecond()) ProgramError("Function:   mjd::SetSecond()", kSecondError);
 }
 
@@ -151,6 +149,7 @@ long double operator-(const mjd& d1, const mjd& d2) {
 
 std::istream& operator>>(std::istream& input, mjd& datum) {
   input >> datum.mjday >> datum.second;
+  datum.second = tolmerand::detail::StoredSecond(datum.second);
   datum.TestDatum();
   return input;
 }

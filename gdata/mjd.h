@@ -2,7 +2,8 @@
 //
 // Fields:
 //   mjday   uint32       Modified Julian Day (44244 is 1980-01-06); valid 0..199999
-//   second  long double  seconds since the start of the day; valid [0, 86400)
+//   second  long double  seconds since the start of the day; valid [0, 86400);
+//                        a -0 given to any setter or read is stored as +0
 //
 // Every operation that takes a whole value from outside (constructor from
 // values, copy, assignment, `Set`, text input, decimal-MJD assignment) stores
@@ -79,8 +80,8 @@ class mjd {
   bool operator<=(const mjd& datum) const;
 
   // Getters.
-  std::uint32_t GetMJDay() const;
-  long double GetSecond() const;
+  std::uint32_t GetMJDay() const { return mjday; }
+  long double GetSecond() const { return second; }
   long double GetMJDDec() const;  // mjday + second / 86400
 
   // Seconds from `d2` to `d1`; negative when `d1` is the earlier.

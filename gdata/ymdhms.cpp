@@ -86,7 +86,7 @@ ymdhms::ymdhms() : year(1980), month(1), day(1), hour(0), minute(0), second(0) {
 
 ymdhms::ymdhms(std::uint16_t y, std::uint16_t m, std::uint16_t d, std::uint16_t h, std::uint16_t mn,
                long double s)
-    : year(y), month(m), day(d), hour(h), minute(mn), second(s) {
+    : year(y), month(m), day(d), hour(h), minute(mn), second(tolmerand::detail::StoredSecond(s)) {
   TestDatum();
 }
 
@@ -119,16 +119,9 @@ void ymdhms::Set(std::uint16_t y, std::uint16_t m, std::uint16_t d, std::uint16_
   day = d;
   hour = h;
   minute = mn;
-  second = s;
+  second = tolmerand::detail::StoredSecond(s);
   TestDatum();
 }
-
-std::uint16_t ymdhms::GetYear() const { return year; }
-std::uint16_t ymdhms::GetMonth() const { return month; }
-std::uint16_t ymdhms::GetDay() const { return day; }
-std::uint16_t ymdhms::GetHour() const { return hour; }
-std::uint16_t ymdhms::GetMinute() const { return minute; }
-long double ymdhms::GetSecond() const { return second; }
 
 bool ymdhms::LeapYear(std::uint16_t yr) const { return ::LeapYear(yr); }
 
@@ -174,7 +167,7 @@ void ymdhms::SetMinute(std::uint16_t m) {
 }
 
 void ymdhms::SetSecond(long double s) {
-  second = s;
+  second = tolmerand::detail::StoredSecond(s);
   if (!TestSecond()) ProgramError("Function:   ymdhms::SetSecond()", "Input SECOND not valid!");
 }
 
@@ -223,9 +216,13 @@ void ymdhms::SetYDec(double ydec) {
   SetDayOfYear(y, doy);
   const long double s = (static_cast<long double>(doyd) - doy) * 86400;  // [0, 86400)
   Sec2HMS(s, hour, minute, second);
+  second = tolmerand::detail::StoredSecond(second);
 }
 
-void ymdhms::SetDaySecond(long double s) { Sec2HMS(s, hour, minute, second); }
+void ymdhms::SetDaySecond(long double s) {
+  Sec2HMS(s, hour, minute, second);
+  second = tolmerand::detail::StoredSecond(second);
+}
 
 long double ymdhms::GetDaySecond() const {
   const std::int32_t whole = hour * 3600 + minute * 60;  // [0, 239858100]
@@ -244,6 +241,7 @@ long double ymdhms::GetYearDec() const {
 
 std::istream& operator>>(std::istream& input, ymdhms& datum) {
   input >> datum.year >> datum.month >> datum.day >> datum.hour >> datum.minute >> datum.second;
+  datum.second = tolmerand::detail::StoredSecond(datum.second);
   if (datum.year <= 99)
     datum.year = static_cast<std::uint16_t>(datum.year + (datum.year <= 79 ? 2000 : 1900));
   datum.TestDatum();
@@ -267,10 +265,13 @@ std::ostream& operator<<(std::ostream& output, const ymdhms& datum) {
       e.NextMinute();
     }
   };
-  // Second of the day written with `ndec` decimals.
+  // Second of the day written with `ndec` decimals. Within a day (hour
+  // below 24) a sum that reaches 86400 itself (a second a few ulp below 60)
+  // carries as well as one the stream would round up.
   auto day_second = [&](int ndec) {
     long double sod = datum.GetDaySecond();
-    if (RoundsToLimit(output, sod, ndec, tcns::SECDAY)) {
+    if ((datum.hour < tcns::MaxHour && sod >= tcns::SECDAY) ||
+        RoundsToLimit(output, sod, ndec, tcns::SECDAY)) {
       sod = 0;
       e.NextDay();
     }

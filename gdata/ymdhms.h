@@ -6,7 +6,8 @@
 //   day     uint16       1..length of the month          default 1
 //   hour    uint16       0..23                           default 0
 //   minute  uint16       0..59                           default 0
-//   second  long double  [tcns::MinSecond, tcns::MaxSecond), i.e. [0, 60)
+//   second  long double  [tcns::MinSecond, tcns::MaxSecond), i.e. [0, 60); a -0
+//                        given to any setter or read is stored as +0
 //
 // Whole-value operations (six-argument constructor, copy, assignment, `Set`,
 // text input) store the value and then run `TestDatum`, which ends the
@@ -82,12 +83,12 @@ class ymdhms {
   void SetDaySecond(long double s);
 
   // Getters.
-  std::uint16_t GetYear() const;
-  std::uint16_t GetMonth() const;
-  std::uint16_t GetDay() const;
-  std::uint16_t GetHour() const;
-  std::uint16_t GetMinute() const;
-  long double GetSecond() const;
+  std::uint16_t GetYear() const { return year; }
+  std::uint16_t GetMonth() const { return month; }
+  std::uint16_t GetDay() const { return day; }
+  std::uint16_t GetHour() const { return hour; }
+  std::uint16_t GetMinute() const { return minute; }
+  long double GetSecond() const { return second; }
   long double GetDaySecond() const;    // hour * 3600 + minute * 60 + second
   std::uint16_t GetDayOfYear() const;  // 1 for January 1
   long double GetYearDec() const;      // year + fraction of the year elapsed
@@ -101,7 +102,8 @@ class ymdhms {
   // the precision it set and, in the forms that use a zero fill, a blank fill.
   // A second the stream would round up to 60 (a second of day to 86400) is
   // written as 0 and carried into minute, hour and date: 23:59:59.96 on
-  // 2018-12-31 reads " 2019-01-01 00:00:00.0" in YMDHMS. The value is unchanged.
+  // 2018-12-31 reads " 2019-01-01 00:00:00.0" in YMDHMS; so is a second of
+  // day that sums to 86400 itself. The value is unchanged.
   friend std::ostream& operator<<(std::ostream& output, const ymdhms& datum);
 
  private:

@@ -282,6 +282,24 @@ TEST(GPSwsShiftDeathTest, NonFiniteShiftKeepsWeekAndMakesSecondNaN) {
 
 // ---- Text input -------------------------------------------------------------
 
+// A second of -0 from any way in is stored as +0 and never prints a sign.
+TEST_F(GPSwsPrint, MinusZeroSecondIsStoredAsZero) {
+  GPSws set;
+  set.Set(2005, -0.0L);
+  GPSws single(2005, 1);
+  single.SetSecond(-0.0L);
+  GPSws read;
+  std::istringstream("2005 -0") >> read;
+  const GPSws values[] = {GPSws(2005, -0.0L), set, single, read};
+  for (const GPSws& g : values) {
+    EXPECT_FALSE(std::signbit(g.GetSecond()));
+    EXPECT_EQ(Print(g, gpswsns::GPSWS, 1), " 2005      0.0");
+    EXPECT_EQ(Print(g, gpswsns::GPSWDS, 1), " 2005 0     0.0");
+    EXPECT_EQ(Print(g, gpswsns::GPSWDHMS, 1), " 2005 0  00:00:00.0");
+    EXPECT_EQ(Print(g, gpswsns::SP3, 1), " 2005      0.00000000");
+  }
+}
+
 TEST(GPSwsInput, ReadsWeekAndSecond) {
   std::istringstream in(" 2005\n 435723.5 rest");
   GPSws g;

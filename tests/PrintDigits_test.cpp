@@ -2,13 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+#include <ios>
 #include <limits>
 #include <sstream>
 #include <string>
 
 namespace {
 
+using tolmerand::detail::ClockForPrint;
+using tolmerand::detail::ClockText;
+using tolmerand::detail::kMaxDecimals;
 using tolmerand::detail::RoundsToLimit;
+using tolmerand::detail::WriteClock;
 
 std::string Show(long double x) {
   std::ostringstream os;
@@ -56,6 +63,29 @@ TEST(RoundsToLimit, TrueWhenFixedNotationPrintsTheLimit) {
                  Show(c.limit));
     EXPECT_EQ(RoundsToLimit(c.value, c.ndec, c.limit), c.want);
   }
+}
+
+// ---------------------------------------------------- bounded decimal counts
+
+TEST(DecimalCount, CountsBeyondAnyPrintSettingWriteAsTheLargestOne) {
+  std::ostringstream fixed;
+  fixed.setf(std::ios::fixed);
+  const ClockText most = ClockForPrint(fixed, 86399.5L, kMaxDecimals);
+  const ClockText huge = ClockForPrint(fixed, 86399.5L, INT_MAX);
+  EXPECT_EQ(huge.hour, most.hour);
+  EXPECT_EQ(huge.minute, most.minute);
+  EXPECT_EQ(huge.second, most.second);
+  EXPECT_EQ(huge.next_day, most.next_day);
+
+  std::ostringstream want;
+  WriteClock(want, most, kMaxDecimals);
+  std::ostringstream got;
+  WriteClock(got, huge, INT_MAX);
+  EXPECT_EQ(got.str(), want.str());
+  EXPECT_EQ(got.str().size(), std::string("23:59:59.").size() + kMaxDecimals);
+  EXPECT_EQ(got.precision(), kMaxDecimals);
+  EXPECT_EQ(RoundsToLimit(59.999L, INT_MAX, 60.0L), false);
+  EXPECT_EQ(RoundsToLimit(std::nextafter(60.0L, 0.0L), INT_MAX, 60.0L), false);
 }
 
 }  // namespace

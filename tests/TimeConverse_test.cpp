@@ -563,4 +563,36 @@ TEST(LeapSecond, ValueOfLastTableRowNotAfterTheDay) {
   }
 }
 
+// Every change of TAI - UTC since 1972, as published in IERS Bulletin C
+// (and USNO's tai-utc.dat): the date from which the new value holds and
+// TAI - UTC from then on. GPS - UTC is TAI - UTC - 19 s.
+TEST(LeapSecond, EveryPublishedChangeOnTheDayBeforeAndTheDayOf) {
+  using namespace std::chrono;
+  struct Change {
+    int year;
+    unsigned month;
+    std::int32_t tai_utc;
+  };
+  const Change changes[] = {
+      {1972, 1, 10}, {1972, 7, 11}, {1973, 1, 12}, {1974, 1, 13}, {1975, 1, 14}, {1976, 1, 15},
+      {1977, 1, 16}, {1978, 1, 17}, {1979, 1, 18}, {1980, 1, 19}, {1981, 7, 20}, {1982, 7, 21},
+      {1983, 7, 22}, {1985, 7, 23}, {1988, 1, 24}, {1990, 1, 25}, {1991, 1, 26}, {1992, 7, 27},
+      {1993, 7, 28}, {1994, 7, 29}, {1996, 1, 30}, {1997, 7, 31}, {1999, 1, 32}, {2006, 1, 33},
+      {2009, 1, 34}, {2012, 7, 35}, {2015, 7, 36}, {2017, 1, 37},
+  };
+  constexpr std::int32_t kUnixEpochMjd = 40587;  // MJD of 1970-01-01
+  constexpr std::int32_t kTaiMinusGps = 19;
+  // Before the first change the first value holds as well.
+  std::int32_t before = changes[0].tai_utc - kTaiMinusGps;
+  for (const Change& c : changes) {
+    const sys_days first = year{c.year} / month{c.month} / 1;
+    const auto day = static_cast<uint32_t>(first.time_since_epoch().count() + kUnixEpochMjd);
+    SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month) + "-01, MJD " +
+                 std::to_string(day));
+    EXPECT_EQ(LeapSecond(mjd(day - 1, 86399)), before);
+    EXPECT_EQ(LeapSecond(mjd(day, 0)), c.tai_utc - kTaiMinusGps);
+    before = c.tai_utc - kTaiMinusGps;
+  }
+}
+
 }  // namespace

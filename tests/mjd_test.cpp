@@ -399,6 +399,23 @@ TEST(MjdDifference, SecondsFromRightToLeft) {
 
 // ---- Text input -------------------------------------------------------------
 
+// A second of -0 from any way in is stored as +0 and never prints a sign.
+TEST_F(MjdPrint, MinusZeroSecondIsStoredAsZero) {
+  mjd set;
+  set.Set(58284, -0.0L);
+  mjd single(58284, 1);
+  single.SetSecond(-0.0L);
+  mjd read;
+  std::istringstream("58284 -0") >> read;
+  const mjd values[] = {mjd(58284, -0.0L), set, single, read};
+  for (const mjd& m : values) {
+    EXPECT_FALSE(std::signbit(m.GetSecond()));
+    EXPECT_EQ(Print(m, mjdns::MJDSEC, 1), " 58284     0.0");
+    EXPECT_EQ(Print(m, mjdns::MJDHMS, 1), " 58284  00:00:00.0");
+    EXPECT_EQ(Print(m, mjdns::SP3, 1), " 58284 0.0000000000000");
+  }
+}
+
 TEST(MjdInput, ReadsDayAndSecond) {
   std::istringstream in("  58284\n\t3723.5 rest");
   mjd m;

@@ -224,6 +224,23 @@ TEST_F(YmdhmsFormat, CarryChangesTheTextNotTheValue) {
   EXPECT_EQ(late.GetSecond(), 59.96L);
 }
 
+// A second a few ulp below 60 makes a second of day of exactly 86400: the
+// day-second forms carry it like the clock forms do.
+TEST_F(YmdhmsFormat, SecondOfDayOf86400CarriesIntoTheNextDay) {
+  const ymdhms late(2018, 12, 31, 23, 59, 59.999999999999999L);
+  ASSERT_EQ(late.GetDaySecond(), 86400.0L);
+  const ymdhms next(2019, 1, 1, 0, 0, 0);
+  for (const unsigned ndec : {0u, 1u, 9u}) {
+    SCOPED_TRACE(ndec);
+    EXPECT_EQ(Write(late, NORINEX, ymdhmsns::YDSEC, ndec),
+              Write(next, NORINEX, ymdhmsns::YDSEC, ndec));
+    EXPECT_EQ(Write(late, NORINEX, ymdhmsns::YMDHMS, ndec),
+              Write(next, NORINEX, ymdhmsns::YMDHMS, ndec));
+  }
+  EXPECT_EQ(Write(late, ymdhmsns::SINEX, ymdhmsns::YMDHMS), "19:001:00000");
+  EXPECT_EQ(Write(late, NORINEX, ymdhmsns::YDSEC, 1), Blanks("_2019-001______0.0"));
+}
+
 // Values left invalid by SetYear, SetMonth or SetDaySecond still print and
 // carry without leaving the calendar tables.
 TEST_F(YmdhmsFormat, CarryIsSafeOnValuesThatAreNotValidDates) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -400,6 +401,35 @@ TEST(YmdhmsInput, ReadsSixFieldsAndExpandsTwoDigitYears) {
     const Datum& w = t.want;
     ExpectFields(d, w.y, w.m, w.d, w.h, w.mn, w.s);
   }
+}
+
+// A second of -0 from any way in is stored as +0 and never prints a sign,
+// nor reaches a conversion.
+TEST(YmdhmsInput, MinusZeroSecondIsStoredAsZero) {
+  ymdhms set;
+  set.Set(2018, 6, 15, 0, 0, -0.0L);
+  ymdhms single(2018, 6, 15, 0, 0, 1);
+  single.SetSecond(-0.0L);
+  ymdhms hms(2018, 6, 15, 0, 0, 1);
+  hms.SetHMS(0, 0, -0.0L);
+  ymdhms day_second(2018, 6, 15, 0, 0, 1);
+  day_second.SetDaySecond(-0.0L);
+  ymdhms read;
+  std::istringstream("2018 6 15 0 0 -0") >> read;
+  const ymdhms values[] = {ymdhms(2018, 6, 15, 0, 0, -0.0L), set, single, hms, day_second, read,
+                           mjd2ymdhms(mjd(58284, -0.0L))};
+  const std::uint16_t type = ymdhmsns::PrintType;
+  const std::uint16_t format = ymdhmsns::PrintFormat;
+  ymdhmsns::PrintType = ymdhmsns::NORINEX;
+  ymdhmsns::PrintFormat = ymdhmsns::YMDHMS;
+  for (const ymdhms& d : values) {
+    EXPECT_FALSE(std::signbit(d.GetSecond()));
+    std::ostringstream out;
+    out << d;
+    EXPECT_EQ(out.str(), " 2018-06-15 00:00:00.0");
+  }
+  ymdhmsns::PrintType = type;
+  ymdhmsns::PrintFormat = format;
 }
 
 TEST(YmdhmsInput, ReturnsTheStreamForChaining) {

@@ -4,6 +4,7 @@
 #include <cxxabi.h>  // abi::__forced_unwind, libstdc++'s thread-cancellation unwind
 #endif
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cfenv>
@@ -85,10 +86,14 @@ constexpr auto kPow10 = [] {
 
 bool RoundsToLimit(long double value, int ndec, long double limit) {
   if (!(value >= 0 && value < limit)) return false;
+  // No finite long double has more decimals than this (the smallest
+  // subnormal, 2^-16445, has exactly as many): beyond, printing is exact.
+  constexpr int kExactDecimals = LongDoubleLimits::digits - LongDoubleLimits::min_exponent;
+  static_assert(!kX87Extended || kExactDecimals == 16445);
   // The integer part, all that decides here, stays within the buffer; the
   // decimals beyond it are cut off by snprintf, which rounds first.
   char buf[128];
-  std::snprintf(buf, sizeof buf, "%.*Lf", ndec < 0 ? 6 : ndec, value);
+  std::snprintf(buf, sizeof buf, "%.*Lf", ndec < 0 ? 6 : std::min(ndec, kExactDecimals), value);
   return std::strtold(buf, nullptr) >= limit;
 }
 
@@ -112,6 +117,7 @@ ClockText ClockForPrint(const std::ios_base& stream, long double secday, int nde
 }
 
 void WriteClock(std::ostream& output, const ClockText& clock, int ndec) {
+  ndec = std::min(ndec, kMaxDecimals);
   output.fill('0');
   output.width(2);
   output << clock.hour;
@@ -119,7 +125,7 @@ void WriteClock(std::ostream& output, const ClockText& clock, int ndec) {
   output.width(2);
   output << clock.minute;
   output.write(":", 1);
-  output.width(ndec + 3);
+  output.width(std::streamsize{ndec} + 3);
   output.precision(ndec);
   output << clock.second;
 }

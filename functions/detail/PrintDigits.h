@@ -14,10 +14,17 @@
 
 namespace tolmerand::detail {
 
+// The most decimals any print setting holds (the classes' NDecSecond is a
+// 16-bit count); larger counts given to the functions below are taken as this.
+inline constexpr int kMaxDecimals = 65535;
+
 // True when `value`, below `limit`, is written by an output stream in fixed
 // notation with `ndec` decimals as `limit` or more (59.96 with one decimal
-// reads "60.0"). Decided from the very digits the stream would print.
-// Returns false for NaN, for values at or above `limit`, and below zero.
+// reads "60.0"). Decided from the very digits the stream would print; a
+// negative `ndec` is the stream's default of 6. Counts beyond the longest
+// exact decimal expansion of a long double (16445 digits) decide as that one:
+// they print the value itself. Returns false for NaN, for values at or above
+// `limit`, and below zero.
 bool RoundsToLimit(long double value, int ndec, long double limit);
 
 // RoundsToLimit for the next floating-point number written to `stream`: only
@@ -72,7 +79,8 @@ struct ClockText {
 ClockText ClockForPrint(const std::ios_base& stream, long double secday, int ndec);
 
 // Writes "hh:mm:ss.s…" filled with zeros, the second in width ndec + 3 with
-// ndec decimals; leaves the fill at '0' and the precision at ndec.
+// ndec decimals; leaves the fill at '0' and the precision at ndec. An `ndec`
+// above kMaxDecimals writes kMaxDecimals decimals.
 void WriteClock(std::ostream& output, const ClockText& clock, int ndec);
 
 }  // namespace tolmerand::detail

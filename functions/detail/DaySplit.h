@@ -1,0 +1,57 @@
+// The split of a second of day into hours, minutes and seconds behind
+// Sec2HMS, inline so that a conversion keeps its extended values in
+// registers. Internal to the library; not installed.
+//
+//   std::uint16_t h, m;
+//   long double s;
+//   tolmerand::detail::SplitSecondOfDay(12345.678L, h, m, s);   // 3, 25, ~45.678
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+namespace tolmerand::detail {
+
+// Low 16 bits of a whole (integral) floating-point count, without any
+// out-of-range float-to-integer conversion.
+inline std::uint16_t Low16(long double whole) {
+  if (whole >= 0 && whole < 65536.0L) return static_cast<std::uint16_t>(whole);
+  const long double r = std::fmod(whole, 65536.0L);  // (-65536, 65536)
+  const auto v = static_cast<std::int32_t>(r);
+  return static_cast<std::uint16_t>(static_cast<std::uint32_t>(v));
+}
+
+// floor(x), exact, through a truncating conversion: std::floor on long double
+// reloads the x87 control word twice.
+inline long double Floor(long double x) {
+  if (!(std::fabs(x) < 0x1p62L)) return std::floor(x);
+  const auto t = static_cast<long double>(static_cast<std::int64_t>(x));
+  return t > x ? t - 1 : t;
+}
+
+// Sec2HMS: see functions/FunConst.h.
+inline void SplitSecondOfDay(long double second, std::uint16_t& h, std::uint16_t& m,
+                             long double& s) {
+  if (!std::isfinite(second)) {
+    h = 0;
+    m = 0;
+    s = second;
+    return;
+  }
+  const long double q = second / 3600;          // hours
+  const long double hr = Floor(q);              // whole hours
+  const long double mn = Floor((q - hr) * 60);  // [0, 60]
+  s = ((q - hr) * 60 - mn) * 60;                // [0, 60)
+  h = Low16(hr);
+  m = static_cast<std::uint16_t>(mn);
+  if (std::fabs(s - 60) < static_cast<long double>(1e-10)) {
+    s = 0;
+    m = static_cast<std::uint16_t>(m + 1);
+  }
+  if (m == 60) {
+    m = 0;
+    h = static_cast<std::uint16_t>(h + 1);
+  }
+}
+
+}  // namespace tolmerand::detail
