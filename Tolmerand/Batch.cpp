@@ -48,6 +48,18 @@ int RunBatch(int fd, std::string_view name, const BatchConverter& convert, std::
   std::string error;
   int status = 0;
   LineReader reader(fd);
+  // Before the reader may wait for input, the records so far go out: a slow
+  // producer (a pipe from a receiver, a person typing) sees each record as
+  // soon as its line is complete; from a file this adds one write per read.
+  bool unflushed = false;
+  reader.BeforeRead([&] {
+    if (!block.empty()) {
+      Flush(block, out);
+      unflushed = true;
+    }
+    if (unflushed) out.flush();
+    unflushed = false;
+  });
   for (;;) {
     const LineReader::Result result = reader.Next();
     if (result == LineReader::kEnd) break;
@@ -68,7 +80,10 @@ int RunBatch(int fd, std::string_view name, const BatchConverter& convert, std::
       Complain(err, reader.number(), error);
       status = 1;
     }
-    if (block.size() >= kBatchBlock) Flush(block, out);
+    if (block.size() >= kBatchBlock) {
+      Flush(block, out);
+      unflushed = true;
+    }
   }
   Flush(block, out);
   return status;

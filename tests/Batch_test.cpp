@@ -131,7 +131,10 @@ TEST(RunBatch, WritesLargeBlocksNotLines) {
   std::ostringstream err;
   ASSERT_EQ(tolmerand::RunBatch(file.fd(), "-", Digits, "", out, err), 0);
   EXPECT_EQ(buf.bytes, input.size() + 2 * 100000);
-  EXPECT_LE(buf.writes, buf.bytes / tolmerand::kBatchBlock + 1);
+  // A write for each 64 KiB of output, and at most one more before each
+  // 64 KiB read of input: some twenty writes for 100 000 lines.
+  EXPECT_LE(buf.writes,
+            buf.bytes / tolmerand::kBatchBlock + input.size() / tolmerand::LineReader::kBlock + 2);
 }
 
 }  // namespace
