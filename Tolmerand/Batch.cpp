@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ostream>
 
+#include "Tolmerand/EpochInput.h"
 #include "Tolmerand/LineReader.h"
 
 namespace tolmerand {
@@ -18,18 +19,8 @@ void Flush(std::string& block, std::ostream& out) {
 // control bytes of the reason as \xNN, so that no byte of the input reaches
 // a terminal as a control sequence.
 void Complain(std::ostream& err, std::uint64_t line, std::string_view reason) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string message = "tolmerand: line " + std::to_string(line) + ": ";
-  for (const char c : reason) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7f) {
-      const char escaped[4] = {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
-      message.append(escaped, 4);
-    } else {
-      message += c;
-    }
-  }
-  message += '\n';
+  const std::string message =
+      "tolmerand: line " + std::to_string(line) + ": " + Printable(reason) + '\n';
   err.write(message.data(), static_cast<std::streamsize>(message.size()));
 }
 
@@ -60,7 +51,9 @@ int RunBatch(int fd, std::string_view name, const BatchConverter& convert, std::
     if (unflushed) out.flush();
     unflushed = false;
   });
-  for (;;) {
+  // Once a write has failed, nothing more can reach the reader: stop reading
+  // (an endless producer would otherwise keep the run going for ever).
+  while (out) {
     const LineReader::Result result = reader.Next();
     if (result == LineReader::kEnd) break;
     if (result == LineReader::kError) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -138,3 +139,23 @@ TEST(RunBatch, WritesLargeBlocksNotLines) {
 }
 
 }  // namespace
+
+// A stream buffer whose every write fails, as standard output on a full disk.
+class FailingBuf : public std::streambuf {
+ protected:
+  int_type overflow(int_type) override { return traits_type::eof(); }
+  std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+TEST(RunBatch, StopsReadingAnEndlessInputOnceAWriteHasFailed) {
+  // `yes` never ends: the run ends only because the output failed.
+  FILE* const endless = popen("yes 12345", "r");
+  ASSERT_NE(endless, nullptr);
+  FailingBuf failing;
+  std::ostream out(&failing);
+  std::ostringstream err;
+  EXPECT_EQ(tolmerand::RunBatch(fileno(endless), "standard input", Digits, "", out, err), 0);
+  EXPECT_TRUE(out.bad());
+  EXPECT_EQ(err.str(), "");
+  pclose(endless);
+}
