@@ -27,8 +27,9 @@ void Complain(std::ostream& err, std::uint64_t line, std::string_view reason) {
 }  // namespace
 
 bool BatchLineSkipped(std::string_view line) {
-  const std::size_t first = line.find_first_not_of(" \t");
-  return first == std::string_view::npos || line[first] == '#';
+  std::size_t first = 0;
+  while (first < line.size() && (line[first] == ' ' || line[first] == '\t')) ++first;
+  return first == line.size() || line[first] == '#';
 }
 
 int RunBatch(int fd, std::string_view name, const BatchConverter& convert, std::string_view header,
