@@ -79,8 +79,21 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 struct Decimal {
   bool negative = false;
   std::int64_t whole = 0;
-  long double fraction = 0;  // [0, 1)
+  long double fraction = 0;           // [0, 1)
+  std::uint64_t fraction_digits = 0;  // the first 19 digits after the point, as an integer
+  std::size_t fraction_count = 0;     // digits after the point
 };
+
+constexpr std::array<std::int64_t, 10> kPowersOf10{
+    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+
+// The fraction in nanoseconds, rounded to the nearest: exact integers for up
+// to 9 decimals (where the long double product rounds to the same value).
+std::int64_t FractionNanos(const Decimal& d) {
+  if (d.fraction_count <= 9)
+    return static_cast<std::int64_t>(d.fraction_digits) * kPowersOf10[9 - d.fraction_count];
+  return std::llround(d.fraction * static_cast<long double>(kNanosPerSecond));
+}
 
 bool ScanDecimal(std::string_view s, bool allow_sign, Decimal& d) {
   std::size_t i = 0;
@@ -95,13 +108,16 @@ bool ScanDecimal(std::string_view s, bool allow_sign, Decimal& d) {
     ++i;
     std::uint64_t f = 0;
     long double scale = 1;
-    for (std::size_t k = 0; i < s.size() && IsDigit(s[i]); ++i, ++k, ++digits) {
+    std::size_t k = 0;
+    for (; i < s.size() && IsDigit(s[i]); ++i, ++k, ++digits) {
       if (k < 19) {  // digits beyond 1e-19 do not change a long double fraction
         f = f * 10 + static_cast<std::uint64_t>(s[i] - '0');
         scale *= 10;
       }
     }
     d.fraction = static_cast<long double>(f) / scale;
+    d.fraction_digits = f;
+    d.fraction_count = k;
   }
   return digits > 0 && i == s.size();
 }
@@ -310,8 +326,7 @@ std::string ReadWeek(std::string_view week_text, std::string_view sow_text, cons
     return "second of week '" + std::string(sow_text) + "' not a number";
   if (d.negative || d.whole >= 604800)
     return "second of week " + std::string(sow_text) + " outside [0, 604800)";
-  r.nanos = week0 + week * kNanosPerWeek + d.whole * kNanosPerSecond +
-            std::llround(d.fraction * static_cast<long double>(kNanosPerSecond));
+  r.nanos = week0 + week * kNanosPerWeek + d.whole * kNanosPerSecond + FractionNanos(d);
   return {};
 }
 
@@ -326,8 +341,7 @@ std::string ReadUnix(std::string_view s, const LeapSecondList& leaps, Read& r) {
                             (leaps.empty() ? std::string("?") : DateText(leaps[0].mjd)) +
                             " (where UTC with leap seconds begins) to 2199-12-31";
   if (d.whole > end) return range;
-  std::int64_t n = d.whole * kNanosPerSecond +
-                   std::llround(d.fraction * static_cast<long double>(kNanosPerSecond));
+  std::int64_t n = d.whole * kNanosPerSecond + FractionNanos(d);
   if (d.negative) n = -n;
   if (n < first * kNanosPerSecond || n >= end * kNanosPerSecond) return range;
   r.is_civil = true;

@@ -60,9 +60,10 @@ std::uint32_t DaysInMonth(std::int32_t y, std::uint32_t m) {
 // Writes `value` with `width` digits, leading zeros, at `out`. Contract:
 // value >= 0 and below 10^width.
 void Digits(char* out, std::int64_t value, int width) {
+  auto v = static_cast<std::uint32_t>(value);  // [0, 999999]: a week, a year or less
   for (int i = width - 1; i >= 0; --i) {
-    out[i] = static_cast<char>('0' + value % 10);
-    value /= 10;
+    out[i] = static_cast<char>('0' + v % 10);
+    v /= 10;
   }
 }
 
@@ -76,8 +77,8 @@ bool IsValidCivil(const CivilTime& c, bool leap_second_allowed) noexcept {
 }
 
 std::uint32_t DayOfYear(const CivilDate& d) noexcept {
-  return static_cast<std::uint32_t>(civil2mjd(d.year, d.month, d.day) - civil2mjd(d.year, 1, 1) +
-                                    1);  // [1, 366]
+  const int leap = LeapYear(d.year) ? 1 : 0;
+  return static_cast<std::uint32_t>(month_day[leap][d.month - 1]) + d.day;  // [1, 366]
 }
 
 std::int64_t NanosOfDay(const CivilTime& c) noexcept {
