@@ -4,6 +4,8 @@
 #include <ostream>
 #include <string>
 
+#include "gdata/detail/DigitPairs.h"
+
 namespace tolmerand {
 
 namespace {
@@ -53,16 +55,7 @@ constexpr bool KeysShort() {
 }
 static_assert(KeysShort());
 
-// The digits of 0 to 99 in pairs: "00" "01" .. "99".
-constexpr std::array<char, 200> kDigitPairs = [] {
-  std::array<char, 200> t{};
-  for (std::size_t i = 0; i < 100; ++i) {
-    t[2 * i] = static_cast<char>('0' + i / 10);
-    t[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
-  return t;
-}();
-static_assert(kDigitPairs[0] == '0' && kDigitPairs[85] == '2' && kDigitPairs[199] == '9');
+using detail::kDigitPairs;
 
 // Writes field texts through a cursor. Every field is digits, letters, '-',
 // ':', 'T' and '.': nothing in it needs quoting in CSV or escaping in JSON.
@@ -105,8 +98,14 @@ class Out {
     p_ += W;
     return *this;
   }
+  // `v` in decimal.
+  Out& Int(std::int64_t v) {
+    if (v >= 0) return Uint(static_cast<std::uint64_t>(v));
+    *p_++ = '-';
+    return Uint(0 - static_cast<std::uint64_t>(v));
+  }
   // `v` in decimal, at least `width` digits with leading zeros.
-  Out& Int(std::int64_t v, int width = 1) {
+  Out& Int(std::int64_t v, int width) {
     std::uint64_t u = static_cast<std::uint64_t>(v);
     if (v < 0) {
       *p_++ = '-';

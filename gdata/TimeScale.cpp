@@ -1,5 +1,7 @@
 #include "gdata/TimeScale.h"
 
+#include "gdata/detail/DigitPairs.h"
+
 namespace tolmerand {
 
 namespace {
@@ -58,13 +60,9 @@ std::uint32_t DaysInMonth(std::int32_t y, std::uint32_t m) {
 }
 
 // Writes `value` with `width` digits, leading zeros, at `out`. Contract:
-// value >= 0 and below 10^width.
+// value >= 0 and below 10^width, width <= 9.
 void Digits(char* out, std::int64_t value, int width) {
-  auto v = static_cast<std::uint32_t>(value);  // [0, 999999]: a week, a year or less
-  for (int i = width - 1; i >= 0; --i) {
-    out[i] = static_cast<char>('0' + v % 10);
-    v /= 10;
-  }
+  detail::WriteDigits(out, static_cast<std::uint32_t>(value), width);
 }
 
 }  // namespace
