@@ -58,11 +58,35 @@ class LineConverter {
   bool operator()(std::string_view line, std::string& out, std::string& error);
 
  private:
+  // The epoch of a line, or false and the reason in `error`.
+  bool Read(std::string_view line, GpsTime& epoch, std::string& error);
+
   const BatchOptions& options_;
   const LeapSecondList& leaps_;
 };
 
 bool LineConverter::operator()(std::string_view line, std::string& out, std::string& error) {
+  GpsTime epoch{};
+  // The plain "WEEK SOW" lines of a week form take the short way.
+  if (!(options_.form && ParsePlainWeekLine(*options_.form, line, epoch)) &&
+      !Read(line, epoch, error))
+    return false;
+  const EpochRecord record = ComputeRecord(epoch, leaps_);
+  switch (options_.output) {
+    case BatchOutput::kText:
+      AppendSummaryRecord(out, record);
+      break;
+    case BatchOutput::kCsv:
+      AppendCsvRecord(out, record);
+      break;
+    case BatchOutput::kJson:
+      AppendJsonRecord(out, record);
+      break;
+  }
+  return true;
+}
+
+bool LineConverter::Read(std::string_view line, GpsTime& epoch, std::string& error) {
   const BatchOptions& options = options_;
   const LeapSecondList& leaps = leaps_;
   std::string_view rest = Trim(line);
@@ -101,23 +125,8 @@ bool LineConverter::operator()(std::string_view line, std::string& out, std::str
         .append(std::to_string(count));
     return false;
   }
-  GpsTime epoch{};
-  if (!ParseEpoch(form, std::span<const std::string_view>(values.data(), count), options.utc, leaps,
-                  epoch, error))
-    return false;
-  const EpochRecord record = ComputeRecord(epoch, leaps);
-  switch (options.output) {
-    case BatchOutput::kText:
-      AppendSummaryRecord(out, record);
-      break;
-    case BatchOutput::kCsv:
-      AppendCsvRecord(out, record);
-      break;
-    case BatchOutput::kJson:
-      AppendJsonRecord(out, record);
-      break;
-  }
-  return true;
+  return ParseEpoch(form, std::span<const std::string_view>(values.data(), count), options.utc,
+                    leaps, epoch, error);
 }
 
 }  // namespace
