@@ -131,10 +131,11 @@ ymdhms GPSws2ymdhms(const GPSws& gws) {
   long double second = secday;  // passed on for Set to reject when not in the week
   if (in_week) {
     // Fraction of the day, rounded to double; the products below are exact.
-    const double fmjd = static_cast<double>(secday / tcns::SECDAY);          // [0, 1)
-    hour = static_cast<std::uint16_t>(static_cast<long double>(fmjd) * 24);  // [0, 23]
-    minute = static_cast<std::uint16_t>(
-        static_cast<std::int32_t>(static_cast<long double>(fmjd) * 1440) - 60 * hour);
+    const double fmjd = static_cast<double>(secday / tcns::SECDAY);  // [0, 1)
+    using tolmerand::detail::TruncNonNegative;
+    hour = static_cast<std::uint16_t>(TruncNonNegative(static_cast<long double>(fmjd) * 24));
+    minute = static_cast<std::uint16_t>(TruncNonNegative(static_cast<long double>(fmjd) * 1440) -
+                                        60 * hour);                               // [0, 59]
     second = static_cast<long double>(fmjd) * 86400 - hour * 3600 - minute * 60;  // [0, 60)
     if (std::fabs(second - 60) < static_cast<long double>(1e-5)) {
       second = 0;
