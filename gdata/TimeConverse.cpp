@@ -139,11 +139,13 @@ ymdhms GPSws2ymdhms(const GPSws& gws) {
   if (in_week) {
     // Fraction of the day, rounded to double; the products below are exact.
     const double fmjd = static_cast<double>(secday / tcns::SECDAY);  // [0, 1)
-    using tolmerand::detail::TruncNonNegative;
-    hour = static_cast<std::uint16_t>(TruncNonNegative(static_cast<long double>(fmjd) * 24));
-    minute = static_cast<std::uint16_t>(TruncNonNegative(static_cast<long double>(fmjd) * 1440) -
-                                        60 * hour);                               // [0, 59]
-    second = static_cast<long double>(fmjd) * 86400 - hour * 3600 - minute * 60;  // [0, 60)
+    // fmjd * 24 and fmjd * 1440 are exact (53 + 11 bits): the whole minutes
+    // divided by 60 are the whole hours.
+    const std::int64_t minutes =
+        tolmerand::detail::TruncNonNegative(static_cast<long double>(fmjd) * 1440);  // [0, 1439]
+    hour = static_cast<std::uint16_t>(minutes / 60);                                 // [0, 23]
+    minute = static_cast<std::uint16_t>(minutes - 60 * hour);                        // [0, 59]
+    second = static_cast<long double>(fmjd) * 86400 - hour * 3600 - minute * 60;     // [0, 60)
     if (std::fabs(second - 60) < static_cast<long double>(1e-5)) {
       second = 0;
       ++minute;

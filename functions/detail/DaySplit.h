@@ -57,7 +57,13 @@ inline long double Floor(long double x) {
 }
 
 // The whole part of a non-negative x below 2^53, as an integer.
-inline std::int64_t TruncNonNegative(long double x) { return WholeToInt(Floor(x)); }
+inline std::int64_t TruncNonNegative(long double x) {
+  if constexpr (kAvoidX87Truncation) {
+    return WholeToInt(Floor(x));
+  } else {
+    return static_cast<std::int64_t>(x);  // truncation is the floor here
+  }
+}
 
 // Sec2HMS: see functions/FunConst.h.
 inline void SplitSecondOfDay(long double second, std::uint16_t& h, std::uint16_t& m,
