@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
-#include <limits>
 
 #include "functions/cstringf.h"
+#include "functions/detail/PrintDigits.h"
 #include "gdata/TimeConverse.h"
 #include "pgminc/ProgramError.h"
 
@@ -23,36 +23,6 @@ constexpr const char* kW5 = "INPUT DECIMAL YEAR [YYYY.DDD] NOT CORRECT [1900-220
 constexpr const char* kW6 = "INPUT MOD. JUL. DAY [MJD] NOT CORRECT [15022-200000]!";
 constexpr const char* kW7 = "INPUT GPS WEEK [WWWW] NOT CORRECT [0-12000]!";
 constexpr const char* kW8 = "INPUT GPS DAY OF WEEK [DW] NOT CORRECT [0-6]!";
-
-// ---- Console ---------------------------------------------------------------
-// Formatted extraction stops before the line end, so the rest of the typed
-// line stays unread; before the next prompt that rest is discarded. A line
-// read whole (the continue answer) leaves nothing to discard.
-
-bool lineOpen = false;
-
-void DiscardRestOfLine() {
-  std::cin.clear();
-  if (lineOpen) std::cin.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-  lineOpen = false;
-}
-
-// End of console input: finish the dialogue's line and end normally.
-[[noreturn]] void EndOfInput() {
-  std::cout << '\n';
-  std::exit(0);
-}
-
-// Reads one value with formatted extraction; false when there was none (a
-// non-number, a number out of the type's range). Ends the process at the end
-// of input.
-template <typename T>
-bool ReadValue(T& value) {
-  lineOpen = true;
-  if (std::cin >> value) return true;
-  if (std::cin.eof()) EndOfInput();
-  return false;
-}
 
 // ---- Command line ----------------------------------------------------------
 
@@ -99,15 +69,6 @@ bool Check(bool ok, const char* warning) {
   return ok;
 }
 
-// The values of one input form; a value that was not given (missing argument,
-// failed extraction) is not `present` and fails its own check.
-struct EpochValues {
-  std::uint16_t v1 = 0, v2 = 0, v3 = 0;  // year/month/day, year/doy, week/dw
-  std::uint32_t mday = 0;
-  double ydec = 0.0;
-  int present = 0;  // how many values of the row were read, in order
-};
-
 // Number of values each type code needs.
 int ValueCount(char type) {
   switch (type) {
@@ -123,9 +84,7 @@ int ValueCount(char type) {
 
 }  // namespace
 
-Tolmerand::Tolmerand() : inType('\0') {}
-
-Tolmerand::~Tolmerand() {}
+Tolmerand::Tolmerand() : inType('\0'), console_(std::cin, std::cout) {}
 
 void Tolmerand::Title() {
   std::cout << '\n'
@@ -147,56 +106,90 @@ void Tolmerand::Title() {
 }
 
 bool Tolmerand::GetInputData(std::int32_t nargc, const char* const* cargv) {
-  const bool console = nargc == 1;
   char type = '\0';
-  if (console) {
-    // The prompt leaves with the output before it, in one write, when the
-    // discard flushes std::cout (std::cin is tied to it).
-    std::cout << "Set EPOCH: ";
-    DiscardRestOfLine();
-    lineOpen = true;
-    if (!(std::cin >> type)) EndOfInput();
-  } else if (nargc > 1) {
-    type = cargv[1][0];
+  EpochValues v;
+  if (nargc == 1) {
+    if (!ReadConsole(type, v)) {
+      EndOfInput();
+      return false;
+    }
+  } else {
+    ReadArguments(nargc, cargv, type, v);
   }
+  return CheckAndStore(type, v);
+}
+
+void Tolmerand::EndOfInput() {
+  std::cout << '\n';
+  ended_ = true;
+}
+
+// The type code typed after the prompt, then the values of its form,
+// white-space separated, on its line and the lines after. Formatted reading
+// stops before the line end, so the rest of the line stays unread until the
+// next prompt discards it.
+bool Tolmerand::ReadConsole(char& type, EpochValues& v) {
+  std::cout << "Set EPOCH: ";
+  if (lineOpen_) console_.DiscardLine();
+  lineOpen_ = true;
+  if (!console_.ReadChar(type)) return false;
+  if (type < '1' || type > '5') return true;
+  auto read = [&](auto& value) {
+    const tolmerand::NumberRead r = console_.ReadNumber(value);
+    if (r == tolmerand::NumberRead::kValue) ++v.present;
+    if (r == tolmerand::NumberRead::kOverlong) lineOpen_ = false;  // discarded already
+    return r;
+  };
+  tolmerand::NumberRead r = tolmerand::NumberRead::kValue;
+  if (type == '3') {
+    r = read(v.ydec);
+  } else if (type == '4') {
+    r = read(v.mday);
+  } else {
+    std::uint16_t* const fields[] = {&v.v1, &v.v2, &v.v3};
+    const int need = ValueCount(type);
+    while (v.present < need && (r = read(*fields[v.present])) == tolmerand::NumberRead::kValue) {
+    }
+  }
+  return r != tolmerand::NumberRead::kEnd;
+}
+
+// The type code is the first character of the first argument; the values
+// follow in the arguments after it. Values count up to the first one missing
+// or without digits.
+void Tolmerand::ReadArguments(std::int32_t nargc, const char* const* cargv, char& type,
+                              EpochValues& v) {
+  if (nargc > 1) type = cargv[1][0];
+  if (type < '1' || type > '5') return;
+  const int need = ValueCount(type);
+  const int given = nargc - 2;  // value arguments after the type code
+  const int args = given < need ? (given < 0 ? 0 : given) : need;
+  if (type == '3') {
+    if (args > 0) v.ydec = ParseDecimal(cargv[2]);
+    v.present = args;
+    return;
+  }
+  std::uint32_t number = 0;
+  std::uint16_t* const fields[] = {&v.v1, &v.v2, &v.v3};
+  while (v.present < args && ParseInteger(cargv[2 + v.present], number)) {
+    if (type == '4')
+      v.mday = number;
+    else
+      *fields[v.present] = static_cast<std::uint16_t>(number);  // modulo 2^16
+    ++v.present;
+  }
+}
+
+bool Tolmerand::CheckAndStore(char type, const EpochValues& v) {
   inType = type;
-  if (type == '0') std::exit(0);
+  if (type == '0') {
+    ended_ = true;
+    return false;
+  }
   if (type < '1' || type > '5') {
     ProgramWarning(kProgram, kTypeWarning);
     return false;
   }
-
-  EpochValues v;
-  const int need = ValueCount(type);
-  if (console) {
-    if (type == '3') {
-      v.present = ReadValue(v.ydec) ? 1 : 0;
-    } else if (type == '4') {
-      v.present = ReadValue(v.mday) ? 1 : 0;
-    } else {
-      std::uint16_t* const fields[] = {&v.v1, &v.v2, &v.v3};
-      while (v.present < need && ReadValue(*fields[v.present])) ++v.present;
-    }
-  } else {
-    const int given = nargc - 2;  // value arguments after the type code
-    const int args = given < need ? (given < 0 ? 0 : given) : need;
-    if (type == '3') {
-      if (args > 0) v.ydec = ParseDecimal(cargv[2]);
-      v.present = args;
-    } else {
-      // Values count up to the first one missing or without digits.
-      std::uint32_t number = 0;
-      std::uint16_t* const fields[] = {&v.v1, &v.v2, &v.v3};
-      while (v.present < args && ParseInteger(cargv[2 + v.present], number)) {
-        if (type == '4')
-          v.mday = number;
-        else
-          *fields[v.present] = static_cast<std::uint16_t>(number);  // modulo 2^16
-        ++v.present;
-      }
-    }
-  }
-
   // The checks of the row, in order; the first failure warns.
   switch (type) {
     case '1':
@@ -221,7 +214,7 @@ bool Tolmerand::GetInputData(std::int32_t nargc, const char* const* cargv) {
       if (!Check(v.present > 0 && TestMJDay(v.mday), kW6)) return false;
       ephmjd.Set(v.mday, 43200);
       break;
-    case '5':
+    default:
       if (!Check(v.present > 0 && TestGPSWeek(v.v1), kW7) ||
           !Check(v.present > 1 && TestGPSDayOfWeek(v.v2), kW8))
         return false;
@@ -254,30 +247,85 @@ void Tolmerand::TranslateEpochs() {
 
 void Tolmerand::PrintEpochs() {
   ymdhmsns::PrintFormat = ymdhmsns::YMD;
+  mjdns::PrintFormat = mjdns::MJD;
+  gpswsns::PrintFormat = gpswsns::GPSWD;
+  if (WriteReport()) return;
   std::cout << "1 " << ephdatum << '\n';
   ymdhmsns::PrintFormat = ymdhmsns::YD;
   std::cout << "2 " << ephdatum << '\n';
   ymdhmsns::PrintFormat = ymdhmsns::YDEC;
   std::cout << "3 " << ephdatum << '\n';
-  mjdns::PrintFormat = mjdns::MJD;
   std::cout << "4 " << ephmjd << '\n';
-  gpswsns::PrintFormat = gpswsns::GPSWD;
   std::cout << "5 " << ephgpsws << '\n';
+}
+
+// The five lines in one write: the bytes the classes' text output gives for
+// the report's forms on a stream in its initial format (decimal, right
+// adjustment, blank fill), with the calendar forms of the general family.
+// False, with nothing written, for any other stream format or print setting.
+bool Tolmerand::WriteReport() {
+  const std::ios::fmtflags kept = std::ios::skipws | std::ios::fixed;
+  const int ndec = ymdhmsns::NDecSecond;
+  if ((std::cout.flags() & ~kept) != std::ios::dec || std::cout.fill() != ' ' ||
+      ymdhmsns::PrintType < ymdhmsns::NORINEX || ndec + 6 > tolmerand::detail::kFixedMaxPrecision)
+    return false;
+  char line[160];
+  char* p = line;
+  const auto put = [&p](const char* text) {
+    while (*text != '\0') *p++ = *text++;
+  };
+  // `v` right-aligned in `width` columns filled with `fill`.
+  const auto number = [&p](std::uint32_t v, int width, char fill) {
+    char digits[10];
+    int n = 0;
+    do {
+      digits[n++] = static_cast<char>('0' + v % 10);
+      v /= 10;
+    } while (v != 0);
+    for (int i = n; i < width; ++i) *p++ = fill;
+    while (n > 0) *p++ = digits[--n];
+  };
+  const std::uint32_t year = ephdatum.GetYear();
+  put("1 ");
+  number(year, 5, ' ');
+  put("-");
+  number(ephdatum.GetMonth(), 2, '0');
+  put("-");
+  number(ephdatum.GetDay(), 2, '0');
+  put("\n2 ");
+  number(year, 5, ' ');
+  put("-");
+  number(ephdatum.GetDayOfYear(), 3, '0');
+  put("\n3 ");
+  char digits[tolmerand::detail::kFixedDigitsMax];
+  const int n = tolmerand::detail::FixedDigits(ephdatum.GetYearDec(), ndec + 6, digits);
+  if (n == 0) return false;
+  for (int i = n; i < ndec + 12; ++i) *p++ = ' ';
+  for (int i = 0; i < n; ++i) *p++ = digits[i];
+  put("\n4 ");
+  number(ephmjd.GetMJDay(), 6, ' ');
+  put("\n5  ");
+  number(ephgpsws.GetWeek(), 4, '0');
+  number(ephgpsws.GetWeekDay(), 2, ' ');
+  put("\n");
+  ymdhmsns::PrintFormat = ymdhmsns::YDEC;
+  std::cout.write(line, p - line);
+  return true;
 }
 
 bool Tolmerand::IfContinue() {
   bool answer = false;
-  // The prompt goes out with the report, in one write, when the discard
-  // below flushes std::cout (std::cin is tied to it).
   std::cout << '\n' << "   Continue with program [ENTER] > ";
-  DiscardRestOfLine();
+  if (lineOpen_) console_.DiscardLine();
   char line[32];
-  std::cin.getline(line, 31);  // at most 30 characters
-  if (std::cin.gcount() == 0 && std::cin.eof()) EndOfInput();
+  const tolmerand::LineRead r = console_.ReadLine(line, 31);  // at most 30 characters
+  if (r.end) {
+    EndOfInput();
+    return false;
+  }
   // A longer answer counts by its first 30 characters; the rest of its line
   // is discarded before the next prompt.
-  lineOpen = std::cin.fail() && !std::cin.eof();
-  std::cin.clear();
+  lineOpen_ = r.cut;
   std::size_t n = 0;
   while (line[n] != '\0') ++n;
   if (n > 0 && line[n - 1] == '\r') line[n - 1] = '\0';  // Windows line end

@@ -1,20 +1,25 @@
+#include <unistd.h>
+
+#include <cstring>
 #include <iostream>
 
+#include "Tolmerand/Console.h"
+#include "Tolmerand/Modern.h"
 #include "Tolmerand/Tolmerand.h"
 
-int main(int argc, char* argv[]) {
-  // A dialogue runs faster when the C++ streams buffer on their own instead
-  // of passing each character through C stdio. std::cin stays tied to
-  // std::cout, so every prompt is flushed before the program waits for
-  // input, and only then; std::cerr is tied to std::cout too and flushes it
-  // before a warning. A one-shot run writes five lines: it keeps the default
-  // streams and spares the start-up the allocation of the stream buffers.
-  if (argc == 1) std::ios::sync_with_stdio(false);
+namespace {
+
+// The classic converter: one conversion of the arguments, or the dialogue
+// when there are none.
+int RunClassic(int argc, char* argv[]) {
   Tolmerand epoch;
   if (argc == 1) {
     epoch.Title();
     for (;;) {
-      if (!epoch.GetInputData(argc, argv)) continue;
+      if (!epoch.GetInputData(argc, argv)) {
+        if (epoch.Ended()) break;
+        continue;
+      }
       epoch.TranslateEpochs();
       epoch.PrintEpochs();
       if (!epoch.IfContinue()) break;
@@ -24,4 +29,30 @@ int main(int argc, char* argv[]) {
     epoch.PrintEpochs();
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  // Standard input is read in blocks. Standard output goes out in blocks:
+  // when the buffer is full, when the dialogue is about to wait for input,
+  // before a message on standard error (std::cerr is tied to std::cout) and
+  // at the end here. A fatal report ends the process through exit(), after
+  // the tie has flushed the output. A reader that closes the pipe ends the
+  // process with SIGPIPE, as usual.
+  tolmerand::InputBuffer in(STDIN_FILENO);
+  tolmerand::OutputBuffer out(STDOUT_FILENO);
+  std::streambuf* const standardIn = std::cin.rdbuf(&in);
+  std::streambuf* const standardOut = std::cout.rdbuf(&out);
+
+  // The modern command line (argv[1] starting with "--", or "-h", "-V")
+  // branches off here, before the classic converter.
+  const bool modern = argc > 1 && ((argv[1][0] == '-' && argv[1][1] == '-') ||
+                                   std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "-V") == 0);
+  const int status = modern ? RunModern(argc, argv) : RunClassic(argc, argv);
+
+  std::cout.flush();
+  std::cout.rdbuf(standardOut);
+  std::cin.rdbuf(standardIn);
+  return tolmerand::CheckStandardStreams(status, out.Error(), in.Error());
 }

@@ -25,8 +25,9 @@ namespace {
 
 using namespace std::chrono;
 
-const std::string kGps = "Function:   GPSws::TestDatum()";
-const std::string kCal = "Function:   ymdhms::TestDatum()";
+using fuzzing::NoonOf;
+using fuzzing::Outcome;
+using fuzzing::Warned;
 
 // True when `arg` holds an integer: blanks, a sign, then at least one digit.
 bool HasDigits(const std::string& arg) {
@@ -72,24 +73,6 @@ double Decimal(const std::string* arg) {
     }
   }
   return std::strtod(text.c_str(), nullptr);
-}
-
-struct Outcome {
-  std::string out, err;
-  int status = 0;
-};
-
-Outcome Warned(const char* warning) { return {"", fuzzing::WarningFrame("Tolmerand", warning), 0}; }
-
-// The outcome of a noon epoch on `date`, which passed the input checks.
-Outcome NoonOf(sys_days date) {
-  if (date < sys_days{year{1979} / December / 31})
-    return {"", fuzzing::ErrorFrame(kGps, "Input GPS WEEK not valid!"), 1};
-  if (date < sys_days{year{1980} / January / 6})
-    return {"", fuzzing::ErrorFrame(kGps, "Input GPS SECOND not valid!"), 1};
-  if (date > sys_days{year{2199} / December / 31})
-    return {"", fuzzing::ErrorFrame(kCal, "Input YEAR not valid!"), 1};
-  return {fuzzing::ExpectedReport(date), "", 0};
 }
 
 bool Leap(unsigned y) { return year{static_cast<int>(y)}.is_leap(); }
@@ -149,13 +132,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const auto m = static_cast<std::uint16_t>(Integer(number(1)));
       const auto d = static_cast<std::uint16_t>(Integer(number(2)));
       if (!number(0) || y < 1901 || y > 2199) {
-        want = Warned(w[1].c_str());
+        want = Warned(w[1]);
       } else if (!number(1) || m < 1 || m > 12) {
-        want = Warned(w[2].c_str());
+        want = Warned(w[2]);
       } else {
         const year_month_day date{year{y}, month{m}, day{d > 31 ? 0u : d}};
         if (!number(2) || !date.ok())
-          want = Warned(w[3].c_str());
+          want = Warned(w[3]);
         else
           want = NoonOf(sys_days{date});
       }
@@ -165,9 +148,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const auto y = static_cast<std::uint16_t>(Integer(number(0)));
       const auto doy = static_cast<std::uint16_t>(Integer(number(1)));
       if (!number(0) || y < 1901 || y > 2199)
-        want = Warned(w[1].c_str());
+        want = Warned(w[1]);
       else if (!number(1) || doy < 1 || doy > (Leap(y) ? 366 : 365))
-        want = Warned(w[4].c_str());
+        want = Warned(w[4]);
       else
         want = NoonOf(sys_days{year{y} / January / 1} + days{doy - 1});
       break;
@@ -175,14 +158,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case '3': {
       const double ydec = Decimal(value(0));
       if (!value(0) || !std::isfinite(ydec) || std::trunc(ydec) < 1901 || std::trunc(ydec) > 2199)
-        want = Warned(w[5].c_str());
+        want = Warned(w[5]);
       // Otherwise the time of day comes from the fraction: checked below.
       break;
     }
     case '4': {
       const std::uint32_t mday = Integer(number(0));
       if (!number(0) || mday >= 200000)
-        want = Warned(w[6].c_str());
+        want = Warned(w[6]);
       else if (mday >= 15385)
         want = NoonOf(fuzzing::MjdZero() + days{mday});
       // Before 1901 a calendar report: checked below.
@@ -192,15 +175,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const auto wk = static_cast<std::uint16_t>(Integer(number(0)));
       const auto dw = static_cast<std::uint16_t>(Integer(number(1)));
       if (!number(0) || wk >= 12000)
-        want = Warned(w[7].c_str());
+        want = Warned(w[7]);
       else if (!number(1) || dw > 6)
-        want = Warned(w[8].c_str());
+        want = Warned(w[8]);
       else
         want = NoonOf(sys_days{year{1980} / January / 6} + days{7 * wk + dw});
       break;
     }
     default:
-      want = Warned(w[0].c_str());
+      want = Warned(w[0]);
   }
 
   if (want) {
@@ -215,41 +198,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (type == '4') {
     std::string fatal;
     fuzzing::CheckErrorStream(got.err, got.status, &fatal, input, got.out);
-    if (got.status != 1 || !got.out.empty() || fatal.find(kCal) == std::string::npos)
+    if (got.status != 1 || !got.out.empty() || fatal.find(fuzzing::kCalDatum) == std::string::npos)
       fuzzing::Fail("MJD before 1901 without a calendar report", input, got.out, got.err);
     return 0;
   }
 
   // Decimal year of 1901 .. 2199: a report of the day it falls on, or a GPS
-  // report for a day before 1980-01-06. Within a millionth of a day of
-  // midnight either neighbouring day will do.
-  const double ydec = Decimal(value(0));
-  const int y = static_cast<int>(std::trunc(ydec));
-  const long double len = year{y}.is_leap() ? 366.0L : 365.0L;
-  const long double at = std::fmod(static_cast<long double>(ydec), 1.0L) * len;
-  const long double whole = std::floor(at);
-  const bool nearMidnight = at - whole < 1e-6L || whole + 1 - at < 1e-6L;
-  const sys_days onDay = sys_days{year{y} / January / 1} + days{static_cast<int>(whole)};
+  // report for a day before 1980-01-06.
   if (got.status == 1) {
-    const Outcome noon = NoonOf(onDay);
-    const bool early = onDay < sys_days{year{1980} / January / 6} ||
-                       (nearMidnight && onDay == sys_days{year{1980} / January / 6});
     std::string fatal;
     fuzzing::CheckErrorStream(got.err, got.status, &fatal, input, got.out);
-    if (!early || !got.out.empty() || fatal.find(kGps) == std::string::npos)
-      fuzzing::Fail("decimal year ends with a fatal report: " + noon.out, input, got.out, got.err);
-    return 0;
-  }
-  if (got.status != 0 || !got.err.empty())
+  } else if (got.status != 0 || !got.err.empty()) {
     fuzzing::Fail("decimal year: unexpected status or message", input, got.out, got.err);
-  fuzzing::ReportDay shown;
-  if (fuzzing::CheckReport(got.out, &shown, input, got.out) != got.out.size())
+  }
+  if (fuzzing::CheckDecimalYear(Decimal(value(0)), got.out, got.err, got.status, input) !=
+      got.out.size())
     fuzzing::Fail("more than one report", input, got.out);
-  const sys_days shownDay{shown.date};
-  if (!(shownDay == onDay ||
-        (nearMidnight && (shownDay == onDay + days{1} || shownDay == onDay - days{1}))))
-    fuzzing::Fail("decimal year reported on another day", input, got.out);
-  if (std::fabs(shown.ydec - ydec) > 0.6e-7)
-    fuzzing::Fail("decimal year line differs from the input", input, got.out);
   return 0;
 }

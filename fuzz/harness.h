@@ -13,6 +13,7 @@
 #pragma once
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -270,6 +271,76 @@ inline std::size_t CheckReport(std::string_view text, ReportDay* parsed, std::st
     parsed->weekday = wd;
   }
   return pos;
+}
+
+// ---- The model's outcomes -------------------------------------------------------
+
+inline const std::string kGpsDatum = "Function:   GPSws::TestDatum()";
+inline const std::string kCalDatum = "Function:   ymdhms::TestDatum()";
+
+struct Outcome {
+  std::string out, err;
+  int status = 0;
+};
+
+inline Outcome Warned(const std::string& warning) {
+  return {"", WarningFrame("Tolmerand", warning), 0};
+}
+
+// The outcome of a noon epoch on `date` that passed the input checks: its
+// report, or the fatal report of the conversion that cannot hold it.
+inline Outcome NoonOf(std::chrono::sys_days date) {
+  using namespace std::chrono;
+  if (date < sys_days{year{1979} / December / 31})
+    return {"", ErrorFrame(kGpsDatum, "Input GPS WEEK not valid!"), 1};
+  if (date < sys_days{year{1980} / January / 6})
+    return {"", ErrorFrame(kGpsDatum, "Input GPS SECOND not valid!"), 1};
+  if (date > sys_days{year{2199} / December / 31})
+    return {"", ErrorFrame(kCalDatum, "Input YEAR not valid!"), 1};
+  return {ExpectedReport(date), "", 0};
+}
+
+// The day a decimal year of 1901 .. 2199 falls on; within a millionth of a
+// day of midnight either neighbouring day will do.
+struct DecimalDay {
+  std::chrono::sys_days day;
+  bool nearMidnight = false;
+};
+inline DecimalDay DayOfDecimalYear(double ydec) {
+  using namespace std::chrono;
+  const int y = static_cast<int>(std::trunc(ydec));
+  const long double len = year{y}.is_leap() ? 366.0L : 365.0L;
+  const long double at = std::fmod(static_cast<long double>(ydec), 1.0L) * len;
+  const long double whole = std::floor(at);
+  DecimalDay d;
+  d.nearMidnight = at - whole < 1e-6L || whole + 1 - at < 1e-6L;
+  d.day = sys_days{year{y} / January / 1} + days{static_cast<int>(whole)};
+  return d;
+}
+
+// Checks the outcome of an accepted decimal year `ydec`: either the report
+// that starts `out` (returns its length), or, with `status` 1, a GPS report
+// for a day before 1980-01-06 and nothing in `out` (returns 0).
+inline std::size_t CheckDecimalYear(double ydec, std::string_view out, std::string_view err,
+                                    int status, std::string_view input) {
+  using namespace std::chrono;
+  const DecimalDay at = DayOfDecimalYear(ydec);
+  if (status == 1 && out.empty()) {
+    const bool early = at.day < sys_days{year{1980} / January / 6} ||
+                       (at.nearMidnight && at.day == sys_days{year{1980} / January / 6});
+    if (!early || err.find("**** " + kGpsDatum) == std::string_view::npos)
+      Fail("decimal year ends with a fatal report: " + NoonOf(at.day).out, input, out, err);
+    return 0;
+  }
+  ReportDay shown;
+  const std::size_t used = CheckReport(out, &shown, input, out);
+  const sys_days shownDay{shown.date};
+  if (!(shownDay == at.day ||
+        (at.nearMidnight && (shownDay == at.day + days{1} || shownDay == at.day - days{1}))))
+    Fail("decimal year reported on another day", input, out);
+  if (std::fabs(shown.ydec - ydec) > 0.6e-7)
+    Fail("decimal year line differs from the input", input, out);
+  return used;
 }
 
 }  // namespace fuzzing

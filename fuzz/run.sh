@@ -2,10 +2,12 @@
 # Builds the libFuzzer harnesses (clang++, AddressSanitizer and
 # UndefinedBehaviorSanitizer) and fuzzes each for a bounded time.
 #
-#   fuzz/run.sh                    20 s per harness (the CI run, about a minute)
+#   fuzz/run.sh                    20 s per harness (the CI run, about a minute),
+#                                  every fuzz/<harness>_fuzzer.cpp
 #   fuzz/run.sh 3600               one hour per harness
 #   fuzz/run.sh 600 console        ten minutes of one harness
 #   FUZZ_JOBS=2 fuzz/run.sh 3600   two fuzzing processes per harness
+#   FUZZ_PARALLEL=2 fuzz/run.sh    two harnesses at a time
 #
 # Harnesses: console (bytes on standard input of the interactive dialogue),
 # cmdline (arguments, split at NUL bytes), textin (operator>> of GPSws, mjd,
@@ -19,9 +21,16 @@ cd "$(dirname "$0")/.."
 
 seconds=${1:-20}
 shift || true
-if [ $# -gt 0 ]; then harnesses=("$@"); else harnesses=(console cmdline textin); fi
+harnesses=("$@")
+if [ ${#harnesses[@]} -eq 0 ]; then  # every fuzz/<harness>_fuzzer.cpp
+  for src in fuzz/*_fuzzer.cpp; do
+    src=${src#fuzz/}
+    harnesses+=("${src%_fuzzer.cpp}")
+  done
+fi
 build=${FUZZ_BUILD:-build-fuzz}
 jobs=${FUZZ_JOBS:-1}
+parallel=${FUZZ_PARALLEL:-1}
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
   -DTOLMERAND_FUZZ=ON -DTOLMERAND_TESTS=OFF >/dev/null || exit 1
@@ -29,24 +38,40 @@ targets=()
 for h in "${harnesses[@]}"; do targets+=("${h}_fuzzer"); done
 cmake --build "$build" --target "${targets[@]}" || exit 1
 
+fuzz_one() {  # harness: fuzzes it; libFuzzer's output goes to its last-run.log
+  local h=$1 work="fuzz/corpus-work/$1" max_len=256 extra=() status=0
+  [ "$h" = console ] && max_len=4096
+  [ "$jobs" -gt 1 ] && extra=(-jobs="$jobs" -workers="$jobs")
+  "$build/fuzz/${h}_fuzzer" -max_total_time="$seconds" -timeout=10 -max_len="$max_len" \
+    -dict=fuzz/tolmerand.dict -artifact_prefix="$work/" -print_final_stats=1 \
+    "${extra[@]}" "$work" "fuzz/corpus/$h" 2>"$work/last-run.log" || status=$?
+  echo "$status" >"$work/last-run.status"
+}
+
+# FUZZ_PARALLEL harnesses at a time (default 1).
+running=0
+for h in "${harnesses[@]}"; do
+  mkdir -p "fuzz/corpus-work/$h"
+  rm -f "fuzz/corpus-work/$h/last-run.status"
+  if [ "$running" -ge "$parallel" ]; then
+    wait -n
+    running=$((running - 1))
+  fi
+  echo "== fuzzing $h for ${seconds}s"
+  fuzz_one "$h" &
+  running=$((running + 1))
+done
+wait
+
 failed=()
 for h in "${harnesses[@]}"; do
-  case "$h" in
-    console) max_len=4096 ;;
-    *) max_len=256 ;;
-  esac
   work="fuzz/corpus-work/$h"
-  mkdir -p "$work"
-  echo "== fuzzing $h for ${seconds}s"
-  extra=()
-  [ "$jobs" -gt 1 ] && extra=(-jobs="$jobs" -workers="$jobs")
-  if ! "$build/fuzz/${h}_fuzzer" -max_total_time="$seconds" -timeout=10 -max_len="$max_len" \
-      -dict=fuzz/tolmerand.dict -artifact_prefix="$work/" -print_final_stats=1 \
-      "${extra[@]}" "$work" "fuzz/corpus/$h" 2>"$work/last-run.log"; then
+  echo "== $h"
+  if [ "$(cat "$work/last-run.status" 2>/dev/null)" != 0 ]; then
     tail -n 60 "$work/last-run.log"
     failed+=("$h")
   else
-    grep -E '^(#[0-9]+ *DONE|stat::number_of_executed_units|stat::new_units_added)' \
+    grep -E '^(#[0-9]+[[:space:]]+DONE|stat::number_of_executed_units|stat::new_units_added)' \
       "$work/last-run.log" || true
   fi
 done

@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <iostream>
+#include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "converter_texts.h"
+#include "gdata/TimeConverse.h"
 #include "run_program.h"
 
 namespace {
@@ -343,6 +347,81 @@ TEST(PrintEpochs, LeavesPrintFormatsOfTheReport) {
   EXPECT_EQ(ymdhmsns::PrintType, ymdhmsns::NORINEX);
   EXPECT_EQ(mjdns::PrintFormat, mjdns::MJD);
   EXPECT_EQ(gpswsns::PrintFormat, gpswsns::GPSWD);
+}
+
+TEST(PrintEpochs, WritesWhatTheClassesTextOutputWritesAtAnyTimeOfDay) {
+  // Decimal years give epochs at any time of day: the decimal-year line then
+  // shows the value's own digits, which must be those of the calendar
+  // value's text output, like every other line.
+  std::mt19937_64 random(20180615);
+  std::uniform_real_distribution<double> anyYear(1980.02, 2199.999);
+  std::vector<double> years = {2018.4534247, 2018.5, 2199.9999999, 2100.0, 2016.9999999999};
+  for (int i = 0; i < 100000; ++i) years.push_back(anyYear(random));
+  for (int day = 0; day < 366; ++day) years.push_back(2016 + (day + 1e-9) / 366);
+  for (const double ydec : years) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", ydec);
+    SCOPED_TRACE(text);
+    Tolmerand record;
+    const char* argv[] = {"tolmerand", "3", text};
+    ASSERT_TRUE(record.GetInputData(3, argv));
+    record.TranslateEpochs();
+    std::ostringstream captured;
+    std::streambuf* old = std::cout.rdbuf(captured.rdbuf());
+    record.PrintEpochs();
+    std::cout.rdbuf(old);
+
+    ymdhms date;
+    date.SetYDec(ydec);
+    mjd day = ymdhms2mjd(date);
+    GPSws week = ymdhms2GPSws(date);
+    std::ostringstream want;
+    ymdhmsns::PrintFormat = ymdhmsns::YMD;
+    want << "1 " << date << '\n';
+    ymdhmsns::PrintFormat = ymdhmsns::YD;
+    want << "2 " << date << '\n';
+    ymdhmsns::PrintFormat = ymdhmsns::YDEC;
+    want << "3 " << date << '\n';
+    want << "4 " << day << '\n' << "5 " << week << '\n';
+    ASSERT_EQ(captured.str(), want.str());
+  }
+}
+
+TEST(PrintEpochs, OtherStreamFormatsGetTheClassesTextOutputToo) {
+  const std::pair<std::ios::fmtflags, char> formats[] = {
+      {std::ios::left, ' '}, {std::ios::showpos, ' '}, {std::ios::dec, '*'}};
+  for (const auto& [flag, fill] : formats) {
+    SCOPED_TRACE(std::string("fill ") + fill);
+    Tolmerand record;
+    const char* argv[] = {"tolmerand", "3", "2018.4534247"};
+    ASSERT_TRUE(record.GetInputData(3, argv));
+    record.TranslateEpochs();
+    std::ostringstream captured, want;
+    const std::ios::fmtflags oldFlags = std::cout.flags();
+    const char oldFill = std::cout.fill();
+    std::cout.setf(flag);
+    std::cout.fill(fill);
+    want.setf(flag);
+    want.fill(fill);
+    std::streambuf* old = std::cout.rdbuf(captured.rdbuf());
+    record.PrintEpochs();
+    std::cout.rdbuf(old);
+    std::cout.flags(oldFlags);
+    std::cout.fill(oldFill);
+
+    ymdhms date;
+    date.SetYDec(2018.4534247);
+    mjd day = ymdhms2mjd(date);
+    GPSws week = ymdhms2GPSws(date);
+    ymdhmsns::PrintFormat = ymdhmsns::YMD;
+    want << "1 " << date << '\n';
+    ymdhmsns::PrintFormat = ymdhmsns::YD;
+    want << "2 " << date << '\n';
+    ymdhmsns::PrintFormat = ymdhmsns::YDEC;
+    want << "3 " << date << '\n' << "4 " << day << '\n' << "5 " << week << '\n';
+    EXPECT_EQ(captured.str(), want.str());
+    EXPECT_NE(captured.str(), kReport20180615);
+  }
 }
 
 }  // namespace

@@ -1,10 +1,17 @@
-// Links the installed library and checks one epoch in every form.
+// Links the installed library and checks one epoch in every form. Built as
+// C++17: the installed headers must not need more.
+#if __cplusplus != 201703L
+#error "the consumer is built as C++17"
+#endif
+
 #include <cstdio>
 #include <sstream>
 #include <string>
 
 #include "gdata/GPSws.h"
+#include "gdata/LeapSecondList.h"
 #include "gdata/TimeConverse.h"
+#include "gdata/TimeScale.h"
 #include "gdata/mjd.h"
 #include "gdata/ymdhms.h"
 
@@ -22,5 +29,10 @@ int main() {
 
   const std::string expected = " 2018-06-15 58284 2005 5 18";
   std::printf("%s\n", out.str().c_str());
-  return out.str() == expected && day.GetMJDay() == 58284u ? 0 : 1;
+  // The time scales: that noon on GPS time is 11:59:42 UTC.
+  const auto t = tolmerand::gpsweek2gps({2005, 5 * tolmerand::kNanosPerDay + 12 * 3600000000000LL});
+  const auto utc = tolmerand::gps2utc(*t, tolmerand::LeapSecondList::BuiltIn());
+  const bool scales = utc && utc->civil.hour == 11 && utc->civil.minute == 59 &&
+                      utc->civil.nanos == 42000000000LL && utc->gps_minus_utc == 18;
+  return out.str() == expected && day.GetMJDay() == 58284u && scales ? 0 : 1;
 }

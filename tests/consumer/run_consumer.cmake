@@ -1,11 +1,14 @@
 # Installs the built project into a fresh prefix, then uses it as an adopter
 # would: runs the installed program, builds tests/consumer with
 # find_package(Tolmerand), and compiles the same source with the flags of
-# pkg-config. Fails on the first step that goes wrong.
+# pkg-config, both as C++17. Checks that the installed archive and headers
+# hold the library only: no header of the converter or of the library's
+# internals, no symbol of the converter. Fails on the first step that goes
+# wrong.
 #
 #   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... -DGENERATOR=...
 #         -DCXX=... -DLIBDIR=lib [-DEXTRA_FLAGS=...] [-DPKG_CONFIG=...]
-#         -P run_consumer.cmake
+#         [-DNM=...] [-DLIBRARY=libtolmerand.a] -P run_consumer.cmake
 
 function(run)
   execute_process(COMMAND ${ARGN}
@@ -36,11 +39,29 @@ foreach(f
     ${LIBDIR}/cmake/Tolmerand/TolmerandConfig.cmake
     ${LIBDIR}/cmake/Tolmerand/TolmerandConfigVersion.cmake
     ${LIBDIR}/pkgconfig/tolmerand.pc
-    share/man/man1/tolmerand.1)
+    share/man/man1/tolmerand.1.gz
+    share/doc/tolmerand/copyright)
   if(NOT EXISTS ${prefix}/${f})
     message(FATAL_ERROR "not installed: ${f}")
   endif()
 endforeach()
+
+# The library alone: the converter's headers and the internal detail/
+# folders stay out of the prefix, and so does the converter's code.
+if(EXISTS ${prefix}/include/tolmerand/Tolmerand)
+  message(FATAL_ERROR "the converter's headers are installed: include/tolmerand/Tolmerand")
+endif()
+file(GLOB_RECURSE detail_dirs LIST_DIRECTORIES true ${prefix}/include/tolmerand/*/detail)
+if(detail_dirs)
+  message(FATAL_ERROR "internal headers are installed: ${detail_dirs}")
+endif()
+if(NM AND LIBRARY AND LIBRARY MATCHES "\\.a$")
+  run(${NM} -C ${prefix}/${LIBDIR}/${LIBRARY})
+  string(REGEX MATCHALL "[^\n]*Tolmerand::[^\n]*" converter_symbols "${out}")
+  if(converter_symbols)
+    message(FATAL_ERROR "the installed library holds the converter:\n${converter_symbols}")
+  endif()
+endif()
 
 # The installed program.
 run(${prefix}/bin/tolmerand 1 2018 6 15)
@@ -68,7 +89,7 @@ if(PKG_CONFIG)
   string(STRIP "${out}" flags)
   separate_arguments(flags UNIX_COMMAND "${flags}")
   separate_arguments(extra UNIX_COMMAND "${EXTRA_FLAGS}")
-  run(${CXX} -std=c++20 ${extra} ${SOURCE_DIR}/main.cpp ${flags} -o ${WORK_DIR}/consumer-pc)
+  run(${CXX} -std=c++17 ${extra} ${SOURCE_DIR}/main.cpp ${flags} -o ${WORK_DIR}/consumer-pc)
   run(${WORK_DIR}/consumer-pc)
   expect_output("${out}" "${consumer_line}" "pkg-config consumer")
 endif()

@@ -1,0 +1,44 @@
+// Batch conversion: one record per input line, streamed.
+//
+// `RunBatch` reads lines from a file descriptor through a LineReader, skips
+// blank lines (blanks and tabs only) and lines whose first non-blank
+// character is `#`, and hands every other line to a converter, which appends
+// the line's record to the output block or says what is wrong with it. Records
+// keep the input order. The output is written to the stream in blocks of at
+// least kBatchBlock bytes, and whatever is held back before each read of the
+// input (so that a slow producer gets each record once its line is complete),
+// and at the end; a rejected line gets one message on the error stream with
+// its line number and no record.
+//
+//   input line 3 "2005 481530.5x"  ->  "tolmerand: line 3: ...reason...\n" on err
+//
+// Status: 0 when every epoch line converted, 1 when any line was rejected
+// (too long, not an epoch) or the input could not be read.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+namespace tolmerand {
+
+inline constexpr std::size_t kBatchBlock = std::size_t{1} << 16;
+
+// Converts one line (without its line end). On success appends the record,
+// line end included, to `out` and returns true; on failure leaves `out` as
+// it was, sets `error` to the reason and returns false.
+using BatchConverter =
+    std::function<bool(std::string_view line, std::string& out, std::string& error)>;
+
+// True for a line the batch skips: empty, blanks and tabs only, or a comment.
+bool BatchLineSkipped(std::string_view line);
+
+// Reads `fd` to its end. `header` (possibly empty) is written first, even for
+// an empty input. `name` names the input in a read error message, e.g.
+// "tolmerand: epochs.txt: Is a directory".
+int RunBatch(int fd, std::string_view name, const BatchConverter& convert, std::string_view header,
+             std::ostream& out, std::ostream& err);
+
+}  // namespace tolmerand

@@ -1,0 +1,114 @@
+// Epoch record of the modern command line: every quantity of one epoch, and
+// its writers (text for a person, one JSON object, one CSV row under a header).
+//
+// Keys, in output order (JSON keys and the CSV header):
+//   gps_time weekday day_of_year second_of_day decimal_year mjd jd
+//   gps_week gps_day_of_week gps_second_of_week gps_week_10bit gps_rollovers
+//   gal_week gal_second_of_week bds_week bds_second_of_week
+//   gps_minus_utc utc tai utc_provisional glonass_time glonass_n4 glonass_nt
+//   unix rinex2_day rinex_long_start igs_wwwwd
+// A quantity that does not exist at the epoch (the GPS weeks before
+// 1980-01-06, Galileo before 1999-08-22, BeiDou before 2006-01-01 BDT, UTC,
+// TAI, GLONASS and Unix time before the first leap-second entry, 1972-01-01)
+// is null in JSON, empty in CSV and "-" in text.
+//
+// Number formats: times and seconds with 3 decimals (milliseconds), MJD and
+// JD with 9, the decimal year with 10; calendar times as ISO 8601
+// YYYY-MM-DDTHH:MM:SS.sss (a second of 60 within an inserted leap second).
+//
+//   const EpochRecord r = ComputeRecord(epoch, LeapSecondList::BuiltIn());
+//   WriteCsvHeader(std::cout);   // "gps_time,weekday,...,igs_wwwwd\n"
+//   WriteCsvRecord(std::cout, r);  // "2018-06-15T13:45:30.500,Friday,166,...,20055\n"
+//   WriteJsonRecord(std::cout, r); // {"gps_time":"2018-06-15T13:45:30.500",...}\n
+//   WriteTextRecord(std::cout, r); // 14 labelled lines
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+#include <string_view>
+
+#include "gdata/LeapSecondList.h"
+#include "gdata/TimeScale.h"
+
+namespace tolmerand {
+
+inline constexpr std::size_t kRecordFields = 27;
+inline constexpr std::array<std::string_view, kRecordFields> kRecordKeys = {
+    // GPS-time calendar
+    "gps_time",
+    "weekday",
+    "day_of_year",
+    "second_of_day",
+    "decimal_year",
+    "mjd",
+    "jd",
+    // GPS week
+    "gps_week",
+    "gps_day_of_week",
+    "gps_second_of_week",
+    "gps_week_10bit",
+    "gps_rollovers",
+    // Galileo and BeiDou weeks
+    "gal_week",
+    "gal_second_of_week",
+    "bds_week",
+    "bds_second_of_week",
+    // UTC and TAI
+    "gps_minus_utc",
+    "utc",
+    "tai",
+    "utc_provisional",
+    // GLONASS and Unix time
+    "glonass_time",
+    "glonass_n4",
+    "glonass_nt",
+    "unix",
+    // file-name epochs
+    "rinex2_day",
+    "rinex_long_start",
+    "igs_wwwwd",
+};
+
+// Every quantity of one epoch. The `has_*` flags tell which exist.
+struct EpochRecord {
+  GpsTime epoch;              // GPS time, whole milliseconds
+  CivilTime gps;              // calendar on GPS time
+  std::uint32_t weekday;      // 0 = Sunday
+  std::uint32_t day_of_year;  // [1, 366]
+  std::int64_t nanos_of_day;  // [0, 86400e9)
+  std::int32_t mjd_day;       // MJD of the GPS-time date
+  bool has_gps_week;          // from 1980-01-06
+  WeekTime gps_week;
+  Week10 gps_week10;
+  bool has_gal;  // from 1999-08-22
+  WeekTime gal_week;
+  bool has_bds;  // from 2006-01-01 00:00 BDT
+  WeekTime bds_week;
+  bool has_utc;  // from the first leap-second entry (1972-01-01)
+  UtcTime utc;
+  CivilTime tai;
+  bool utc_provisional;  // the UTC day lies on or after the leap-second data's expiry
+  CivilTime glonass;
+  GlonassDay glonass_day;
+  std::int64_t unix_nanos;
+  std::array<char, 5> rinex2_day;
+  std::array<char, 12> rinex_long_start;
+  std::array<char, 8> igs_wwwwd;  // empty text without GPS week
+};
+
+// Every quantity of `epoch`. Contract: IsValid(epoch); a part below the
+// millisecond is dropped.
+EpochRecord ComputeRecord(GpsTime epoch, const LeapSecondList& leaps);
+
+// The CSV header line: the keys separated by commas, then a line end.
+void WriteCsvHeader(std::ostream& out);
+// One CSV row of the record: the fields in key order, empty for the missing ones.
+void WriteCsvRecord(std::ostream& out, const EpochRecord& r);
+// One JSON object on one line, then a line end (JSON Lines when repeated).
+void WriteJsonRecord(std::ostream& out, const EpochRecord& r);
+// The text layout: one labelled line per group, labels padded to one column.
+void WriteTextRecord(std::ostream& out, const EpochRecord& r);
+
+}  // namespace tolmerand

@@ -1,0 +1,74 @@
+// LineReader: the lines of a file descriptor, read in large blocks.
+//
+// Memory stays bounded however long the input or its lines: one buffer of
+// `block + max_line + 1` bytes. A line is the bytes up to a line feed, without
+// the line feed and without one carriage return before it (CRLF); the last
+// line counts even without a line feed. Every other byte, NUL included, is
+// part of the line. A line longer than `max_line` bytes is not kept: it is
+// skipped up to its end and reported as `kTooLong`, with its number.
+//
+//   LineReader reader(STDIN_FILENO);
+//   for (;;) {
+//     const LineReader::Result r = reader.Next();
+//     if (r == LineReader::kLine) Use(reader.number(), reader.text());
+//     else if (r == LineReader::kTooLong) Complain(reader.number());
+//     else break;  // kEnd, or kError with reader.error()
+//   }
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <utility>
+
+namespace tolmerand {
+
+class LineReader {
+ public:
+  static constexpr std::size_t kBlock = std::size_t{1} << 16;  // bytes per read
+  static constexpr std::size_t kMaxLine = 4096;                // longest line kept
+
+  enum Result {
+    kLine,     // text() holds the next line
+    kTooLong,  // the next line was longer than max_line and was skipped
+    kEnd,      // no more lines
+    kError     // a read failed; error() holds its errno
+  };
+
+  // Reads `fd`, which stays open and owned by the caller.
+  explicit LineReader(int fd, std::size_t max_line = kMaxLine, std::size_t block = kBlock);
+
+  // The next line. After kEnd and kError, every call returns the same.
+  Result Next();
+
+  // The line of the last kLine; valid until the next call.
+  std::string_view text() const { return text_; }
+  // Number of the line of the last kLine or kTooLong; the first line is 1.
+  std::uint64_t number() const { return number_; }
+  // errno of the failed read after kError.
+  int error() const { return error_; }
+
+  // Called before every read of the input, i.e. whenever no whole line is
+  // left in the buffer: a caller that holds output back can write it there,
+  // before the program may wait for more input.
+  void BeforeRead(std::function<void()> call) { before_read_ = std::move(call); }
+
+ private:
+  bool Fill();  // reads once at end_; false at the end of input or on error
+
+  int fd_;
+  std::size_t max_line_;
+  std::size_t capacity_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t begin_ = 0;  // first unread byte
+  std::size_t end_ = 0;    // one past the last byte read
+  bool at_end_ = false;    // the input is exhausted
+  int error_ = 0;
+  std::uint64_t number_ = 0;
+  std::string_view text_;
+  std::function<void()> before_read_;
+};
+
+}  // namespace tolmerand

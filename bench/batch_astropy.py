@@ -1,0 +1,105 @@
+#!/usr/bin/python3
+"""The batch conversion as a Python user would write it with astropy.time.
+
+Reads "WEEK SECOND" lines (GPS time) and writes the CSV of
+`tolmerand --batch --gps --csv`: the same header and fields, every quantity
+computed on whole arrays by astropy.time and numpy, the rows formatted and
+written at once.
+
+    /usr/bin/python3 bench/batch_astropy.py input.txt > output.csv
+
+A benchmark peer only (Debian's python3-astropy): no test needs it.
+"""
+import sys
+import warnings
+
+import numpy as np
+from astropy.time import Time
+from astropy.utils.exceptions import AstropyWarning
+from erfa import ErfaWarning
+
+warnings.simplefilter("ignore", AstropyWarning)
+warnings.simplefilter("ignore", ErfaWarning)
+
+WEEK = 604800
+KEYS = ["gps_time", "weekday", "day_of_year", "second_of_day", "decimal_year", "mjd", "jd",
+        "gps_week", "gps_day_of_week", "gps_second_of_week", "gps_week_10bit", "gps_rollovers",
+        "gal_week", "gal_second_of_week", "bds_week", "bds_second_of_week", "gps_minus_utc", "utc",
+        "tai", "utc_provisional", "glonass_time", "glonass_n4", "glonass_nt", "unix", "rinex2_day",
+        "rinex_long_start", "igs_wwwwd"]
+DAYS = ["Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"]
+
+
+def iso(t):
+    """ISO 8601 to the millisecond: astropy's isot."""
+    t.precision = 3
+    return t.isot
+
+
+def main():
+    data = np.loadtxt(sys.argv[1] if len(sys.argv) > 1 else sys.stdin, comments="#", ndmin=2)
+    week = data[:, 0].astype(np.int64)
+    sow = data[:, 1]
+    gps = Time(week * WEEK + sow, format="gps")  # seconds from 1980-01-06 00:00:00 GPS
+    tai = gps.tai
+    # GPS time read as a calendar: TAI - 19 s, written on the TAI scale.
+    cal = Time(tai.jd1, tai.jd2 - 19.0 / 86400.0, format="jd", scale="tai")
+    utc = gps.utc
+    fields = cal.ymdhms
+    year = fields["year"]
+    hour = fields["hour"]
+    minute = fields["minute"]
+    doy = np.array([int(s[5:8]) for s in cal.yday])
+    sod = hour * 3600 + minute * 60 + fields["second"]
+    leap = (year % 4 == 0) & ((year % 100 != 0) | (year % 400 == 0))
+    # MJD and JD (MJD + 2400000.5) to 9 decimals: in whole nanodays, rounded
+    # in integers (a JD to 9 decimals is beyond a double).
+    ms = np.round(sod * 1000).astype(np.int64)
+    day = np.round(cal.mjd - sod / 86400.0).astype(np.int64)
+    mjd = day * 1000000000 + (ms * 20000 + 864) // 1728
+    nanodays = mjd + 2400000500000000
+    # Decimal year to 10 decimals, rounded in integers: a double holds 16 digits.
+    num = (doy - 1) * 86400000 + ms
+    den = np.where(leap, 366, 365) * 86400000
+    q1 = num * 100000 // den
+    frac = q1 * 100000 + ((num * 100000 - q1 * den) * 200000 + den) // (2 * den)
+    dow = (sow // 86400).astype(np.int64)
+    bdt = week * WEEK + sow - 14 - 1356 * WEEK  # BeiDou week 0 is GPS week 1356
+    provisional = utc.mjd >= 61219  # expiry of the built-in leap-second table
+    # GLONASS time (UTC + 3 h) and Unix time from the UTC calendar fields, in
+    # whole milliseconds: astropy stretches the fraction of a day that holds
+    # a leap second.
+    uf = utc.ymdhms
+    utc_day = Time({"year": uf["year"], "month": uf["month"], "day": uf["day"]},
+                   format="ymdhms", scale="utc").mjd.astype(np.int64)
+    utc_ms = (uf["hour"] * 3600 + uf["minute"] * 60) * 1000 + np.round(
+        uf["second"] * 1000).astype(np.int64)
+    unix_ms = (utc_day - 40587) * 86400000 + utc_ms
+    gps_utc = ((day - utc_day) * 86400000 + ms - utc_ms + 500) // 1000  # whole seconds
+    glo_ms = utc_ms + 3 * 3600000
+    glo_day = utc_day + glo_ms // 86400000
+    glo_ms = glo_ms % 86400000
+    glo_date = Time(glo_day, format="mjd", scale="utc").ymdhms
+    gyear = glo_date["year"]
+    glo = [f"{y:04d}-{mo:02d}-{d:02d}T{m // 3600000:02d}:{m // 60000 % 60:02d}:{m // 1000 % 60:02d}"
+           f".{m % 1000:03d}" for y, mo, d, m in zip(gyear, glo_date["month"], glo_date["day"], glo_ms)]
+    first = 1996 + 4 * ((gyear - 1996) // 4)
+    n4 = (first - 1996) // 4 + 1
+    nt = glo_day - Time({"year": first, "month": 1 + 0 * first, "day": 1 + 0 * first},
+                        format="ymdhms", scale="utc").mjd.astype(np.int64) + 1
+    letters = "abcdefghijklmnopqrstuvwx"
+    rows = [",".join(KEYS)]
+    for (g, o, s, f, m, j, w, dw, so, b, l, pr, u, ta, gl, n, t, un, h, mi, yr) in zip(
+            iso(cal), doy, sod, frac, mjd, nanodays, week, dow, sow, bdt, gps_utc, provisional, iso(utc),
+            iso(tai), glo, n4, nt, unix_ms, hour, minute, year):
+        gal = f"{w - 1024},{so:.3f}" if w >= 1024 else ","
+        bds = f"{int(b // WEEK)},{b % WEEK:.3f}" if b >= 0 else ","
+        rows.append(
+            f"{g},{DAYS[dw]},{o},{s:.3f},{yr + f // 10**10}.{f % 10**10:010d},{m // 1000000000}.{m % 1000000000:09d},{j // 1000000000}.{j % 1000000000:09d},{w},{dw},{so:.3f},"
+            f"{w % 1024},{w // 1024},{gal},{bds},{l},{u},{ta},{'true' if pr else 'false'},"
+            f"{gl},{n},{t},{un // 1000}.{un % 1000:03d},{o:03d}{letters[h]},{yr}{o:03d}{h:02d}{mi:02d},{w}{dw}")
+    sys.stdout.write("\n".join(rows) + "\n")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,118 @@
+// Fuzzes the modern command line: the input bytes, split at NUL bytes, are the
+// arguments after the program name, handed to RunModern in-process.
+//
+// Every run must keep the interface's promises: it never ends the process
+// (no fatal library report), its status is 0, 1 or 2; status 0 writes a
+// record and nothing on standard error; status 1 writes nothing on standard
+// output and exactly one line "tolmerand: ..." on standard error; status 2
+// the same with the hint at --help as a second line. A JSON record is one
+// line, and its GPS time, read back as --date, and its UTC, read back with
+// --utc, give the same GPS time again.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Tolmerand/Modern.h"
+#include "fuzz/harness.h"
+
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+Outcome RunArgs(std::vector<std::string> args, const std::string& input) {
+  args.insert(args.begin(), "tolmerand");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  Outcome o;
+  fuzzing::Run run("");
+  try {
+    o.status = RunModern(static_cast<int>(args.size()), argv.data());
+  } catch (const fuzzing::ProcessExit& e) {
+    fuzzing::Fail("the modern interface ended the process with status " + std::to_string(e.status),
+                  input, run.Out(), run.Err());
+  }
+  o.out = run.Out();
+  o.err = run.Err();
+  return o;
+}
+
+std::size_t Lines(const std::string& s) {
+  std::size_t n = 0;
+  for (const char c : s) n += c == '\n';
+  return n;
+}
+
+// The text of "key":"value" in a JSON line, or "" when absent or null.
+std::string Field(const std::string& json, const std::string& key) {
+  const std::string tag = "\"" + key + "\":\"";
+  const std::size_t at = json.find(tag);
+  if (at == std::string::npos) return "";
+  const std::size_t start = at + tag.size();
+  return json.substr(start, json.find('"', start) - start);
+}
+
+void Check(const Outcome& o, const std::string& input) {
+  const std::string hint = "Try 'tolmerand --help' for more information.\n";
+  switch (o.status) {
+    case 0:
+      if (o.out.empty() || !o.err.empty())
+        fuzzing::Fail("status 0 without a record, or with a message", input, o.out, o.err);
+      break;
+    case 1:
+      if (!o.out.empty() || o.err.rfind("tolmerand: ", 0) != 0 || Lines(o.err) != 1 ||
+          o.err.back() != '\n')
+        fuzzing::Fail("status 1 without exactly one message line", input, o.out, o.err);
+      break;
+    case 2:
+      if (!o.out.empty() || o.err.rfind("tolmerand: ", 0) != 0 || Lines(o.err) != 2 ||
+          o.err.size() < hint.size() ||
+          o.err.compare(o.err.size() - hint.size(), hint.size(), hint) != 0)
+        fuzzing::Fail("status 2 without a message and the hint", input, o.out, o.err);
+      break;
+    default:
+      fuzzing::Fail("status " + std::to_string(o.status), input, o.out, o.err);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  std::vector<std::string> args;
+  for (std::size_t start = 0;;) {
+    const std::size_t nul = input.find('\0', start);
+    args.push_back(input.substr(start, nul == std::string::npos ? nul : nul - start));
+    if (nul == std::string::npos || args.size() == 8) break;
+    start = nul + 1;
+  }
+  // --leap-seconds and --batch (and their abbreviations) would read files of
+  // this machine or the fuzzer's own standard input.
+  for (const std::string& a : args)
+    if (a.rfind("--l", 0) == 0 || a.rfind("--ba", 0) == 0) return 0;
+
+  const Outcome o = RunArgs(args, input);
+  Check(o, input);
+  if (o.status != 0 || o.out.front() != '{') return 0;
+
+  // A JSON record: one line; its epoch read back from its GPS time and its UTC.
+  if (Lines(o.out) != 1 || o.out.compare(o.out.size() - 2, 2, "}\n") != 0)
+    fuzzing::Fail("a JSON record that is not one line", input, o.out, o.err);
+  const std::string gps = Field(o.out, "gps_time");
+  const Outcome back = RunArgs({"--json", "--date", gps}, input);
+  Check(back, input);
+  if (back.status != 0 || Field(back.out, "gps_time") != gps)
+    fuzzing::Fail("the GPS time " + gps + " does not read back", input, o.out, back.out + back.err);
+  const std::string utc = Field(o.out, "utc");
+  if (!utc.empty()) {
+    const Outcome from_utc = RunArgs({"--json", "--utc", "--date", utc}, input);
+    Check(from_utc, input);
+    if (from_utc.status != 0 || Field(from_utc.out, "gps_time") != gps)
+      fuzzing::Fail("the UTC " + utc + " does not read back to " + gps, input, o.out,
+                    from_utc.out + from_utc.err);
+  }
+  return 0;
+}

@@ -1,0 +1,245 @@
+// Time scales and week numberings of the GNSS: one instant on GPS time, read
+// as a calendar time on GPS time, TAI, UTC or GLONASS time, as a week and
+// second of the GPS, Galileo or BeiDou week, as a (Modified) Julian date,
+// Unix time, and as the epoch fields of RINEX and IGS file names.
+//
+// The instant (`GpsTime`) counts nanoseconds on GPS time from the GPS epoch,
+// 1980-01-06 00:00:00 GPS; negative counts reach back to the start of the
+// calendar range, 1901-01-01. The scales are tied to GPS time by:
+//   TAI     = GPS + 19 s                              (constant)
+//   GST     = GPS, week 0 from 1999-08-22 00:00 GPS   (Galileo System Time, GPS week 1024)
+//   BDT     = GPS - 14 s, week 0 from 2006-01-01 00:00 BDT   (BeiDou Time)
+//   UTC     = GPS - (GPS - UTC), the leap seconds of a `LeapSecondList`, from 1972-01-01
+//   GLONASS = UTC + 3 h                               (Moscow time, with UTC's leap seconds)
+//   Unix    = UTC seconds since 1970-01-01 counted as POSIX does, 86400 to every day
+// Nothing here allocates, reports or ends the process: a value outside its
+// range is refused with `std::nullopt` or `false`.
+//
+//   const GpsTime t = *gpsweek2gps({2005, 481530500000000});  // week 2005, second 481530.5
+//   gps2civil(t);           // 2018-06-15 13:45:30.5
+//   gps2bdsweek(t);         // week 649, second 481516.5 (nanoseconds in the fields)
+//   gps2utc(t, LeapSecondList::BuiltIn())->civil;      // 2018-06-15 13:45:12.5
+//   civil2rinex2day(gps2civil(t)).data();              // "166n"
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "gdata/LeapSecondList.h"
+#include "gdata/TimeConverse.h"
+
+namespace tolmerand {
+
+// ---- Units, epochs and offsets --------------------------------------------
+
+inline constexpr std::int64_t kNanosPerSecond = 1000000000;
+inline constexpr std::int64_t kNanosPerMinute = 60 * kNanosPerSecond;
+inline constexpr std::int64_t kNanosPerDay = 86400 * kNanosPerSecond;
+inline constexpr std::int64_t kNanosPerWeek = 7 * kNanosPerDay;
+
+inline constexpr std::int32_t kMjdUnixEpoch = 40587;          // 1970-01-01
+inline constexpr std::int32_t kMjdGpsEpoch = tcns::JAN61980;  // 1980-01-06, GPS week 0
+inline constexpr std::int32_t kMjdGstEpoch = 51412;           // 1999-08-22, Galileo week 0
+inline constexpr std::int32_t kMjdBdtEpoch = 53736;           // 2006-01-01, BeiDou week 0 (BDT)
+inline constexpr std::int32_t kMjdFirstDay = tcns::JAN11901;  // 1901-01-01, first day of the range
+inline constexpr std::int32_t kMjdLastDay = 124592;           // 2199-12-31, last day of the range
+
+inline constexpr std::int64_t kTaiMinusGpsSeconds = 19;
+inline constexpr std::int64_t kGpsMinusBdtSeconds = 14;
+inline constexpr std::int64_t kGlonassMinusUtcSeconds = 3 * 3600;
+inline constexpr std::int32_t kGpsWeeksPerRollover = 1024;  // weeks of the 10-bit week field
+
+static_assert(kMjdGstEpoch - kMjdGpsEpoch == 7 * kGpsWeeksPerRollover);  // GST week 0 = GPS 1024
+static_assert((kMjdBdtEpoch - kMjdGpsEpoch) % 7 == 0);                   // both begin on Sundays
+static_assert(kMjdGpsEpoch - kMjdUnixEpoch == 3657);                     // 1970-01-01 + 3657 d
+
+// ---- Proleptic Gregorian calendar on day numbers (MJD) ----------------------
+
+// A calendar date. `year` any, `month` [1, 12], `day` [1, length of the month].
+struct CivilDate {
+  std::int32_t year;
+  std::uint32_t month;
+  std::uint32_t day;
+};
+
+// Contract: `m` in [1, 12], `d` in [1, length of the month], `y` within
+// +-5 000 000 years. Returns the MJD of y-m-d (0 is 1858-11-17).
+constexpr std::int32_t civil2mjd(std::int32_t y, std::uint32_t m, std::uint32_t d) noexcept {
+  y -= m <= 2 ? 1 : 0;
+  const std::int32_t era = (y >= 0 ? y : y - 399) / 400;
+  const auto yoe = static_cast<std::uint32_t>(y - era * 400);                 // [0, 399]
+  const std::uint32_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;  // [0, 365]
+  const std::uint32_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;            // [0, 146096]
+  return era * 146097 + static_cast<std::int32_t>(doe) - 719468 + kMjdUnixEpoch;
+}
+
+// Contract: `mjd` within +-1 800 000 000 days. Returns its calendar date.
+constexpr CivilDate mjd2civil(std::int32_t mjd) noexcept {
+  const std::int32_t z = mjd - kMjdUnixEpoch + 719468;
+  const std::int32_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const auto doe = static_cast<std::uint32_t>(z - era * 146097);                    // [0, 146096]
+  const std::uint32_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;  // [0, 399]
+  const std::uint32_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);                // [0, 365]
+  const std::uint32_t mp = (5 * doy + 2) / 153;                                     // [0, 11]
+  const std::uint32_t d = doy - (153 * mp + 2) / 5 + 1;                             // [1, 31]
+  const std::uint32_t m = mp < 10 ? mp + 3 : mp - 9;                                // [1, 12]
+  return {static_cast<std::int32_t>(yoe) + era * 400 + (m <= 2 ? 1 : 0), m, d};
+}
+
+// Day of the week of an MJD: 0 = Sunday .. 6 = Saturday (MJD 0 was a Wednesday).
+constexpr std::uint32_t mjd2weekday(std::int32_t mjd) noexcept {
+  const std::int32_t r = (mjd + 3) % 7;  // [-6, 6]
+  return static_cast<std::uint32_t>(r < 0 ? r + 7 : r);
+}
+
+static_assert(civil2mjd(1980, 1, 6) == kMjdGpsEpoch && mjd2weekday(kMjdGpsEpoch) == 0);
+static_assert(civil2mjd(1999, 8, 22) == kMjdGstEpoch && civil2mjd(2006, 1, 1) == kMjdBdtEpoch);
+static_assert(civil2mjd(1970, 1, 1) == kMjdUnixEpoch && civil2mjd(1901, 1, 1) == kMjdFirstDay);
+static_assert(civil2mjd(2199, 12, 31) == kMjdLastDay && mjd2civil(kMjdLastDay).day == 31);
+
+// ---- Calendar time --------------------------------------------------------
+
+// A date and time of day on one time scale.
+//   year, month, day  a valid Gregorian date (see `CivilDate`)
+//   hour              [0, 23]
+//   minute            [0, 59]
+//   nanos             nanoseconds into the minute, [0, 60e9); up to 61e9 in a
+//                     UTC (or GLONASS) minute that ends with an inserted leap second
+struct CivilTime {
+  std::int32_t year;
+  std::uint32_t month;
+  std::uint32_t day;
+  std::uint32_t hour;
+  std::uint32_t minute;
+  std::int64_t nanos;
+};
+
+// True when every field lies in its range, `nanos` below 60e9 (61e9 with
+// `leap_second_allowed`); a day past the month's end is refused.
+bool IsValidCivil(const CivilTime& c, bool leap_second_allowed = false) noexcept;
+
+// Day of year, 1 = January 1, [1, 366].
+std::uint32_t DayOfYear(const CivilDate& d) noexcept;
+// Nanoseconds since the start of the day, [0, 86401e9).
+std::int64_t NanosOfDay(const CivilTime& c) noexcept;
+
+// ---- The instant ----------------------------------------------------------
+
+// An instant on GPS time.
+//   nanos  nanoseconds since 1980-01-06 00:00:00 GPS, negative before;
+//          valid [kFirstGpsTime, kEndGpsTime): 1901-01-01 00:00 to the end of 2199-12-31, GPS
+struct GpsTime {
+  std::int64_t nanos;
+};
+
+inline constexpr std::int64_t kFirstGpsTime = (kMjdFirstDay - kMjdGpsEpoch) * kNanosPerDay;
+inline constexpr std::int64_t kEndGpsTime = (kMjdLastDay + 1 - kMjdGpsEpoch) * kNanosPerDay;
+
+constexpr bool IsValid(GpsTime t) noexcept {
+  return t.nanos >= kFirstGpsTime && t.nanos < kEndGpsTime;
+}
+
+// Calendar time on GPS time, and back. `civil2gps` expects `IsValidCivil(c)`
+// and refuses a time outside the range.
+CivilTime gps2civil(GpsTime t) noexcept;
+std::optional<GpsTime> civil2gps(const CivilTime& c) noexcept;
+
+// MJD day and nanoseconds of the day on GPS time, and back.
+// `mjd2gps` refuses a time outside the range and `nanos_of_day` outside [0, 86400e9).
+void gps2mjd(GpsTime t, std::int32_t& mjd, std::int64_t& nanos_of_day) noexcept;
+std::optional<GpsTime> mjd2gps(std::int32_t mjd, std::int64_t nanos_of_day) noexcept;
+
+// Decimal MJD and Julian date; JD = MJD + 2400000.5 (long double: about 1e-9 s).
+long double gps2mjdDecimal(GpsTime t) noexcept;
+long double gps2jd(GpsTime t) noexcept;
+
+// Decimal year on the GPS-time calendar: year + (day of year - 1 + second of
+// day / 86400) / days of the year.
+long double gps2decimalYear(GpsTime t) noexcept;
+
+// ---- Weeks ----------------------------------------------------------------
+
+// A week number and the time into that week.
+//   week   weeks since the numbering's week 0; may be negative before it
+//   nanos  nanoseconds into the week, [0, 604800e9); day of week = nanos / 86400e9, 0 = Sunday
+struct WeekTime {
+  std::int32_t week;
+  std::int64_t nanos;
+};
+
+// GPS week (from 1980-01-06 00:00 GPS), Galileo week (from 1999-08-22 00:00
+// GST = GPS) and BeiDou week (from 2006-01-01 00:00 BDT = 00:00:14 GPS).
+// The week is negative before the numbering begins.
+WeekTime gps2gpsweek(GpsTime t) noexcept;
+WeekTime gps2galweek(GpsTime t) noexcept;
+WeekTime gps2bdsweek(GpsTime t) noexcept;
+// The inverses: refuse a week below 0, `nanos` outside [0, 604800e9) and a
+// time outside the range.
+std::optional<GpsTime> gpsweek2gps(WeekTime w) noexcept;
+std::optional<GpsTime> galweek2gps(WeekTime w) noexcept;
+std::optional<GpsTime> bdsweek2gps(WeekTime w) noexcept;
+
+// The 10-bit week of the GPS navigation message and its rollovers:
+// week = rollovers * 1024 + week10. Contract: `gps_week` >= 0.
+struct Week10 {
+  std::int32_t week10;     // [0, 1023]
+  std::int32_t rollovers;  // 0 before 1999-08-22, 1 to 2019-04-06, 2 from 2019-04-07 ...
+};
+constexpr Week10 gpsweek2week10(std::int32_t gps_week) noexcept {
+  return {gps_week % kGpsWeeksPerRollover, gps_week / kGpsWeeksPerRollover};
+}
+
+// ---- TAI, UTC, GLONASS and Unix time --------------------------------------
+
+// Calendar time on TAI (GPS + 19 s). TAI is given from 1972-01-01 on, with UTC.
+CivilTime gps2tai(GpsTime t) noexcept;
+
+// UTC of an instant with the GPS - UTC in force.
+//   civil          UTC; a second of 60 during an inserted leap second
+//   gps_minus_utc  whole seconds; during an inserted second the value before it
+struct UtcTime {
+  CivilTime civil;
+  std::int32_t gps_minus_utc;
+};
+
+// UTC from 1972-01-01 00:00:00 UTC on (the first day of whole leap seconds);
+// nullopt before. The instants of an inserted second read 23:59:60.xxx of the
+// day before the change; an instant one second later reads 00:00:00.xxx.
+std::optional<UtcTime> gps2utc(GpsTime t, const LeapSecondList& leaps) noexcept;
+// The inverse: refuses a UTC before 1972-01-01, a second 60 where no leap
+// second was inserted, and a result outside the range. Expects
+// `IsValidCivil(c, true)`.
+std::optional<GpsTime> utc2gps(const CivilTime& c, const LeapSecondList& leaps) noexcept;
+
+// GLONASS time (UTC + 3 h), with its leap second at 02:59:60 Moscow time.
+CivilTime utc2glonass(const CivilTime& utc) noexcept;
+
+// GLONASS four-year interval N4 (1 for 1996 to 1999) and day number NT in it
+// (1 = January 1 of the interval's first year), from a GLONASS calendar date.
+// NT counts the days of the calendar: the interval 2100-2103 has no February 29.
+struct GlonassDay {
+  std::int32_t n4;  // 1 for 1996-1999, 8 for 2024-2027; 0 and below before 1996
+  std::int32_t nt;  // [1, 1461]
+};
+GlonassDay civil2glonassDay(const CivilDate& d) noexcept;
+
+// Unix time of a UTC calendar time, in nanoseconds: POSIX counts 86400 s in
+// every day, so 23:59:60.5 reads as 00:00:00.5 of the next day.
+std::int64_t utc2unixNanos(const CivilTime& utc) noexcept;
+// The UTC calendar time of a Unix time (never a second 60).
+CivilTime unixNanos2utc(std::int64_t unix_nanos) noexcept;
+
+// ---- File-name epochs -----------------------------------------------------
+
+// RINEX 2 file name day: day of year and hour letter a (00h) .. x (23h),
+// "166n" for 2018-06-15 13:45.
+std::array<char, 5> civil2rinex2day(const CivilTime& c) noexcept;
+// RINEX 3/4 long file name start YYYYDDDHHMM, "20181661345" for 2018-06-15 13:45.
+// Contract: year in [0, 9999].
+std::array<char, 12> civil2rinexLongStart(const CivilTime& c) noexcept;
+// IGS product name week and day wwwwd ("20055"; five and six digits of week
+// from week 10000). Contract: week in [0, 999999].
+std::array<char, 8> gpsweek2igs(const WeekTime& w) noexcept;
+
+}  // namespace tolmerand
