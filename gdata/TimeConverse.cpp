@@ -137,8 +137,13 @@ ymdhms GPSws2ymdhms(const GPSws& gws) {
   std::uint16_t minute = 0;
   long double second = secday;  // passed on for Set to reject when not in the week
   if (in_week) {
-    // Fraction of the day, rounded to double; the products below are exact.
-    const double fmjd = static_cast<double>(secday / tcns::SECDAY);  // [0, 1)
+    // Fraction of the day, rounded to double. Divided in double precision it
+    // is the same number as secday / 86400 in extended precision rounded to
+    // double: 86400 = 2^7 * 675, so a quotient that is not itself a midpoint
+    // of the double grid lies at least 2^-62.4 of its magnitude away from
+    // one, beyond the extended rounding error (2^-64): the double rounding
+    // never lands on a midpoint.
+    const double fmjd = secday / static_cast<double>(tcns::SECDAY);  // [0, 1)
     // fmjd * 24 and fmjd * 1440 are exact (53 + 11 bits): the whole minutes
     // divided by 60 are the whole hours.
     const std::int64_t minutes =
