@@ -84,15 +84,21 @@ bool SplitWeekSecond(long double sec_of_week, std::int32_t& days, double& rest) 
     rest = sow;
     return false;
   }
-  // The remainder of sow / 86400 as fmod gives it, without the library call:
-  // the quotient may round up to the next day just below a day boundary and
-  // is corrected; each subtraction is exact (operands within a factor of 2).
+  // The remainder of sow / 86400 as fmod gives it, without the library call
+  // or a division: the whole days guessed by a multiply may be one too many
+  // or one too few just beside a day boundary and are corrected once. Each
+  // step is exact: days * 86400 is an integer below 2^20, and the rest,
+  // before and after the correction, lies on the grid of sow and below
+  // 2 * 86400.
   constexpr double kDay = static_cast<double>(tcns::SECDAY);
-  days = static_cast<std::int32_t>(sow / kDay);  // [0, 7]
+  days = static_cast<std::int32_t>(sow * (1 / kDay));  // [0, 7]
   rest = sow - days * kDay;
   if (rest < 0) {
     --days;
     rest += kDay;
+  } else if (rest >= kDay) {
+    ++days;
+    rest -= kDay;
   }
   return true;
 }
@@ -144,13 +150,24 @@ ymdhms GPSws2ymdhms(const GPSws& gws) {
     // one, beyond the extended rounding error (2^-64): the double rounding
     // never lands on a midpoint.
     const double fmjd = secday / static_cast<double>(tcns::SECDAY);  // [0, 1)
-    // fmjd * 24 and fmjd * 1440 are exact (53 + 11 bits): the whole minutes
-    // divided by 60 are the whole hours.
-    const std::int64_t minutes =
-        tolmerand::detail::TruncNonNegative(static_cast<long double>(fmjd) * 1440);  // [0, 1439]
-    hour = static_cast<std::uint16_t>(minutes / 60);                                 // [0, 23]
-    minute = static_cast<std::uint16_t>(minutes - 60 * hour);                        // [0, 59]
-    second = static_cast<long double>(fmjd) * 86400 - hour * 3600 - minute * 60;     // [0, 60)
+    // x = fmjd * 86400 is exact (53 + 10 bits, 86400 = 2^7 * 675), and so is
+    // x - 60 * minutes for the whole minutes of the day, floor(x / 60) (the
+    // whole minutes divided by 60 are the whole hours): that difference is
+    // the second of the minute, as x - 3600 * hour - 60 * minute gives it.
+    // The whole minutes are guessed from secday, alongside the division; the
+    // guess is right exactly when the difference lies in [0, 60) (a wrong
+    // one gives a negative difference or one of 60 or more), and otherwise
+    // they are taken from x itself.
+    const long double x = static_cast<long double>(fmjd) * 86400;   // [0, 86400)
+    auto minutes = static_cast<std::int32_t>(secday * (1.0 / 60));  // [0, 1440]
+    second = x - minutes * 60;
+    if (!(second >= 0 && second < 60)) {
+      minutes = static_cast<std::int32_t>(
+          tolmerand::detail::TruncNonNegative(static_cast<long double>(fmjd) * 1440));
+      second = x - minutes * 60;  // [0, 60)
+    }
+    hour = static_cast<std::uint16_t>(minutes / 60);           // [0, 23]
+    minute = static_cast<std::uint16_t>(minutes - 60 * hour);  // [0, 59]
     if (std::fabs(second - 60) < static_cast<long double>(1e-5)) {
       second = 0;
       ++minute;

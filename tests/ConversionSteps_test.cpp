@@ -9,7 +9,9 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "functions/FunConst.h"
 #include "gdata/TimeConverse.h"
 #include "reference_conversions.h"
 
@@ -101,6 +103,92 @@ TEST(ConversionStepsExhaustive, EveryWeekEnd) {
       EXPECT_SAME_YMDHMS(GPSws2ymdhms(g), reference::GPSws2ymdhms(g));
       const mjd m = reference::GPSws2mjd(g);
       EXPECT_SAME_GPSWS(mjd2GPSws(m), reference::mjd2GPSws(m));
+    }
+  }
+}
+
+// Values of `x` a few steps around `edge`: below and above it, in long
+// double and in double steps, and around the edge less the 1e-10 and 1e-5
+// carries (a time that far below the edge is carried up to it).
+std::vector<long double> AroundEdge(long double edge) {
+  std::vector<long double> out;
+  for (const long double carry :
+       {0.0L, static_cast<long double>(1e-10), static_cast<long double>(1e-5)}) {
+    const long double c = edge - carry;
+    long double below = c;
+    long double above = c;
+    out.push_back(c);
+    for (int i = 0; i < 4; ++i) {
+      below = std::nextafter(below, -1.0L);
+      above = std::nextafter(above, 1e9L);
+      out.push_back(below);
+      out.push_back(above);
+    }
+    const double d = static_cast<double>(c);
+    out.push_back(d);
+    out.push_back(std::nextafter(d, -1.0));
+    out.push_back(std::nextafter(d, 1e9));
+  }
+  return out;
+}
+
+TEST(ConversionStepsExhaustive, Sec2HMSAroundEveryMinuteOfTheDay) {
+  for (int minute = 0; minute <= 1440; ++minute) {
+    for (const long double s : AroundEdge(60.0L * minute)) {
+      if (s < 0) continue;  // the steps are those of a valid epoch's second
+      SCOPED_TRACE(Show(s));
+      std::uint16_t h = 0;
+      std::uint16_t m = 0;
+      long double sec = 0;
+      std::uint16_t h_ref = 0;
+      std::uint16_t m_ref = 0;
+      long double sec_ref = 0;
+      Sec2HMS(s, h, m, sec);
+      reference::Sec2HMS(s, h_ref, m_ref, sec_ref);
+      ASSERT_EQ(h, h_ref);
+      ASSERT_EQ(m, m_ref);
+      ASSERT_TRUE(SameBits(sec, sec_ref)) << Show(sec) << " vs " << Show(sec_ref);
+    }
+  }
+}
+
+TEST(ConversionStepsExhaustive, AroundEveryMinuteOfADay) {
+  // A day of each of the four years of a cycle, 2100's last day and the
+  // calendar's last day.
+  for (const std::uint32_t day : {58284u, 58679u, 59044u, 59409u, 88433u, kLastDay}) {
+    for (int minute = 0; minute <= 1440; ++minute) {
+      for (const long double s : AroundEdge(60.0L * minute)) {
+        if (!(s >= 0 && s < 86400)) continue;
+        SCOPED_TRACE(std::to_string(day) + " " + Show(s));
+        CheckInstant(day, s);
+      }
+    }
+  }
+}
+
+TEST(ConversionStepsExhaustive, AroundEveryMinuteOfAWeek) {
+  for (const std::uint16_t week : {0, 1, 2005, 6000, 11477}) {
+    for (int minute = 0; minute <= 7 * 1440; ++minute) {
+      for (const long double s : AroundEdge(60.0L * minute)) {
+        if (!(s >= 0 && s < 604800)) continue;
+        SCOPED_TRACE(std::to_string(week) + " " + Show(s));
+        const GPSws g(week, s);
+        EXPECT_SAME_MJD(GPSws2mjd(g), reference::GPSws2mjd(g));
+        EXPECT_SAME_YMDHMS(GPSws2ymdhms(g), reference::GPSws2ymdhms(g));
+      }
+    }
+  }
+}
+
+TEST(ConversionStepsExhaustive, AroundEveryDayOfEveryWeek) {
+  for (std::uint16_t week = 0; week < 12000; ++week) {
+    for (int wday = 1; wday <= 6; ++wday) {
+      for (const long double s : AroundEdge(86400.0L * wday)) {
+        SCOPED_TRACE(std::to_string(week) + " " + Show(s));
+        const GPSws g(week, s);
+        EXPECT_SAME_MJD(GPSws2mjd(g), reference::GPSws2mjd(g));
+        if (week < 11478) EXPECT_SAME_YMDHMS(GPSws2ymdhms(g), reference::GPSws2ymdhms(g));
+      }
     }
   }
 }

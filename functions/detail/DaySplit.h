@@ -68,6 +68,37 @@ inline std::int64_t TruncNonNegative(long double x) {
 // Sec2HMS: see functions/FunConst.h.
 inline void SplitSecondOfDay(long double second, std::uint16_t& h, std::uint16_t& m,
                              long double& s) {
+  if (second > 0 && second < 86400) {
+    // The whole hours and minutes guessed from the whole seconds, in integer
+    // steps that run alongside the division, instead of two floors after it:
+    // the guess `mn` is floor(u) exactly when mn <= u < mn + 1, and then `hr`
+    // is floor(q) too (q - hr outside [0, 1) gives a u below 0 or from 60
+    // on). So s is the very value of the steps below; a wrong guess (a
+    // second rounded up to the next whole second by the conversion to
+    // double, or a quotient rounded onto the next minute) takes those steps.
+    const auto whole = static_cast<std::uint32_t>(static_cast<double>(second));  // [0, 86400]
+    const std::uint32_t minutes = whole / 60;                                    // [0, 1440]
+    const std::uint32_t hr_guess = minutes / 60;                                 // [0, 24]
+    const std::uint32_t mn_guess = minutes - 60 * hr_guess;                      // [0, 59]
+    const long double q = second / 3600;
+    const auto hr = static_cast<long double>(hr_guess);
+    const auto mn = static_cast<long double>(mn_guess);
+    const long double u = (q - hr) * 60;
+    if (mn <= u && u < mn + 1) {
+      s = (u - mn) * 60;  // [0, 60)
+      h = static_cast<std::uint16_t>(hr_guess);
+      m = static_cast<std::uint16_t>(mn_guess);
+      if (std::fabs(s - 60) < static_cast<long double>(1e-10)) {
+        s = 0;
+        m = static_cast<std::uint16_t>(m + 1);
+      }
+      if (m == 60) {
+        m = 0;
+        h = static_cast<std::uint16_t>(h + 1);
+      }
+      return;
+    }
+  }
   if (!std::isfinite(second)) {
     h = 0;
     m = 0;
