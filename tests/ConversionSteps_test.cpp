@@ -167,7 +167,8 @@ TEST(ConversionStepsExhaustive, AroundEveryMinuteOfADay) {
 }
 
 TEST(ConversionStepsExhaustive, AroundEveryMinuteOfAWeek) {
-  for (const std::uint16_t week : {0, 1, 2005, 6000, 11477}) {
+  for (const int w : {0, 1, 2005, 6000, 11477}) {
+    const auto week = static_cast<std::uint16_t>(w);
     for (int minute = 0; minute <= 7 * 1440; ++minute) {
       for (const long double s : AroundEdge(60.0L * minute)) {
         if (!(s >= 0 && s < 604800)) continue;
