@@ -158,7 +158,7 @@ ymdhms GPSws2ymdhms(const GPSws& gws) {
     // guess is right exactly when the difference lies in [0, 60) (a wrong
     // one gives a negative difference or one of 60 or more), and otherwise
     // they are taken from x itself.
-    const long double x = static_cast<long double>(fmjd) * 86400;   // [0, 86400)
+    const long double x = static_cast<long double>(fmjd) * 86400;   // [0, 86400]
     auto minutes = static_cast<std::int32_t>(secday * (1.0 / 60));  // [0, 1440]
     second = x - minutes * 60;
     if (!(second >= 0 && second < 60)) {
@@ -166,7 +166,7 @@ ymdhms GPSws2ymdhms(const GPSws& gws) {
           tolmerand::detail::TruncNonNegative(static_cast<long double>(fmjd) * 1440));
       second = x - minutes * 60;  // [0, 60)
     }
-    hour = static_cast<std::uint16_t>(minutes / 60);           // [0, 23]
+    hour = static_cast<std::uint16_t>(minutes / 60);           // [0, 24]
     minute = static_cast<std::uint16_t>(minutes - 60 * hour);  // [0, 59]
     if (std::fabs(second - 60) < static_cast<long double>(1e-5)) {
       second = 0;
