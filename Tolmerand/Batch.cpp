@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ostream>
 
+#include "Tolmerand/Console.h"
 #include "Tolmerand/EpochInput.h"
 #include "Tolmerand/LineReader.h"
 
@@ -59,8 +60,8 @@ int RunBatch(int fd, std::string_view name, const BatchConverter& convert, std::
     if (result == LineReader::kEnd) break;
     if (result == LineReader::kError) {
       Flush(block, out);
-      err << "tolmerand: " << name << ": " << std::strerror(reader.error()) << '\n';
-      return 1;
+      err << "tolmerand: reading " << name << ": " << std::strerror(reader.error()) << '\n';
+      return kIoFailureStatus;
     }
     if (result == LineReader::kTooLong) {
       Complain(err, reader.number(),

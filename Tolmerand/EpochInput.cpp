@@ -1,5 +1,6 @@
 #include "Tolmerand/EpochInput.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -87,12 +88,14 @@ struct Decimal {
 constexpr std::array<std::int64_t, 10> kPowersOf10{
     1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
 
-// The fraction in nanoseconds, rounded to the nearest: exact integers for up
-// to 9 decimals (where the long double product rounds to the same value).
+// The fraction in whole nanoseconds, digits below the nanosecond dropped (as
+// a time of day's are): exact for every count of decimals.
 std::int64_t FractionNanos(const Decimal& d) {
   if (d.fraction_count <= 9)
     return static_cast<std::int64_t>(d.fraction_digits) * kPowersOf10[9 - d.fraction_count];
-  return std::llround(d.fraction * static_cast<long double>(kNanosPerSecond));
+  std::uint64_t nanos = d.fraction_digits;  // the first min(count, 19) digits
+  for (std::size_t k = std::min<std::size_t>(d.fraction_count, 19); k > 9; --k) nanos /= 10;
+  return static_cast<std::int64_t>(nanos);
 }
 
 bool ScanDecimal(std::string_view s, bool allow_sign, Decimal& d) {
@@ -338,7 +341,8 @@ std::string ReadWeek(std::string_view week_text, std::string_view sow_text, cons
   Decimal d;
   if (!ScanDecimal(sow_text, true, d))
     return "second of week '" + std::string(sow_text) + "' not a number";
-  if (d.negative || d.whole >= 604800)
+  const bool zero = d.whole == 0 && d.fraction_digits == 0;  // -0 is 0
+  if ((d.negative && !zero) || d.whole >= 604800)
     return "second of week " + std::string(sow_text) + " outside [0, 604800)";
   r.nanos = week0 + week * kNanosPerWeek + d.whole * kNanosPerSecond + FractionNanos(d);
   return {};
@@ -441,7 +445,7 @@ std::string Printable(std::string_view text) {
   s.reserve(text.size());
   for (const char c : text) {
     const auto u = static_cast<unsigned char>(c);
-    if (u >= 0x20 && u != 0x7f) {
+    if (u >= 0x20 && u < 0x7f) {
       s += c;
     } else {
       constexpr char kHex[] = "0123456789abcdef";
@@ -550,6 +554,10 @@ bool ParseEpoch(InputForm form, std::span<const std::string_view> values, bool u
         return fail("second 60 outside 00..59: no leap second ends " +
                     DateText(civil2mjd(c.year, c.month, c.day)));
       const std::int32_t day = civil2mjd(c.year, c.month, c.day);
+      if (leaps.GpsMinusUtc(day + 1) < leaps.GpsMinusUtc(day) &&
+          NanosOfDay(c) >= kNanosPerDay - kNanosPerSecond)
+        return fail("UTC " + IsoText(c) + " does not exist: a leap second removed at the end of " +
+                    DateText(day) + " skips 23:59:59");
       const GpsTime gps{(day - std::int64_t{kMjdGpsEpoch}) * kNanosPerDay + NanosOfDay(c) +
                         leaps.GpsMinusUtc(day) * kNanosPerSecond};
       return fail("UTC " + IsoText(c) + " is " + IsoText(gps2civil(gps)) + " GPS, outside " +

@@ -79,10 +79,14 @@ TEST(RunBatch, WritesRecordsInOrderAndOneMessagePerBadLine) {
       {"only bad", "a\n", "H\n", "tolmerand: line 1: 'a' is not a number\n", 1},
       {"too long", "1\n" + long_line + "\n2\n", "H\nn=1\nn=2\n",
        "tolmerand: line 2: longer than 4096 bytes, skipped\n", 1},
-      {"binary bytes", "1\n\0\n\x1b[7m\n\xff\n2"s, "H\nn=1\nn=2\n",
+      {"binary bytes",
+       "1\n\0\n\x1b[7m\n\xff\n\x9b"
+       "31m\n2"s,
+       "H\nn=1\nn=2\n",
        "tolmerand: line 2: '\\x00' is not a number\n"
        "tolmerand: line 3: '\\x1b[7m' is not a number\n"
-       "tolmerand: line 4: '\xff' is not a number\n",
+       "tolmerand: line 4: '\\xff' is not a number\n"
+       "tolmerand: line 5: '\\x9b31m' is not a number\n",
        1},
   };
   for (const Case& c : cases) {
@@ -95,14 +99,14 @@ TEST(RunBatch, WritesRecordsInOrderAndOneMessagePerBadLine) {
   }
 }
 
-TEST(RunBatch, ReportsAnUnreadableInputByNameWithStatus1) {
+TEST(RunBatch, ReportsAFailedReadByNameWithStatus74) {
   const int fd = open("/", O_RDONLY | O_DIRECTORY);
   ASSERT_GE(fd, 0);
   std::ostringstream out, err;
-  EXPECT_EQ(tolmerand::RunBatch(fd, "/", Digits, "H\n", out, err), 1);
+  EXPECT_EQ(tolmerand::RunBatch(fd, "/", Digits, "H\n", out, err), 74);
   close(fd);
   EXPECT_EQ(out.str(), "H\n");
-  EXPECT_EQ(err.str(), "tolmerand: /: Is a directory\n");
+  EXPECT_EQ(err.str(), "tolmerand: reading /: Is a directory\n");
 }
 
 // Counts the writes that reach the stream's buffer.

@@ -156,6 +156,9 @@ TEST(ReadLeapSecondList, RefusesMalformedFilesWithLineAndReason) {
       {expiry + std::string(300, '#') + "\n2272060800 10\n", 2, "line longer than 255 characters"},
       {expiry + std::string("2272060800 10\0x\n", 16), 2, "a NUL byte in the line"},
       {expiry + "99999999999999999999 10\n", 2, "a data line does not start with an NTP time"},
+      {expiry + "0 10\n2272060800 11\n", 2,
+       "a date before 1972-01-01, where whole leap seconds begin"},
+      {expiry + "2271974400 10\n", 2, "a date before 1972-01-01, where whole leap seconds begin"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 60));
