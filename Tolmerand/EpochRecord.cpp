@@ -141,9 +141,12 @@ class Out {
       q[-1] = static_cast<char>('0' + v);
     return *this;
   }
-  // Milliseconds as seconds with 3 decimals. Contract: ms >= 0.
+  // Milliseconds as seconds with 3 decimals, a minus sign before a negative
+  // count (a Unix time before 1970 from a list of leap seconds built so).
   Out& Millis(std::int64_t ms) {
-    const auto u = static_cast<std::uint64_t>(ms);
+    if (ms < 0) Char('-');
+    const std::uint64_t u =
+        ms < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(ms) : static_cast<std::uint64_t>(ms);
     return Uint(u / 1000).Char('.').Fixed<3>(static_cast<std::uint32_t>(u % 1000));
   }
   // ISO 8601 calendar time with milliseconds.
