@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "gdata/TimeRules.h"
+#include "gdata/detail/EpochArithmetic.h"
+
 namespace tolmerand {
 
 namespace {
@@ -48,11 +51,7 @@ constexpr std::int32_t kFirstYear = 1901;
 constexpr std::int32_t kLastYear = 2199;
 constexpr std::string_view kRange = "1901-01-01T00:00:00.000 .. 2199-12-31T23:59:59.999 GPS";
 
-// Quotient rounded toward minus infinity. Contract: b > 0.
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
-  const std::int64_t q = a / b;
-  return q * b > a ? q - 1 : q;
-}
+using detail::FloorDiv;
 
 std::string Pad(std::int64_t v, int width) {
   std::string s = std::to_string(v < 0 ? -v : v);
@@ -162,20 +161,16 @@ std::string CheckYear(std::int64_t y) {
 
 std::string CheckMonthDay(std::int64_t y, std::int64_t m, std::int64_t d) {
   if (m < 1 || m > 12) return "month " + Pad(m, 2) + " outside 01..12";
-  const std::int32_t first =
-      civil2mjd(static_cast<std::int32_t>(y), static_cast<std::uint32_t>(m), 1);
-  const std::int32_t next =
-      m == 12 ? civil2mjd(static_cast<std::int32_t>(y) + 1, 1, 1)
-              : civil2mjd(static_cast<std::int32_t>(y), static_cast<std::uint32_t>(m) + 1, 1);
-  const std::int64_t length = next - first;  // [28, 31]
+  const std::int32_t leap = LeapYear(static_cast<std::int32_t>(y));         // y in 1901..2199
+  const std::int64_t length = month_day[leap][m] - month_day[leap][m - 1];  // [28, 31]
   if (d >= 1 && d <= length) return {};
   return "day " + Pad(d, 2) + " outside 01.." + std::to_string(length) + " of " + Pad(y, 4) + "-" +
          Pad(m, 2);
 }
 
 std::string CheckDayOfYear(std::int64_t y, std::int64_t doy) {
-  const std::int32_t length = civil2mjd(static_cast<std::int32_t>(y) + 1, 1, 1) -
-                              civil2mjd(static_cast<std::int32_t>(y), 1, 1);  // [365, 366]
+  const std::int32_t length =
+      month_day[LeapYear(static_cast<std::int32_t>(y))][12];  // [365, 366]; y in 1901..2199
   if (doy >= 1 && doy <= length) return {};
   return "day of year " + Pad(doy, 3) + " outside 001.." + std::to_string(length) + " of " +
          std::to_string(y);

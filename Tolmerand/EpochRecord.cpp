@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 
+#include "gdata/TimeRules.h"
 #include "gdata/detail/DigitPairs.h"
 
 namespace tolmerand {
@@ -218,7 +219,7 @@ void Format(const EpochRecord& r, Sink& s) {
   s.template Put<kDecimalYear, Kind::kNumber>([&](Out& o) {
     // year + (day of year - 1 + day fraction) / days of the year, 10 decimals.
     const std::int64_t num = (r.day_of_year - 1) * kMillisPerDay + ms_of_day;
-    if (civil2mjd(r.gps.year + 1, 1, 1) - civil2mjd(r.gps.year, 1, 1) == 366)
+    if (LeapYear(r.gps.year) != 0)
       DecimalYear<366>(o, r.gps.year, num);
     else
       DecimalYear<365>(o, r.gps.year, num);

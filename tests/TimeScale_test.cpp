@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "gdata/TimeConverse.h"
+
 namespace {
 
 using namespace std::chrono;
@@ -45,6 +47,22 @@ TEST(Calendar, AgreesWithChronoOnEveryDayOfTheRangeAndBeyond) {
     ASSERT_EQ(mjd2weekday(mjd), weekday{sys_days{days{mjd - 40587}}}.c_encoding()) << mjd;
     ASSERT_EQ(DayOfYear(got), static_cast<unsigned>(mjd - Mjd(want.year() / January / 1) + 1))
         << mjd;
+  }
+}
+
+// The day arithmetic of the time scales and the classic conversions are two
+// algorithms: they agree on every day 1901-01-01 .. 2199-12-31, both ways.
+TEST(Calendar, AgreesWithTheClassicConversionsOnEveryDayOfTheRange) {
+  for (std::int32_t day = kMjdFirstDay; day <= kMjdLastDay; ++day) {
+    const CivilDate c = mjd2civil(day);
+    const ymdhms classic = mjd2ymdhms(mjd(static_cast<std::uint32_t>(day), 0));
+    ASSERT_EQ(c.year, classic.GetYear()) << day;
+    ASSERT_EQ(c.month, classic.GetMonth()) << day;
+    ASSERT_EQ(c.day, classic.GetDay()) << day;
+    const ymdhms date(static_cast<std::uint16_t>(c.year), static_cast<std::uint16_t>(c.month),
+                      static_cast<std::uint16_t>(c.day), 0, 0, 0);
+    ASSERT_EQ(ymdhms2mjd(date).GetMJDay(), static_cast<std::uint32_t>(day));
+    ASSERT_EQ(civil2mjd(c.year, c.month, c.day), day);
   }
 }
 
