@@ -17,10 +17,6 @@
 #include "Tolmerand/EpochRecord.h"
 #include "gdata/LeapSecondList.h"
 
-#ifndef TOLMERAND_VERSION
-#define TOLMERAND_VERSION "unknown"
-#endif
-
 namespace {
 
 using tolmerand::InputForm;
@@ -309,7 +305,7 @@ int RunModern(int argc, char* argv[]) {
 
   if (cmd.calendar) return tolmerand::RunCalendar(cmd.calendar_value, std::cout, std::cerr);
 
-  static tolmerand::LeapSecondList file_leaps;  // 64 entries: kept off the stack
+  tolmerand::LeapSecondList file_leaps;  // 64 entries of 8 bytes
   const tolmerand::LeapSecondList* leaps = &tolmerand::LeapSecondList::BuiltIn();
   if (cmd.leap_file) {
     if (const std::optional<std::string> e = ReadLeaps(cmd.leap_file, file_leaps)) {
