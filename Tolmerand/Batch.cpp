@@ -27,10 +27,17 @@ void Complain(std::ostream& err, std::uint64_t line, std::string_view reason) {
 
 }  // namespace
 
-bool BatchLineSkipped(std::string_view line) {
+std::string_view TrimBatchBlanks(std::string_view line) {
   std::size_t first = 0;
-  while (first < line.size() && (line[first] == ' ' || line[first] == '\t')) ++first;
-  return first == line.size() || line[first] == '#';
+  std::size_t end = line.size();
+  while (first < end && IsBatchBlank(line[first])) ++first;
+  while (end > first && IsBatchBlank(line[end - 1])) --end;
+  return line.substr(first, end - first);
+}
+
+bool BatchLineSkipped(std::string_view line) {
+  const std::string_view text = TrimBatchBlanks(line);
+  return text.empty() || text[0] == '#';
 }
 
 int RunBatch(int fd, std::string_view name, const BatchConverter& convert, std::string_view header,
