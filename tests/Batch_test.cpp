@@ -14,6 +14,7 @@
 #include <string>
 
 #include "Tolmerand/LineReader.h"
+#include "temp_input.h"
 
 namespace {
 
@@ -29,25 +30,6 @@ bool Digits(std::string_view line, std::string& out, std::string& error) {
   out += '\n';
   return true;
 }
-
-class TempInput {
- public:
-  explicit TempInput(const std::string& content) {
-    char name[] = "/tmp/tolmerand-batch-XXXXXX";
-    fd_ = mkstemp(name);
-    EXPECT_GE(fd_, 0);
-    unlink(name);
-    EXPECT_EQ(write(fd_, content.data(), content.size()), static_cast<ssize_t>(content.size()));
-    lseek(fd_, 0, SEEK_SET);
-  }
-  ~TempInput() { close(fd_); }
-  TempInput(const TempInput&) = delete;
-  TempInput& operator=(const TempInput&) = delete;
-  int fd() const { return fd_; }
-
- private:
-  int fd_ = -1;
-};
 
 TEST(BatchLineSkipped, SkipsBlankLinesAndComments) {
   for (const char* line : {"", " ", "\t \t", "#", "# 2005 1", "  #x", "\t#"}) {
