@@ -227,9 +227,10 @@ Command ParseCommandLine(int argc, char* argv[]) {
       case ':':
         throw UsageError{std::string("missing value: ") + argv[optind - 1] + " takes FILE"};
       case '?':
-        // A known long option given a value it does not take: getopt_long
-        // sets optopt to the option's code ('h' for "--help=x").
-        if (optopt != 0 && std::strncmp(argv[optind - 1], "--", 2) == 0)
+        // A long option given a value it does not take: getopt_long sets
+        // optopt to the option's code, 'h' or 'V' for "--help=x" and
+        // "--version=x" (-h and -V themselves never fail).
+        if (optopt >= kJson || optopt == 'h' || optopt == 'V')
           throw UsageError{std::string("option '") + argv[optind - 1] + "' takes no value"};
         if (optopt > 0 && optopt < 256)
           throw UsageError{std::string("unknown option '-") + static_cast<char>(optopt) + "'"};

@@ -292,6 +292,7 @@ TEST(Grammar, UsageErrorsExitWith2WithAHintAtHelp) {
       {{"--help=x"}, "option '--help=x' takes no value"},
       {{"--version=x"}, "option '--version=x' takes no value"},
       {{"--he=x"}, "option '--he=x' takes no value"},
+      {{"--json", "-xy", "--now"}, "unknown option '-x'"},
       {{"--json", "--csv", "--now"}, "--json and --csv exclude each other"},
       {{"--json"}, "no epoch given"},
       {{"--utc"}, "no epoch given"},
