@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ostream>
 
+#include "Tolmerand/EpochInput.h"
 #include "Tolmerand/LineReader.h"
 
 namespace tolmerand {
@@ -18,26 +19,17 @@ void Flush(std::string& block, std::ostream& out) {
 // control bytes of the reason as \xNN, so that no byte of the input reaches
 // a terminal as a control sequence.
 void Complain(std::ostream& err, std::uint64_t line, std::string_view reason) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string message = "tolmerand: line " + std::to_string(line) + ": ";
-  for (const char c : reason) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7f) {
-      const char escaped[4] = {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
-      message.append(escaped, 4);
-    } else {
-      message += c;
-    }
-  }
-  message += '\n';
+  const std::string message =
+      "tolmerand: line " + std::to_string(line) + ": " + Printable(reason) + '\n';
   err.write(message.data(), static_cast<std::streamsize>(message.size()));
 }
 
 }  // namespace
 
 bool BatchLineSkipped(std::string_view line) {
-  const std::size_t first = line.find_first_not_of(" \t");
-  return first == std::string_view::npos || line[first] == '#';
+  std::size_t first = 0;
+  while (first < line.size() && (line[first] == ' ' || line[first] == '\t')) ++first;
+  return first == line.size() || line[first] == '#';
 }
 
 int RunBatch(int fd, std::string_view name, const BatchConverter& convert, std::string_view header,
@@ -48,7 +40,21 @@ int RunBatch(int fd, std::string_view name, const BatchConverter& convert, std::
   std::string error;
   int status = 0;
   LineReader reader(fd);
-  for (;;) {
+  // Before the reader may wait for input, the records so far go out: a slow
+  // producer (a pipe from a receiver, a person typing) sees each record as
+  // soon as its line is complete; from a file this adds one write per read.
+  bool unflushed = false;
+  reader.BeforeRead([&] {
+    if (!block.empty()) {
+      Flush(block, out);
+      unflushed = true;
+    }
+    if (unflushed) out.flush();
+    unflushed = false;
+  });
+  // Once a write has failed, nothing more can reach the reader: stop reading
+  // (an endless producer would otherwise keep the run going for ever).
+  while (out) {
     const LineReader::Result result = reader.Next();
     if (result == LineReader::kEnd) break;
     if (result == LineReader::kError) {
@@ -68,7 +74,10 @@ int RunBatch(int fd, std::string_view name, const BatchConverter& convert, std::
       Complain(err, reader.number(), error);
       status = 1;
     }
-    if (block.size() >= kBatchBlock) Flush(block, out);
+    if (block.size() >= kBatchBlock) {
+      Flush(block, out);
+      unflushed = true;
+    }
   }
   Flush(block, out);
   return status;

@@ -5,8 +5,10 @@
 // character is `#`, and hands every other line to a converter, which appends
 // the line's record to the output block or says what is wrong with it. Records
 // keep the input order. The output is written to the stream in blocks of at
-// least kBatchBlock bytes (and once at the end); a rejected line gets one
-// message on the error stream with its line number and no record.
+// least kBatchBlock bytes, and whatever is held back before each read of the
+// input (so that a slow producer gets each record once its line is complete),
+// and at the end; a rejected line gets one message on the error stream with
+// its line number and no record.
 //
 //   input line 3 "2005 481530.5x"  ->  "tolmerand: line 3: ...reason...\n" on err
 //

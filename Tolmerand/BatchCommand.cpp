@@ -9,7 +9,7 @@
 #include <functional>
 #include <ostream>
 #include <span>
-#include <streambuf>
+#include <sstream>
 
 #include "Tolmerand/Batch.h"
 #include "Tolmerand/EpochRecord.h"
@@ -17,33 +17,21 @@
 namespace tolmerand {
 namespace {
 
-// A stream buffer that appends to a string: the record writers write into
-// the batch's output block.
-class AppendBuf : public std::streambuf {
- public:
-  void Target(std::string* s) { target_ = s; }
-
- protected:
-  int_type overflow(int_type c) override {
-    if (!traits_type::eq_int_type(c, traits_type::eof()))
-      target_->push_back(traits_type::to_char_type(c));
-    return traits_type::not_eof(c);
-  }
-  std::streamsize xsputn(const char* s, std::streamsize n) override {
-    target_->append(s, static_cast<std::size_t>(n));
-    return n;
-  }
-
- private:
-  std::string* target_ = nullptr;
-};
-
-constexpr std::string_view kBlanks = " \t";
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view Trim(std::string_view s) {
-  const std::size_t first = s.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
+  std::size_t first = 0;
+  std::size_t end = s.size();
+  while (first < end && IsBlank(s[first])) ++first;
+  while (end > first && IsBlank(s[end - 1])) --end;
+  return s.substr(first, end - first);
+}
+
+// Length of the leading run of non-blanks of `s`.
+std::size_t WordEnd(std::string_view s) {
+  std::size_t end = 0;
+  while (end < s.size() && !IsBlank(s[end])) ++end;
+  return end;
 }
 
 // Splits at runs of blanks and tabs into `parts`; `count` is the number of
@@ -53,7 +41,7 @@ void Split(std::string_view s, std::array<std::string_view, 4>& parts, std::size
   for (;;) {
     s = Trim(s);
     if (s.empty()) return;
-    const std::size_t end = std::min(s.find_first_of(kBlanks), s.size());
+    const std::size_t end = WordEnd(s);
     if (count < parts.size()) parts[count] = s.substr(0, end);
     ++count;
     s.remove_prefix(end);
@@ -62,42 +50,43 @@ void Split(std::string_view s, std::array<std::string_view, 4>& parts, std::size
 
 std::string Values(std::size_t n) { return n == 1 ? "1 value" : std::to_string(n) + " values"; }
 
-// The CSV row as "key=value" pairs, "-" for an empty field.
-void CsvToText(std::string_view row, std::string& out) {
-  std::size_t key = 0;
-  for (;;) {
-    const std::size_t comma = row.find(',');
-    const std::string_view value = row.substr(0, comma);
-    if (key > 0) out += ' ';
-    out += kRecordKeys[key];
-    out += '=';
-    if (value.empty())
-      out += '-';
-    else
-      out += value;
-    ++key;
-    if (comma == std::string_view::npos || key == kRecordFields) break;
-    row.remove_prefix(comma + 1);
-  }
-  out += '\n';
-}
-
 // Converts one line into `out` (a record and its line end) or sets `error`.
 class LineConverter {
  public:
   LineConverter(const BatchOptions& options, const LeapSecondList& leaps)
-      : options_(options), leaps_(leaps), stream_(&buf_) {}
+      : options_(options), leaps_(leaps) {}
   bool operator()(std::string_view line, std::string& out, std::string& error);
 
  private:
+  // The epoch of a line, or false and the reason in `error`.
+  bool Read(std::string_view line, GpsTime& epoch, std::string& error);
+
   const BatchOptions& options_;
   const LeapSecondList& leaps_;
-  AppendBuf buf_;
-  std::ostream stream_;
-  std::string row_;  // a CSV row on its way to the text summary
 };
 
 bool LineConverter::operator()(std::string_view line, std::string& out, std::string& error) {
+  GpsTime epoch{};
+  // The plain "WEEK SOW" lines of a week form take the short way.
+  if (!(options_.form && ParsePlainWeekLine(*options_.form, line, epoch)) &&
+      !Read(line, epoch, error))
+    return false;
+  const EpochRecord record = ComputeRecord(epoch, leaps_);
+  switch (options_.output) {
+    case BatchOutput::kText:
+      AppendSummaryRecord(out, record);
+      break;
+    case BatchOutput::kCsv:
+      AppendCsvRecord(out, record);
+      break;
+    case BatchOutput::kJson:
+      AppendJsonRecord(out, record);
+      break;
+  }
+  return true;
+}
+
+bool LineConverter::Read(std::string_view line, GpsTime& epoch, std::string& error) {
   const BatchOptions& options = options_;
   const LeapSecondList& leaps = leaps_;
   std::string_view rest = Trim(line);
@@ -105,7 +94,7 @@ bool LineConverter::operator()(std::string_view line, std::string& out, std::str
   if (options.form) {
     form = *options.form;
   } else {
-    const std::size_t end = std::min(rest.find_first_of(kBlanks), rest.size());
+    const std::size_t end = WordEnd(rest);
     const std::string_view name = rest.substr(0, end);
     const std::optional<InputForm> named = InputFormFromName(name);
     if (!named || *named == InputForm::kNow) {
@@ -136,25 +125,8 @@ bool LineConverter::operator()(std::string_view line, std::string& out, std::str
         .append(std::to_string(count));
     return false;
   }
-  GpsTime epoch{};
-  if (!ParseEpoch(form, std::span<const std::string_view>(values.data(), count), options.utc, leaps,
-                  epoch, error))
-    return false;
-  const EpochRecord record = ComputeRecord(epoch, leaps);
-  if (options.output == BatchOutput::kText) {
-    row_.clear();
-    buf_.Target(&row_);
-    WriteCsvRecord(stream_, record);
-    if (!row_.empty() && row_.back() == '\n') row_.pop_back();
-    CsvToText(row_, out);
-    return true;
-  }
-  buf_.Target(&out);
-  if (options.output == BatchOutput::kCsv)
-    WriteCsvRecord(stream_, record);
-  else
-    WriteJsonRecord(stream_, record);
-  return true;
+  return ParseEpoch(form, std::span<const std::string_view>(values.data(), count), options.utc,
+                    leaps, epoch, error);
 }
 
 }  // namespace
@@ -179,10 +151,9 @@ int RunBatchCommand(const BatchOptions& options, const LeapSecondList& leaps, st
   }
   std::string header;
   if (options.output == BatchOutput::kCsv) {
-    AppendBuf buf;
-    buf.Target(&header);
-    std::ostream stream(&buf);
+    std::ostringstream stream;
     WriteCsvHeader(stream);
+    header = stream.str();
   }
   LineConverter convert(options, leaps);
   const int status = RunBatch(fd, name, std::ref(convert), header, out, err);

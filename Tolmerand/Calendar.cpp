@@ -10,6 +10,7 @@
 #include <ostream>
 #include <vector>
 
+#include "Tolmerand/EpochInput.h"
 #include "gdata/TimeConverse.h"
 
 namespace tolmerand {
@@ -200,7 +201,7 @@ std::optional<CalendarRequest> ParseCalendarRequest(std::string_view text, std::
   const std::string_view year_text = text.substr(0, dash);
   const std::string_view month_text =
       dash == std::string_view::npos ? std::string_view() : text.substr(dash + 1);
-  const std::string shown(text);
+  const std::string shown = Printable(text);  // a message stays on its line
   if (year_text.size() != 4 || !AllDigits(year_text) ||
       (dash != std::string_view::npos &&
        (month_text.empty() || month_text.size() > 2 || !AllDigits(month_text)))) {

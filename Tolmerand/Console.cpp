@@ -221,9 +221,7 @@ InputBuffer::int_type InputBuffer::underflow() {
 
 OutputBuffer::OutputBuffer(int fd) : fd_(fd) { setp(buffer_, buffer_ + sizeof buffer_); }
 
-bool OutputBuffer::Drain() {
-  const char* p = pbase();
-  auto left = static_cast<std::size_t>(pptr() - pbase());
+bool OutputBuffer::WriteAll(const char* p, std::size_t left) {
   while (left > 0 && error_ == 0) {
     const ssize_t n = write(fd_, p, left);
     if (n > 0) {
@@ -235,6 +233,11 @@ bool OutputBuffer::Drain() {
       error_ = EIO;
     }
   }
+  return error_ == 0;
+}
+
+bool OutputBuffer::Drain() {
+  WriteAll(pbase(), static_cast<std::size_t>(pptr() - pbase()));
   setp(buffer_, buffer_ + sizeof buffer_);
   return error_ == 0;
 }
@@ -253,6 +256,10 @@ std::streamsize OutputBuffer::xsputn(const char* text, std::streamsize n) {
     char* const p = pptr();
     for (std::streamsize i = 0; i < n; ++i) p[i] = text[i];
     pbump(static_cast<int>(n));
+    return n;
+  }
+  if (n >= static_cast<std::streamsize>(sizeof buffer_)) {  // a block: written as it is
+    if (!Drain() || !WriteAll(text, static_cast<std::size_t>(n))) return 0;
     return n;
   }
   std::streamsize done = 0;

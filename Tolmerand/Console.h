@@ -146,6 +146,7 @@ class OutputBuffer final : public std::streambuf {
 
  private:
   bool Drain();
+  bool WriteAll(const char* p, std::size_t size);  // false once a write has failed
 
   int fd_;
   int error_ = 0;

@@ -79,8 +79,21 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 struct Decimal {
   bool negative = false;
   std::int64_t whole = 0;
-  long double fraction = 0;  // [0, 1)
+  long double fraction = 0;           // [0, 1)
+  std::uint64_t fraction_digits = 0;  // the first 19 digits after the point, as an integer
+  std::size_t fraction_count = 0;     // digits after the point
 };
+
+constexpr std::array<std::int64_t, 10> kPowersOf10{
+    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+
+// The fraction in nanoseconds, rounded to the nearest: exact integers for up
+// to 9 decimals (where the long double product rounds to the same value).
+std::int64_t FractionNanos(const Decimal& d) {
+  if (d.fraction_count <= 9)
+    return static_cast<std::int64_t>(d.fraction_digits) * kPowersOf10[9 - d.fraction_count];
+  return std::llround(d.fraction * static_cast<long double>(kNanosPerSecond));
+}
 
 bool ScanDecimal(std::string_view s, bool allow_sign, Decimal& d) {
   std::size_t i = 0;
@@ -95,13 +108,16 @@ bool ScanDecimal(std::string_view s, bool allow_sign, Decimal& d) {
     ++i;
     std::uint64_t f = 0;
     long double scale = 1;
-    for (std::size_t k = 0; i < s.size() && IsDigit(s[i]); ++i, ++k, ++digits) {
+    std::size_t k = 0;
+    for (; i < s.size() && IsDigit(s[i]); ++i, ++k, ++digits) {
       if (k < 19) {  // digits beyond 1e-19 do not change a long double fraction
         f = f * 10 + static_cast<std::uint64_t>(s[i] - '0');
         scale *= 10;
       }
     }
     d.fraction = static_cast<long double>(f) / scale;
+    d.fraction_digits = f;
+    d.fraction_count = k;
   }
   return digits > 0 && i == s.size();
 }
@@ -294,6 +310,20 @@ std::string ReadJd(std::string_view s, Read& r) {
   return {};
 }
 
+// A week numbering: its name in messages, the MJD of its week 0 and the
+// start of week 0 in nanoseconds from the GPS epoch.
+struct Numbering {
+  const char* what;
+  std::int32_t epoch_mjd;
+  std::int64_t week0;
+};
+constexpr Numbering kGpsWeeks{"GPS", kMjdGpsEpoch, 0};
+constexpr Numbering kGalWeeks{"Galileo", kMjdGstEpoch,
+                              (kMjdGstEpoch - kMjdGpsEpoch) * kNanosPerDay};
+constexpr Numbering kBdsWeeks{
+    "BeiDou", kMjdBdtEpoch,
+    (kMjdBdtEpoch - kMjdGpsEpoch) * kNanosPerDay + kGpsMinusBdtSeconds* kNanosPerSecond};
+
 // "WEEK SOW" of the numbering named `what`, week 0 at `week0` (nanoseconds
 // from the GPS epoch), into GPS time.
 std::string ReadWeek(std::string_view week_text, std::string_view sow_text, const char* what,
@@ -310,9 +340,19 @@ std::string ReadWeek(std::string_view week_text, std::string_view sow_text, cons
     return "second of week '" + std::string(sow_text) + "' not a number";
   if (d.negative || d.whole >= 604800)
     return "second of week " + std::string(sow_text) + " outside [0, 604800)";
-  r.nanos = week0 + week * kNanosPerWeek + d.whole * kNanosPerSecond +
-            std::llround(d.fraction * static_cast<long double>(kNanosPerSecond));
+  r.nanos = week0 + week * kNanosPerWeek + d.whole * kNanosPerSecond + FractionNanos(d);
   return {};
+}
+
+const Numbering& NumberingOf(InputForm form) {
+  return form == InputForm::kGal ? kGalWeeks : form == InputForm::kBds ? kBdsWeeks : kGpsWeeks;
+}
+
+// Up to `max` decimal digits from `s[i]` on into `v`; the number of digits read.
+std::size_t Digits(std::string_view s, std::size_t& i, std::size_t max, std::int64_t& v) {
+  const std::size_t start = i;
+  while (i < s.size() && i - start < max && IsDigit(s[i])) v = v * 10 + (s[i++] - '0');
+  return i - start;
 }
 
 std::string ReadUnix(std::string_view s, const LeapSecondList& leaps, Read& r) {
@@ -326,8 +366,7 @@ std::string ReadUnix(std::string_view s, const LeapSecondList& leaps, Read& r) {
                             (leaps.empty() ? std::string("?") : DateText(leaps[0].mjd)) +
                             " (where UTC with leap seconds begins) to 2199-12-31";
   if (d.whole > end) return range;
-  std::int64_t n = d.whole * kNanosPerSecond +
-                   std::llround(d.fraction * static_cast<long double>(kNanosPerSecond));
+  std::int64_t n = d.whole * kNanosPerSecond + FractionNanos(d);
   if (d.negative) n = -n;
   if (n < first * kNanosPerSecond || n >= end * kNanosPerSecond) return range;
   r.is_civil = true;
@@ -412,6 +451,30 @@ std::string Printable(std::string_view text) {
   return s;
 }
 
+bool ParsePlainWeekLine(InputForm form, std::string_view line, GpsTime& epoch) {
+  if (form != InputForm::kGps && form != InputForm::kGal && form != InputForm::kBds) return false;
+  const Numbering& n = NumberingOf(form);
+  std::int64_t week = 0, whole = 0, fraction = 0;
+  std::size_t i = 0;
+  if (Digits(line, i, 5, week) == 0 || i == line.size() || line[i++] != ' ') return false;
+  if (Digits(line, i, 6, whole) == 0) return false;
+  std::size_t decimals = 0;
+  if (i < line.size() && line[i] == '.') {
+    ++i;
+    decimals = Digits(line, i, 9, fraction);
+  }
+  if (i != line.size()) return false;
+  if (week > (kMjdLastDay - n.epoch_mjd) / 7 || whole >= 604800) return false;
+  // The values of the general reading (ReadWeek, then the rounding to the
+  // millisecond in ParseEpoch), all counts non-negative.
+  const std::int64_t nanos = n.week0 + week * kNanosPerWeek + whole * kNanosPerSecond +
+                             fraction * kPowersOf10[9 - decimals];
+  const GpsTime rounded{(nanos + kNanosPerMilli / 2) / kNanosPerMilli * kNanosPerMilli};
+  if (!IsValid(rounded)) return false;
+  epoch = rounded;
+  return true;
+}
+
 std::optional<InputForm> InputFormFromName(std::string_view name) {
   for (const FormInfo& f : kForms)
     if (f.name == name) return f.form;
@@ -456,17 +519,12 @@ bool ParseEpoch(InputForm form, std::span<const std::string_view> values, bool u
       why = ReadJd(values[0], r);
       break;
     case InputForm::kGps:
-      why = ReadWeek(values[0], values[1], "GPS", kMjdGpsEpoch, 0, r);
-      break;
     case InputForm::kGal:
-      why = ReadWeek(values[0], values[1], "Galileo", kMjdGstEpoch,
-                     (kMjdGstEpoch - kMjdGpsEpoch) * kNanosPerDay, r);
+    case InputForm::kBds: {
+      const Numbering& n = NumberingOf(form);
+      why = ReadWeek(values[0], values[1], n.what, n.epoch_mjd, n.week0, r);
       break;
-    case InputForm::kBds:
-      why = ReadWeek(
-          values[0], values[1], "BeiDou", kMjdBdtEpoch,
-          (kMjdBdtEpoch - kMjdGpsEpoch) * kNanosPerDay + kGpsMinusBdtSeconds * kNanosPerSecond, r);
-      break;
+    }
     case InputForm::kUnix:
       why = ReadUnix(values[0], leaps, r);
       break;

@@ -77,6 +77,16 @@ bool InputFormTakesUtc(InputForm form);
 bool ParseEpoch(InputForm form, std::span<const std::string_view> values, bool utc,
                 const LeapSecondList& leaps, GpsTime& epoch, std::string& error);
 
+// The epoch of a line "WEEK SOW" of a week form (--gps, --gal, --bds) in
+// its plainest spelling: the week in up to 5 digits, one blank, the second of
+// week in up to 6 digits with up to 9 decimals after an optional point, both
+// in range. True and `epoch` set, the value ParseEpoch gives for the two
+// values; false for every other line (and every other form), which
+// ParseEpoch then reads or explains.
+//   ParsePlainWeekLine(InputForm::kGps, "2005 481530.5", t);   // true
+//   ParsePlainWeekLine(InputForm::kGps, "2005  481530.5", t);  // false: two blanks
+bool ParsePlainWeekLine(InputForm form, std::string_view line, GpsTime& epoch);
+
 // `text` with every control character and DEL written as \xNN, so that a
 // message quoting a value stays on one line.
 std::string Printable(std::string_view text);

@@ -2,6 +2,9 @@
 
 #include <cstring>
 #include <ostream>
+#include <string>
+
+#include "gdata/detail/DigitPairs.h"
 
 namespace tolmerand {
 
@@ -10,19 +13,7 @@ namespace {
 constexpr std::int64_t kNanosPerMilli = 1000000;
 constexpr std::int64_t kMillisPerDay = 86400000;
 
-constexpr std::array<const char*, 7> kWeekdays{"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                               "Thursday", "Friday", "Saturday"};
-
 enum class Kind { kString, kNumber, kBool };
-
-// One field as text, with its JSON kind; `present` false for a missing quantity.
-struct Field {
-  std::array<char, 40> text;
-  std::size_t size;
-  Kind kind;
-  bool present;
-};
-using Fields = std::array<Field, kRecordFields>;
 
 // Index of each key in kRecordKeys.
 enum Key : std::size_t {
@@ -64,117 +55,173 @@ constexpr bool KeysShort() {
 }
 static_assert(KeysShort());
 
-// Appends to one field's text. The text is written through a cursor of its
-// own (a char store could alias the field's size) and its size set when the
-// builder goes, at the end of its full expression.
-class Text {
+using detail::kDigitPairs;
+
+// Writes field texts through a cursor. Every field is digits, letters, '-',
+// ':', 'T' and '.': nothing in it needs quoting in CSV or escaping in JSON.
+class Out {
  public:
-  explicit Text(Field& f, Kind kind) : f_(f), p_(f.text.data()) {
-    f_.kind = kind;
-    f_.present = true;
-  }
-  ~Text() { f_.size = static_cast<std::size_t>(p_ - f_.text.data()); }
-  Text(const Text&) = delete;
-  Text& operator=(const Text&) = delete;
-  Text& Chars(const char* s) {
-    while (*s) *p_++ = *s++;
+  explicit Out(char* p) : p_(p) {}
+  char* end() const { return p_; }
+  Out& Chars(std::string_view s) {
+    std::memcpy(p_, s.data(), s.size());
+    p_ += s.size();
     return *this;
   }
-  Text& Char(char c) {
+  // A NUL-terminated text in a small array, copied whole and counted from the end.
+  template <std::size_t N>
+  Out& Text(const std::array<char, N>& a) {
+    std::memcpy(p_, a.data(), N);
+    std::size_t n = N;
+    while (n > 0 && a[n - 1] == '\0') --n;
+    p_ += n;
+    return *this;
+  }
+  Out& Char(char c) {
     *p_++ = c;
     return *this;
   }
+  // Two digits of `v`, [0, 99].
+  Out& Two(std::uint32_t v) {
+    std::memcpy(p_, &kDigitPairs[2 * v], 2);
+    p_ += 2;
+    return *this;
+  }
+  // Exactly W digits of `v`, leading zeros. Contract: v < 10^W.
+  template <int W>
+  Out& Fixed(std::uint32_t v) {
+    for (int i = W - 2; i >= 0; i -= 2) {
+      std::memcpy(p_ + i, &kDigitPairs[2 * (v % 100)], 2);
+      v /= 100;
+    }
+    if constexpr (W % 2 == 1) p_[0] = static_cast<char>('0' + v);
+    p_ += W;
+    return *this;
+  }
+  // `v` in decimal.
+  Out& Int(std::int64_t v) {
+    if (v >= 0) return Uint(static_cast<std::uint64_t>(v));
+    *p_++ = '-';
+    return Uint(0 - static_cast<std::uint64_t>(v));
+  }
   // `v` in decimal, at least `width` digits with leading zeros.
-  Text& Int(std::int64_t v, int width = 1) {
+  Out& Int(std::int64_t v, int width) {
     std::uint64_t u = static_cast<std::uint64_t>(v);
     if (v < 0) {
       *p_++ = '-';
       u = 0 - u;
     }
-    char digits[20];
-    int n = 0;
-    do {
-      digits[n++] = static_cast<char>('0' + u % 10);
-      u /= 10;
-    } while (u > 0);
-    for (int i = n; i < width; ++i) *p_++ = '0';
-    while (n > 0) *p_++ = digits[--n];
+    for (std::uint64_t t = 10; width > 1 && u < t; t *= 10, --width) *p_++ = '0';
+    return Uint(u);
+  }
+  // `u` in decimal, no leading zeros.
+  Out& Uint(std::uint64_t u) {
+    if (u <= 0xffffffff) return U32(static_cast<std::uint32_t>(u));
+    Uint(u / 100000000);
+    return Fixed<8>(static_cast<std::uint32_t>(u % 100000000));
+  }
+  Out& U32(std::uint32_t v) {
+    const int n = v < 100          ? (v < 10 ? 1 : 2)
+                  : v < 10000      ? (v < 1000 ? 3 : 4)
+                  : v < 1000000    ? (v < 100000 ? 5 : 6)
+                  : v < 1000000000 ? (v < 10000000    ? 7
+                                      : v < 100000000 ? 8
+                                                      : 9)
+                                   : 10;  // digits of v
+    char* q = p_ + n;
+    p_ = q;
+    while (v >= 100) {
+      q -= 2;
+      std::memcpy(q, &kDigitPairs[2 * (v % 100)], 2);
+      v /= 100;
+    }
+    if (v >= 10)
+      std::memcpy(q - 2, &kDigitPairs[2 * v], 2);
+    else
+      q[-1] = static_cast<char>('0' + v);
     return *this;
   }
   // Milliseconds as seconds with 3 decimals. Contract: ms >= 0.
-  Text& Millis(std::int64_t ms) { return Int(ms / 1000).Char('.').Int(ms % 1000, 3); }
-  // ISO 8601 calendar time with milliseconds.
-  Text& Iso(const CivilTime& c) {
-    const std::int64_t ms = c.nanos / kNanosPerMilli;  // [0, 61000)
-    if (c.year < 1000 || c.year > 9999) {
-      Int(c.year, 4);
-    } else {
-      Two(static_cast<std::uint32_t>(c.year) / 100);
-      Two(static_cast<std::uint32_t>(c.year) % 100);
-    }
-    Char('-').Two(c.month).Char('-').Two(c.day).Char('T').Two(c.hour).Char(':').Two(c.minute);
-    const auto milli = static_cast<std::uint32_t>(ms % 1000);  // [0, 999]
-    return Char(':')
-        .Two(static_cast<std::uint32_t>(ms / 1000))
-        .Char('.')
-        .Two(milli / 10)
-        .Char(static_cast<char>('0' + milli % 10));
+  Out& Millis(std::int64_t ms) {
+    const auto u = static_cast<std::uint64_t>(ms);
+    return Uint(u / 1000).Char('.').Fixed<3>(static_cast<std::uint32_t>(u % 1000));
   }
-  // Two digits of `v`, [0, 99].
-  Text& Two(std::uint32_t v) {
-    p_[0] = static_cast<char>('0' + v / 10);
-    p_[1] = static_cast<char>('0' + v % 10);
-    p_ += 2;
-    return *this;
+  // ISO 8601 calendar time with milliseconds.
+  Out& Iso(const CivilTime& c) {
+    const auto ms = static_cast<std::uint32_t>(c.nanos / kNanosPerMilli);  // [0, 61000)
+    if (c.year < 1000 || c.year > 9999)
+      Int(c.year, 4);
+    else
+      Fixed<4>(static_cast<std::uint32_t>(c.year));
+    Char('-').Two(c.month).Char('-').Two(c.day).Char('T').Two(c.hour).Char(':').Two(c.minute);
+    return Char(':').Two(ms / 1000).Char('.').Fixed<3>(ms % 1000);
   }
   // Whole days and a fraction of `ms_of_day` in [0, 86400000), with 9 decimals.
-  Text& DayFraction(std::int64_t day, std::int64_t ms_of_day) {
+  Out& DayFraction(std::int64_t day, std::int64_t ms_of_day) {
     // round(ms * 1e9 / 86400000) = round(ms * 10000 / 864), exactly in integers.
     std::int64_t nano_days = (ms_of_day * 20000 + 864) / 1728;  // [0, 1e9]
     if (nano_days == 1000000000) {
       ++day;
       nano_days = 0;
     }
-    return Int(day).Char('.').Int(nano_days, 9);
+    return Int(day).Char('.').Fixed<9>(Low(nano_days));
   }
 
  private:
-  Field& f_;
+  // A value known to lie in [0, 2^32).
+  static std::uint32_t Low(std::int64_t v) { return static_cast<std::uint32_t>(v); }
+
   char* p_;
 };
 
-void Missing(Field& f, Kind kind) {
-  f.size = 0;
-  f.kind = kind;
-  f.present = false;
+// The fractional part of the decimal year, `num` of `den` milliseconds
+// ([0, den)), with 10 decimals after `year`. kDays is the length of the year.
+template <std::int64_t kDays>
+void DecimalYear(Out& o, std::int64_t year, std::int64_t num) {
+  constexpr std::int64_t den = kDays * kMillisPerDay;
+  // num * 1e10 / den rounded, in two exact integer steps (num * 1e10 exceeds
+  // 64 bits): five decimals, then five more from the remainder.
+  std::int64_t q1 = num * 100000 / den;  // [0, 99999]
+  const std::int64_t rem = num * 100000 - q1 * den;
+  std::int64_t q2 = (rem * 200000 + den) / (2 * den);  // [0, 100000]
+  if (q2 == 100000) {
+    ++q1;
+    q2 = 0;
+  }
+  if (q1 == 100000) {
+    ++year;
+    q1 = 0;
+  }
+  o.Int(year)
+      .Char('.')
+      .Fixed<5>(static_cast<std::uint32_t>(q1))
+      .Fixed<5>(static_cast<std::uint32_t>(q2));
 }
 
-void FormatFields(const EpochRecord& r, Fields& f) {
+constexpr std::array<std::array<char, 10>, 7> kWeekdayNames{
+    {{"Sunday"}, {"Monday"}, {"Tuesday"}, {"Wednesday"}, {"Thursday"}, {"Friday"}, {"Saturday"}}};
+
+// Formats every field of `r`, in key order, into `sink`: for each key either
+// sink.Put<key, kind>(write), where write(Out&) writes the field's text, or
+// sink.Missing<key, kind>() for a quantity that does not exist at the epoch.
+// The one definition of the fields' texts, for every output format.
+template <class Sink>
+void Format(const EpochRecord& r, Sink& s) {
   const std::int64_t ms_of_day = r.nanos_of_day / kNanosPerMilli;
-  Text(f[kGpsTime], Kind::kString).Iso(r.gps);
-  Text(f[kWeekday], Kind::kString).Chars(kWeekdays[r.weekday]);
-  Text(f[kDayOfYear], Kind::kNumber).Int(r.day_of_year);
-  Text(f[kSecondOfDay], Kind::kNumber).Millis(ms_of_day);
-  {
+  s.template Put<kGpsTime, Kind::kString>([&](Out& o) { o.Iso(r.gps); });
+  s.template Put<kWeekday, Kind::kString>([&](Out& o) { o.Text(kWeekdayNames[r.weekday]); });
+  s.template Put<kDayOfYear, Kind::kNumber>([&](Out& o) { o.Int(r.day_of_year); });
+  s.template Put<kSecondOfDay, Kind::kNumber>([&](Out& o) { o.Millis(ms_of_day); });
+  s.template Put<kDecimalYear, Kind::kNumber>([&](Out& o) {
     // year + (day of year - 1 + day fraction) / days of the year, 10 decimals.
-    const std::int64_t days_in_year =
-        civil2mjd(r.gps.year + 1, 1, 1) - civil2mjd(r.gps.year, 1, 1);  // [365, 366]
     const std::int64_t num = (r.day_of_year - 1) * kMillisPerDay + ms_of_day;
-    const std::int64_t den = days_in_year * kMillisPerDay;
-    // num * 1e10 / den rounded, in two exact integer steps (num * 1e10 exceeds 64 bits).
-    const std::int64_t q1 = num * 100000 / den;  // [0, 99999]
-    const std::int64_t rem = num * 100000 - q1 * den;
-    const std::int64_t q2 = (rem * 200000 + den) / (2 * den);  // [0, 100000]
-    std::int64_t frac = q1 * 100000 + q2;
-    std::int64_t year = r.gps.year;
-    if (frac == 10000000000) {
-      ++year;
-      frac = 0;
-    }
-    Text(f[kDecimalYear], Kind::kNumber).Int(year).Char('.').Int(frac, 10);
-  }
-  Text(f[kMjd], Kind::kNumber).DayFraction(r.mjd_day, ms_of_day);
-  {
+    if (civil2mjd(r.gps.year + 1, 1, 1) - civil2mjd(r.gps.year, 1, 1) == 366)
+      DecimalYear<366>(o, r.gps.year, num);
+    else
+      DecimalYear<365>(o, r.gps.year, num);
+  });
+  s.template Put<kMjd, Kind::kNumber>([&](Out& o) { o.DayFraction(r.mjd_day, ms_of_day); });
+  s.template Put<kJd, Kind::kNumber>([&](Out& o) {
     // JD = MJD + 2400000.5: half a day later on the day count.
     std::int64_t day = r.mjd_day + 2400000;
     std::int64_t ms = ms_of_day + kMillisPerDay / 2;
@@ -182,78 +229,213 @@ void FormatFields(const EpochRecord& r, Fields& f) {
       ++day;
       ms -= kMillisPerDay;
     }
-    Text(f[kJd], Kind::kNumber).DayFraction(day, ms);
-  }
+    o.DayFraction(day, ms);
+  });
   if (r.has_gps_week) {
     const std::int64_t ms = r.gps_week.nanos / kNanosPerMilli;
-    Text(f[kGpsWeek], Kind::kNumber).Int(r.gps_week.week);
-    Text(f[kGpsDayOfWeek], Kind::kNumber).Int(ms / kMillisPerDay);
-    Text(f[kGpsSecondOfWeek], Kind::kNumber).Millis(ms);
-    Text(f[kGpsWeek10], Kind::kNumber).Int(r.gps_week10.week10);
-    Text(f[kGpsRollovers], Kind::kNumber).Int(r.gps_week10.rollovers);
-    Text(f[kIgsWwwwd], Kind::kString).Chars(r.igs_wwwwd.data());
+    s.template Put<kGpsWeek, Kind::kNumber>([&](Out& o) { o.Int(r.gps_week.week); });
+    s.template Put<kGpsDayOfWeek, Kind::kNumber>([&](Out& o) { o.Int(ms / kMillisPerDay); });
+    s.template Put<kGpsSecondOfWeek, Kind::kNumber>([&](Out& o) { o.Millis(ms); });
+    s.template Put<kGpsWeek10, Kind::kNumber>([&](Out& o) { o.Int(r.gps_week10.week10); });
+    s.template Put<kGpsRollovers, Kind::kNumber>([&](Out& o) { o.Int(r.gps_week10.rollovers); });
   } else {
-    for (Key k : {kGpsWeek, kGpsDayOfWeek, kGpsSecondOfWeek, kGpsWeek10, kGpsRollovers})
-      Missing(f[k], Kind::kNumber);
-    Missing(f[kIgsWwwwd], Kind::kString);
+    s.template Missing<kGpsWeek, Kind::kNumber>();
+    s.template Missing<kGpsDayOfWeek, Kind::kNumber>();
+    s.template Missing<kGpsSecondOfWeek, Kind::kNumber>();
+    s.template Missing<kGpsWeek10, Kind::kNumber>();
+    s.template Missing<kGpsRollovers, Kind::kNumber>();
   }
   if (r.has_gal) {
-    Text(f[kGalWeek], Kind::kNumber).Int(r.gal_week.week);
-    Text(f[kGalSecondOfWeek], Kind::kNumber).Millis(r.gal_week.nanos / kNanosPerMilli);
+    s.template Put<kGalWeek, Kind::kNumber>([&](Out& o) { o.Int(r.gal_week.week); });
+    s.template Put<kGalSecondOfWeek, Kind::kNumber>(
+        [&](Out& o) { o.Millis(r.gal_week.nanos / kNanosPerMilli); });
   } else {
-    Missing(f[kGalWeek], Kind::kNumber);
-    Missing(f[kGalSecondOfWeek], Kind::kNumber);
+    s.template Missing<kGalWeek, Kind::kNumber>();
+    s.template Missing<kGalSecondOfWeek, Kind::kNumber>();
   }
   if (r.has_bds) {
-    Text(f[kBdsWeek], Kind::kNumber).Int(r.bds_week.week);
-    Text(f[kBdsSecondOfWeek], Kind::kNumber).Millis(r.bds_week.nanos / kNanosPerMilli);
+    s.template Put<kBdsWeek, Kind::kNumber>([&](Out& o) { o.Int(r.bds_week.week); });
+    s.template Put<kBdsSecondOfWeek, Kind::kNumber>(
+        [&](Out& o) { o.Millis(r.bds_week.nanos / kNanosPerMilli); });
   } else {
-    Missing(f[kBdsWeek], Kind::kNumber);
-    Missing(f[kBdsSecondOfWeek], Kind::kNumber);
+    s.template Missing<kBdsWeek, Kind::kNumber>();
+    s.template Missing<kBdsSecondOfWeek, Kind::kNumber>();
   }
   if (r.has_utc) {
-    Text(f[kGpsMinusUtc], Kind::kNumber).Int(r.utc.gps_minus_utc);
-    Text(f[kUtc], Kind::kString).Iso(r.utc.civil);
-    Text(f[kTai], Kind::kString).Iso(r.tai);
-    Text(f[kUtcProvisional], Kind::kBool).Chars(r.utc_provisional ? "true" : "false");
-    Text(f[kGlonassTime], Kind::kString).Iso(r.glonass);
-    Text(f[kGlonassN4], Kind::kNumber).Int(r.glonass_day.n4);
-    Text(f[kGlonassNt], Kind::kNumber).Int(r.glonass_day.nt);
-    Text(f[kUnix], Kind::kNumber).Millis(r.unix_nanos / kNanosPerMilli);
+    s.template Put<kGpsMinusUtc, Kind::kNumber>([&](Out& o) { o.Int(r.utc.gps_minus_utc); });
+    s.template Put<kUtc, Kind::kString>([&](Out& o) { o.Iso(r.utc.civil); });
+    s.template Put<kTai, Kind::kString>([&](Out& o) { o.Iso(r.tai); });
+    s.template Put<kUtcProvisional, Kind::kBool>(
+        [&](Out& o) { r.utc_provisional ? o.Chars("true") : o.Chars("false"); });
+    s.template Put<kGlonassTime, Kind::kString>([&](Out& o) { o.Iso(r.glonass); });
+    s.template Put<kGlonassN4, Kind::kNumber>([&](Out& o) { o.Int(r.glonass_day.n4); });
+    s.template Put<kGlonassNt, Kind::kNumber>([&](Out& o) { o.Int(r.glonass_day.nt); });
+    s.template Put<kUnix, Kind::kNumber>([&](Out& o) { o.Millis(r.unix_nanos / kNanosPerMilli); });
   } else {
-    for (Key k : {kGpsMinusUtc, kGlonassN4, kGlonassNt, kUnix}) Missing(f[k], Kind::kNumber);
-    for (Key k : {kUtc, kTai, kGlonassTime}) Missing(f[k], Kind::kString);
-    Missing(f[kUtcProvisional], Kind::kBool);
+    s.template Missing<kGpsMinusUtc, Kind::kNumber>();
+    s.template Missing<kUtc, Kind::kString>();
+    s.template Missing<kTai, Kind::kString>();
+    s.template Missing<kUtcProvisional, Kind::kBool>();
+    s.template Missing<kGlonassTime, Kind::kString>();
+    s.template Missing<kGlonassN4, Kind::kNumber>();
+    s.template Missing<kGlonassNt, Kind::kNumber>();
+    s.template Missing<kUnix, Kind::kNumber>();
   }
-  Text(f[kRinex2Day], Kind::kString).Chars(r.rinex2_day.data());
-  Text(f[kRinexLongStart], Kind::kString).Chars(r.rinex_long_start.data());
+  s.template Put<kRinex2Day, Kind::kString>([&](Out& o) { o.Text(r.rinex2_day); });
+  s.template Put<kRinexLongStart, Kind::kString>([&](Out& o) { o.Text(r.rinex_long_start); });
+  if (r.has_gps_week)
+    s.template Put<kIgsWwwwd, Kind::kString>([&](Out& o) { o.Text(r.igs_wwwwd); });
+  else
+    s.template Missing<kIgsWwwwd, Kind::kString>();
 }
+
+// The longest field text, and the room for one record in any format: every
+// key, its field, quotes and separators.
+constexpr std::size_t kMaxField = 40;
+constexpr std::size_t kMaxLine = kRecordFields * (32 + kMaxField + 8) + 4;
+
+// CSV: the fields separated by commas, empty when missing.
+class CsvSink {
+ public:
+  explicit CsvSink(char* p) : p_(p) {}
+  template <Key K, Kind, class Write>
+  void Put(const Write& write) {
+    Separate<K>();
+    Out o(p_);
+    write(o);
+    p_ = o.end();
+  }
+  template <Key K, Kind>
+  void Missing() {
+    Separate<K>();
+  }
+  char* Finish() {
+    *p_++ = '\n';
+    return p_;
+  }
+
+ private:
+  template <Key K>
+  void Separate() {
+    if constexpr (K > 0) *p_++ = ',';
+  }
+  char* p_;
+};
+
+// JSON: one object, "key":value, strings quoted, null when missing. The keys
+// are lower-case letters, digits and '_' (checked below): written as they are.
+class JsonSink {
+ public:
+  explicit JsonSink(char* p) : p_(p) { *p_++ = '{'; }
+  template <Key K, Kind kind, class Write>
+  void Put(const Write& write) {
+    KeyText<K>();
+    if constexpr (kind == Kind::kString) *p_++ = '"';
+    Out o(p_);
+    write(o);
+    p_ = o.end();
+    if constexpr (kind == Kind::kString) *p_++ = '"';
+  }
+  template <Key K, Kind>
+  void Missing() {
+    KeyText<K>();
+    std::memcpy(p_, "null", 4);
+    p_ += 4;
+  }
+  char* Finish() {
+    *p_++ = '}';
+    *p_++ = '\n';
+    return p_;
+  }
+
+ private:
+  template <Key K>
+  void KeyText() {
+    if constexpr (K > 0) *p_++ = ',';
+    *p_++ = '"';
+    std::memcpy(p_, kRecordKeys[K].data(), kRecordKeys[K].size());
+    p_ += kRecordKeys[K].size();
+    *p_++ = '"';
+    *p_++ = ':';
+  }
+  char* p_;
+};
+
+constexpr bool KeysPlain() {
+  for (std::string_view k : kRecordKeys)
+    for (const char c : k)
+      if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
+  return true;
+}
+static_assert(KeysPlain());
+
+// The one-line summary: key=value pairs separated by blanks, "-" when missing.
+class PairsSink {
+ public:
+  explicit PairsSink(char* p) : p_(p) {}
+  template <Key K, Kind, class Write>
+  void Put(const Write& write) {
+    KeyText<K>();
+    Out o(p_);
+    write(o);
+    p_ = o.end();
+  }
+  template <Key K, Kind>
+  void Missing() {
+    KeyText<K>();
+    *p_++ = '-';
+  }
+  char* Finish() {
+    *p_++ = '\n';
+    return p_;
+  }
+
+ private:
+  template <Key K>
+  void KeyText() {
+    if constexpr (K > 0) *p_++ = ' ';
+    std::memcpy(p_, kRecordKeys[K].data(), kRecordKeys[K].size());
+    p_ += kRecordKeys[K].size();
+    *p_++ = '=';
+  }
+  char* p_;
+};
+
+// Each field's text kept apart, for the text layout.
+struct Field {
+  std::array<char, kMaxField> text;
+  std::size_t size;
+  bool present;
+};
+using Fields = std::array<Field, kRecordFields>;
+
+class FieldsSink {
+ public:
+  explicit FieldsSink(Fields& f) : f_(f) {}
+  template <Key K, Kind, class Write>
+  void Put(const Write& write) {
+    Out o(f_[K].text.data());
+    write(o);
+    f_[K].size = static_cast<std::size_t>(o.end() - f_[K].text.data());
+    f_[K].present = true;
+  }
+  template <Key K, Kind>
+  void Missing() {
+    f_[K].size = 0;
+    f_[K].present = false;
+  }
+
+ private:
+  Fields& f_;
+};
 
 std::string_view View(const Field& f) { return {f.text.data(), f.size}; }
 
-// Appends a JSON string to `out`: quotes, and escapes for the quote, the
-// backslash and control characters. `out` holds at least 6 * s.size() + 2 more.
-char* PutJsonString(char* out, std::string_view s) {
-  *out++ = '"';
-  for (const char c : s) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      *out++ = '\\';
-      *out++ = c;
-    } else if (u < 0x20) {
-      constexpr char kHex[] = "0123456789abcdef";
-      for (const char e : {'\\', 'u', '0', '0', kHex[u >> 4], kHex[u & 15]}) *out++ = e;
-    } else {
-      *out++ = c;
-    }
-  }
-  *out++ = '"';
-  return out;
-}
-
-char* Put(char* out, std::string_view s) {
-  std::memcpy(out, s.data(), s.size());
-  return out + s.size();
+template <class Sink>
+std::size_t Line(const EpochRecord& r, char* line) {
+  Sink s(line);
+  Format(r, s);
+  return static_cast<std::size_t>(s.Finish() - line);
 }
 
 }  // namespace
@@ -301,47 +483,34 @@ void WriteCsvHeader(std::ostream& out) {
 }
 
 void WriteCsvRecord(std::ostream& out, const EpochRecord& r) {
-  Fields f;
-  FormatFields(r, f);
-  // Every field is digits, letters, '-', ':', 'T' and '.': nothing to quote.
-  char line[kRecordFields * 41];
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < kRecordFields; ++i) {
-    if (i > 0) line[n++] = ',';
-    std::memcpy(line + n, f[i].text.data(), f[i].size);
-    n += f[i].size;
-  }
-  line[n++] = '\n';
-  out.write(line, static_cast<std::streamsize>(n));
+  char line[kMaxLine];
+  out.write(line, static_cast<std::streamsize>(Line<CsvSink>(r, line)));
 }
 
 void WriteJsonRecord(std::ostream& out, const EpochRecord& r) {
-  Fields f;
-  FormatFields(r, f);
-  // Keys below 32 characters and fields of 40, each escaped to at most 6
-  // characters per character: the line fits.
-  char line[kRecordFields * (6 * (32 + 40) + 8) + 4];
-  char* p = line;
-  *p++ = '{';
-  for (std::size_t i = 0; i < kRecordFields; ++i) {
-    if (i > 0) *p++ = ',';
-    p = PutJsonString(p, kRecordKeys[i]);
-    *p++ = ':';
-    if (!f[i].present)
-      p = Put(p, "null");
-    else if (f[i].kind == Kind::kString)
-      p = PutJsonString(p, View(f[i]));
-    else
-      p = Put(p, View(f[i]));
-  }
-  *p++ = '}';
-  *p++ = '\n';
-  out.write(line, p - line);
+  char line[kMaxLine];
+  out.write(line, static_cast<std::streamsize>(Line<JsonSink>(r, line)));
+}
+
+void AppendCsvRecord(std::string& out, const EpochRecord& r) {
+  char line[kMaxLine];
+  out.append(line, Line<CsvSink>(r, line));
+}
+
+void AppendJsonRecord(std::string& out, const EpochRecord& r) {
+  char line[kMaxLine];
+  out.append(line, Line<JsonSink>(r, line));
+}
+
+void AppendSummaryRecord(std::string& out, const EpochRecord& r) {
+  char line[kMaxLine];
+  out.append(line, Line<PairsSink>(r, line));
 }
 
 void WriteTextRecord(std::ostream& out, const EpochRecord& r) {
   Fields f;
-  FormatFields(r, f);
+  FieldsSink sink(f);
+  Format(r, sink);
   auto v = [&](Key k) { return f[k].present ? View(f[k]) : std::string_view("-"); };
   auto label = [&](const char* l) {
     const std::size_t n = std::strlen(l);

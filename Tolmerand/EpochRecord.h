@@ -21,12 +21,14 @@
 //   WriteCsvRecord(std::cout, r);  // "2018-06-15T13:45:30.500,Friday,166,...,20055\n"
 //   WriteJsonRecord(std::cout, r); // {"gps_time":"2018-06-15T13:45:30.500",...}\n
 //   WriteTextRecord(std::cout, r); // 14 labelled lines
+//   AppendSummaryRecord(block, r); // "gps_time=2018-06-15T13:45:30.500 weekday=Friday ...\n"
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
+#include <string>
 #include <string_view>
 
 #include "gdata/LeapSecondList.h"
@@ -110,5 +112,12 @@ void WriteCsvRecord(std::ostream& out, const EpochRecord& r);
 void WriteJsonRecord(std::ostream& out, const EpochRecord& r);
 // The text layout: one labelled line per group, labels padded to one column.
 void WriteTextRecord(std::ostream& out, const EpochRecord& r);
+
+// The same CSV row and JSON line appended to `out` (a batch's output block),
+// and the one-line summary of the batch's text output: "key=value" pairs
+// separated by blanks, "-" for a missing field, then a line end.
+void AppendCsvRecord(std::string& out, const EpochRecord& r);
+void AppendJsonRecord(std::string& out, const EpochRecord& r);
+void AppendSummaryRecord(std::string& out, const EpochRecord& r);
 
 }  // namespace tolmerand

@@ -22,6 +22,7 @@ bool LineReader::Fill() {
     end_ -= begin_;
     begin_ = 0;
   }
+  if (before_read_) before_read_();
   for (;;) {
     const ssize_t n = read(fd_, buffer_.get() + end_, capacity_ - end_);
     if (n > 0) {

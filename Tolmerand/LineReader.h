@@ -18,8 +18,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 namespace tolmerand {
 
@@ -48,6 +50,11 @@ class LineReader {
   // errno of the failed read after kError.
   int error() const { return error_; }
 
+  // Called before every read of the input, i.e. whenever no whole line is
+  // left in the buffer: a caller that holds output back can write it there,
+  // before the program may wait for more input.
+  void BeforeRead(std::function<void()> call) { before_read_ = std::move(call); }
+
  private:
   bool Fill();  // reads once at end_; false at the end of input or on error
 
@@ -61,6 +68,7 @@ class LineReader {
   int error_ = 0;
   std::uint64_t number_ = 0;
   std::string_view text_;
+  std::function<void()> before_read_;
 };
 
 }  // namespace tolmerand

@@ -1,8 +1,9 @@
-// epoch_tour: the Tolmerand epoch library in five steps.
+// epoch_tour: the Tolmerand epoch library in six steps.
 //
 // One epoch of an observation session, 2018-06-15 13:45:30.5 GPS time, is
 // converted to MJD and to GPS week and second, shifted, written as the epoch
-// fields of RINEX and SP3 files, and moved to UTC with the leap-second table.
+// fields of RINEX and SP3 files, moved to UTC with the leap-second table, and
+// read on the other GNSS time scales and week numberings.
 //
 // Build it with the project (target epoch_tour), or on its own against an
 // installed package:
@@ -10,9 +11,12 @@
 //   cmake --build build-examples && ./build-examples/epoch_tour
 #include <cstdint>
 #include <iostream>
+#include <optional>
 
 #include "gdata/GPSws.h"
+#include "gdata/LeapSecondList.h"
 #include "gdata/TimeConverse.h"
+#include "gdata/TimeScale.h"
 #include "gdata/mjd.h"
 #include "gdata/ymdhms.h"
 
@@ -74,5 +78,24 @@ int main() {
   utc -= static_cast<long double>(leap);
   ymdhmsns::PrintFormat = ymdhmsns::YMDHMS;
   std::cout << "epoch in UTC   " << mjd2ymdhms(utc) << '\n';
+
+  // 6. Time scales and weeks (namespace tolmerand): one instant counted in
+  //    nanoseconds of GPS time, read on every scale. Nothing here ends the
+  //    process: a value outside its range comes back empty.
+  using namespace tolmerand;
+  const GpsTime t = *civil2gps({2018, 6, 15, 13, 45, 30500000000});
+  const WeekTime gal = gps2galweek(t);
+  const WeekTime bds = gps2bdsweek(t);
+  std::cout << "Galileo week   " << gal.week << ' ' << gal.nanos / 1000000 << " ms\n";
+  std::cout << "BeiDou week    " << bds.week << ' ' << bds.nanos / 1000000 << " ms\n";
+  const std::optional<UtcTime> u = gps2utc(t, LeapSecondList::BuiltIn());
+  std::cout << "UTC            " << u->civil.hour << ':' << u->civil.minute << " + "
+            << static_cast<double>(u->civil.nanos) / 1e9 << " s, GPS - UTC " << u->gps_minus_utc
+            << " s\n";
+  std::cout << "GLONASS N4/NT  " << civil2glonassDay({2018, 6, 15}).n4 << ' '
+            << civil2glonassDay({2018, 6, 15}).nt << '\n';
+  std::cout << "file names     " << civil2rinex2day(gps2civil(t)).data() << ' '
+            << civil2rinexLongStart(gps2civil(t)).data() << ' '
+            << gpsweek2igs(gps2gpsweek(t)).data() << '\n';
   return 0;
 }

@@ -89,9 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (nul == std::string::npos || args.size() == 8) break;
     start = nul + 1;
   }
-  // --leap-seconds (and its abbreviations) would read files of this machine.
+  // --leap-seconds and --batch (and their abbreviations) would read files of
+  // this machine or the fuzzer's own standard input.
   for (const std::string& a : args)
-    if (a.rfind("--l", 0) == 0) return 0;
+    if (a.rfind("--l", 0) == 0 || a.rfind("--ba", 0) == 0) return 0;
 
   const Outcome o = RunArgs(args, input);
   Check(o, input);

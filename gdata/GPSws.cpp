@@ -41,14 +41,6 @@ void WriteWeekAndDay(std::ostream& output, std::uint32_t week, std::uint32_t wda
 
 }  // namespace
 
-GPSws::GPSws() : week(0), second(0) {}
-
-GPSws::GPSws(std::uint16_t w, long double s) : week(w), second(tolmerand::detail::StoredSecond(s)) {
-  TestDatum();
-}
-
-GPSws::GPSws(const GPSws& dt) : week(dt.week), second(dt.second) { TestDatum(); }
-
 GPSws& GPSws::operator=(const GPSws& datum) {
   if (this == &datum) return *this;
   week = datum.week;
@@ -56,16 +48,6 @@ GPSws& GPSws::operator=(const GPSws& datum) {
   TestDatum();
   return *this;
 }
-
-void GPSws::Set(std::uint16_t w, long double s) {
-  week = w;
-  second = tolmerand::detail::StoredSecond(s);
-  TestDatum();
-}
-
-bool GPSws::TestWeek() const { return week < tcns::MAX_GPS_WEEK; }
-
-bool GPSws::TestSecond() const { return second >= 0 && second < tcns::SECWEEK; }
 
 void GPSws::TestDatum() const {
   if (!TestWeek()) ProgramError(kTestDatum, kWeekError);
@@ -78,7 +60,7 @@ void GPSws::SetWeek(std::uint16_t w) {
 }
 
 void GPSws::SetSecond(long double s) {
-  second = tolmerand::detail::StoredSecond(s);
+  second = tolmerand::StoredSecond(s);
   if (!TestSecond()) ProgramError("Function:   GPSws::SetSecond()", kSecondError);
 }
 
@@ -112,7 +94,7 @@ long double GPSws::GetDaySecond() const {
 
 std::istream& operator>>(std::istream& input, GPSws& datum) {
   input >> datum.week >> datum.second;
-  datum.second = tolmerand::detail::StoredSecond(datum.second);
+  datum.second = tolmerand::StoredSecond(datum.second);
   datum.TestDatum();
   return input;
 }

@@ -22,6 +22,8 @@
 #include <cstdint>
 #include <iosfwd>
 
+#include "gdata/TimeRules.h"
+
 // Print settings read by the text output at every call.
 namespace gpswsns {
 extern std::uint16_t NDecSecond;   // decimals of the seconds; 1
@@ -38,9 +40,9 @@ enum : std::uint16_t {
 class GPSws {
  public:
   // Construction. The default value, week 0 second 0, is not validated.
-  GPSws();
-  GPSws(std::uint16_t w, long double s);
-  GPSws(const GPSws& dt);
+  GPSws() : week(0), second(0) {}
+  GPSws(std::uint16_t w, long double s) : week(w), second(tolmerand::StoredSecond(s)) { Check(); }
+  GPSws(const GPSws& dt) : week(dt.week), second(dt.second) { Check(); }
   ~GPSws() = default;
 
   // Assignment; self-assignment does nothing.
@@ -49,7 +51,11 @@ class GPSws {
   // Setters. `SetWeek` and `SetSecond` store one field and check that field
   // only, reporting as "Function:   GPSws::SetWeek()" / "Function:   GPSws::SetSecond()"
   // with the week / second message.
-  void Set(std::uint16_t w, long double s);
+  void Set(std::uint16_t w, long double s) {
+    week = w;
+    second = tolmerand::StoredSecond(s);
+    Check();
+  }
   void SetWeek(std::uint16_t w);
   void SetSecond(long double s);
 
@@ -81,9 +87,14 @@ class GPSws {
   friend std::ostream& operator<<(std::ostream& output, const GPSws& datum);
 
  private:
-  bool TestWeek() const;
-  bool TestSecond() const;
+  bool TestWeek() const { return week < tcns::MAX_GPS_WEEK; }
+  bool TestSecond() const { return second >= 0 && second < tcns::SECWEEK; }
+  // Reports the first invalid field and ends the process; nothing when valid.
   void TestDatum() const;
+  // TestDatum, called only when a field is out of range.
+  void Check() const {
+    if (!(TestWeek() && TestSecond())) TestDatum();
+  }
 
   std::uint16_t week;
   long double second;

@@ -46,23 +46,30 @@ std::int32_t DayNumber(std::uint16_t year, std::uint16_t month, std::uint16_t md
 // rejects: 15353 to 15384 give January 1901 with a day of 0 or a day wrapped
 // to 65505..65535 (the DAY report), lower ones year 1900 and higher ones year
 // 2200 (the YEAR report).
-CalendarDate DayNumberToDate(std::int32_t n) {
+#if defined(__GNUC__)
+[[gnu::always_inline]]
+#endif
+inline CalendarDate
+DayNumberToDate(std::int32_t n) {
   if (n < tcns::JAN11901 - 32) return {tcns::MinYear, 1, 1};
   if (n > kLastCalendarDay) return {tcns::MaxYear, 1, 1};
   if (n < tcns::JAN11901) return {1901, 1, static_cast<std::uint16_t>(n - (tcns::JAN11901 - 1))};
-  // Hinnant's civil_from_days on days counted from 0000-03-01 (MJD 0 is day
-  // 678881 of that count), in unsigned arithmetic: every division is by a
-  // constant and compiles to a multiply and shifts.
+  // Neri and Schneider's calendar algorithm (Euclidean affine functions) on
+  // days counted from 0000-03-01 (MJD 0 is day 678881 of that count): each
+  // division is by a constant or by a power of two.
   const auto z = static_cast<std::uint32_t>(n) + 678881u;  // [694266, 803473]
-  const std::uint32_t era = z / 146097;                    // [4, 5]
-  const std::uint32_t doe = z - era * 146097;              // [0, 146096]
-  const std::uint32_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;  // [0, 399]
-  const std::uint32_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);    // [0, 365], from March 1
-  const std::uint32_t mp = (5 * doy + 2) / 153;                         // [0, 11], March = 0
-  const std::uint32_t mday = doy - (153 * mp + 2) / 5 + 1;              // [1, 31]
-  const std::uint32_t month = mp < 10 ? mp + 3 : mp - 9;                // [1, 12]
-  const std::uint32_t year = era * 400 + yoe + (month <= 2 ? 1u : 0u);  // [1901, 2199]
-  return {static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month),
+  const std::uint32_t n1 = 4 * z + 3;
+  const std::uint32_t century = n1 / 146097;             // [19, 21]
+  const std::uint32_t day_of_century = n1 % 146097 / 4;  // [0, 36524]
+  const std::uint64_t p2 = std::uint64_t{2939745} * (4 * day_of_century + 3);
+  const auto year_of_century = static_cast<std::uint32_t>(p2 >> 32);               // [0, 99]
+  const std::uint32_t day_of_year = static_cast<std::uint32_t>(p2) / 2939745 / 4;  // [0, 365]
+  const std::uint32_t n3 = 2141 * day_of_year + 197913;
+  const std::uint32_t month = n3 >> 16;                                  // [3, 14], March = 3
+  const std::uint32_t mday = (n3 & 0xffffu) / 2141 + 1;                  // [1, 31]
+  const std::uint32_t january = day_of_year >= 306 ? 1 : 0;              // January or February
+  const std::uint32_t year = 100 * century + year_of_century + january;  // [1901, 2199]
+  return {static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month - 12 * january),
           static_cast<std::uint16_t>(mday)};
 }
 
@@ -130,12 +137,20 @@ ymdhms GPSws2ymdhms(const GPSws& gws) {
   std::uint16_t minute = 0;
   long double second = secday;  // passed on for Set to reject when not in the week
   if (in_week) {
-    // Fraction of the day, rounded to double; the products below are exact.
-    const double fmjd = static_cast<double>(secday / tcns::SECDAY);          // [0, 1)
-    hour = static_cast<std::uint16_t>(static_cast<long double>(fmjd) * 24);  // [0, 23]
-    minute = static_cast<std::uint16_t>(
-        static_cast<std::int32_t>(static_cast<long double>(fmjd) * 1440) - 60 * hour);
-    second = static_cast<long double>(fmjd) * 86400 - hour * 3600 - minute * 60;  // [0, 60)
+    // Fraction of the day, rounded to double. Divided in double precision it
+    // is the same number as secday / 86400 in extended precision rounded to
+    // double: 86400 = 2^7 * 675, so a quotient that is not itself a midpoint
+    // of the double grid lies at least 2^-62.4 of its magnitude away from
+    // one, beyond the extended rounding error (2^-64): the double rounding
+    // never lands on a midpoint.
+    const double fmjd = secday / static_cast<double>(tcns::SECDAY);  // [0, 1)
+    // fmjd * 24 and fmjd * 1440 are exact (53 + 11 bits): the whole minutes
+    // divided by 60 are the whole hours.
+    const std::int64_t minutes =
+        tolmerand::detail::TruncNonNegative(static_cast<long double>(fmjd) * 1440);  // [0, 1439]
+    hour = static_cast<std::uint16_t>(minutes / 60);                                 // [0, 23]
+    minute = static_cast<std::uint16_t>(minutes - 60 * hour);                        // [0, 59]
+    second = static_cast<long double>(fmjd) * 86400 - hour * 3600 - minute * 60;     // [0, 60)
     if (std::fabs(second - 60) < static_cast<long double>(1e-5)) {
       second = 0;
       ++minute;

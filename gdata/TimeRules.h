@@ -58,6 +58,14 @@ inline bool TestMJDay(std::uint32_t mjday);                  // 0..199999
 inline bool TestGPSWeek(std::uint16_t week);                 // 0..11999
 inline bool TestGPSDayOfWeek(std::uint16_t dw);              // 0 (Sunday)..6
 
+namespace tolmerand {
+
+// A second as the epoch values store it: a zero second is +0 (a -0 would
+// print as "-0.0"); every other value, NaN included, unchanged.
+inline long double StoredSecond(long double s) { return s == 0 ? 0.0L : s; }
+
+}  // namespace tolmerand
+
 // ---- Definitions: each check is a compare or two, inline where it is used.
 
 inline bool LeapYear(std::uint16_t yr) {

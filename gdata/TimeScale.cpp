@@ -1,5 +1,7 @@
 #include "gdata/TimeScale.h"
 
+#include "gdata/detail/DigitPairs.h"
+
 namespace tolmerand {
 
 namespace {
@@ -58,12 +60,9 @@ std::uint32_t DaysInMonth(std::int32_t y, std::uint32_t m) {
 }
 
 // Writes `value` with `width` digits, leading zeros, at `out`. Contract:
-// value >= 0 and below 10^width.
+// value >= 0 and below 10^width, width <= 9.
 void Digits(char* out, std::int64_t value, int width) {
-  for (int i = width - 1; i >= 0; --i) {
-    out[i] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  }
+  detail::WriteDigits(out, static_cast<std::uint32_t>(value), width);
 }
 
 }  // namespace
@@ -76,8 +75,8 @@ bool IsValidCivil(const CivilTime& c, bool leap_second_allowed) noexcept {
 }
 
 std::uint32_t DayOfYear(const CivilDate& d) noexcept {
-  return static_cast<std::uint32_t>(civil2mjd(d.year, d.month, d.day) - civil2mjd(d.year, 1, 1) +
-                                    1);  // [1, 366]
+  const int leap = LeapYear(d.year) ? 1 : 0;
+  return static_cast<std::uint32_t>(month_day[leap][d.month - 1]) + d.day;  // [1, 366]
 }
 
 std::int64_t NanosOfDay(const CivilTime& c) noexcept {

@@ -28,14 +28,6 @@ constexpr const char* kSecondError = "Input SECOND not valid!";
 
 }  // namespace
 
-mjd::mjd() : mjday(0), second(0) {}
-
-mjd::mjd(std::uint32_t d, long double s) : mjday(d), second(tolmerand::detail::StoredSecond(s)) {
-  TestDatum();
-}
-
-mjd::mjd(const mjd& dt) : mjday(dt.mjday), second(dt.second) { TestDatum(); }
-
 mjd& mjd::operator=(const mjd& datum) {
   if (this == &datum) return *this;
   mjday = datum.mjday;
@@ -43,16 +35,6 @@ mjd& mjd::operator=(const mjd& datum) {
   TestDatum();
   return *this;
 }
-
-void mjd::Set(std::uint32_t d, long double s) {
-  mjday = d;
-  second = tolmerand::detail::StoredSecond(s);
-  TestDatum();
-}
-
-bool mjd::TestMJDay() const { return mjday < static_cast<std::uint32_t>(tcns::MAX_MJD_DAY); }
-
-bool mjd::TestSecond() const { return second >= 0 && second < tcns::SECDAY; }
 
 void mjd::TestDatum() const {
   if (!TestMJDay()) ProgramError(kTestDatum, kDayError);
@@ -76,7 +58,7 @@ void mjd::SetMJDay(std::uint32_t d) {
 }
 
 void mjd::SetSecond(long double s) {
-  second = tolmerand::detail::StoredSecond(s);
+  second = tolmerand::StoredSecond(s);
   if (!TestSecond()) ProgramError("Function:   mjd::SetSecond()", kSecondError);
 }
 
@@ -149,7 +131,7 @@ long double operator-(const mjd& d1, const mjd& d2) {
 
 std::istream& operator>>(std::istream& input, mjd& datum) {
   input >> datum.mjday >> datum.second;
-  datum.second = tolmerand::detail::StoredSecond(datum.second);
+  datum.second = tolmerand::StoredSecond(datum.second);
   datum.TestDatum();
   return input;
 }

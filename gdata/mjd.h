@@ -22,6 +22,8 @@
 #include <cstdint>
 #include <iosfwd>
 
+#include "gdata/TimeRules.h"
+
 // Print settings read by the text output at every call.
 namespace mjdns {
 extern std::uint16_t NDecSecond;   // decimals of the second (and decimal MJD); 1
@@ -38,9 +40,9 @@ enum : std::uint16_t {
 class mjd {
  public:
   // Construction. The default value, day 0 second 0, is not validated.
-  mjd();
-  mjd(std::uint32_t d, long double s);
-  mjd(const mjd& dt);
+  mjd() : mjday(0), second(0) {}
+  mjd(std::uint32_t d, long double s) : mjday(d), second(tolmerand::StoredSecond(s)) { Check(); }
+  mjd(const mjd& dt) : mjday(dt.mjday), second(dt.second) { Check(); }
   ~mjd() = default;
 
   // Assignment; self-assignment does nothing. A decimal MJD sets the day to
@@ -53,7 +55,11 @@ class mjd {
   // Setters. `SetMJDay` and `SetSecond` store one field and check that field
   // only, reporting as "Function:   mjd::SetMJDay()" / "Function:   mjd::SetSecond()"
   // with the day / second message.
-  void Set(std::uint32_t d, long double s);
+  void Set(std::uint32_t d, long double s) {
+    mjday = d;
+    second = tolmerand::StoredSecond(s);
+    Check();
+  }
   void SetMJDay(std::uint32_t d);
   void SetSecond(long double s);
 
@@ -96,9 +102,14 @@ class mjd {
   friend std::ostream& operator<<(std::ostream& output, const mjd& datum);
 
  private:
-  bool TestMJDay() const;
-  bool TestSecond() const;
+  bool TestMJDay() const { return mjday < static_cast<std::uint32_t>(tcns::MAX_MJD_DAY); }
+  bool TestSecond() const { return second >= 0 && second < tcns::SECDAY; }
+  // Reports the first invalid field and ends the process; nothing when valid.
   void TestDatum() const;
+  // TestDatum, called only when a field is out of range.
+  void Check() const {
+    if (!(TestMJDay() && TestSecond())) TestDatum();
+  }
 
   std::uint32_t mjday;
   long double second;

@@ -82,24 +82,6 @@ static_assert(ymdhmsns::RINEXHEADER == 0 && ymdhmsns::RINEXNAV3 == 3);
 
 }  // namespace
 
-ymdhms::ymdhms() : year(1980), month(1), day(1), hour(0), minute(0), second(0) {}
-
-ymdhms::ymdhms(std::uint16_t y, std::uint16_t m, std::uint16_t d, std::uint16_t h, std::uint16_t mn,
-               long double s)
-    : year(y), month(m), day(d), hour(h), minute(mn), second(tolmerand::detail::StoredSecond(s)) {
-  TestDatum();
-}
-
-ymdhms::ymdhms(const ymdhms& dt)
-    : year(dt.year),
-      month(dt.month),
-      day(dt.day),
-      hour(dt.hour),
-      minute(dt.minute),
-      second(dt.second) {
-  TestDatum();
-}
-
 ymdhms& ymdhms::operator=(const ymdhms& datum) {
   if (this == &datum) return *this;
   year = datum.year;
@@ -111,26 +93,6 @@ ymdhms& ymdhms::operator=(const ymdhms& datum) {
   TestDatum();
   return *this;
 }
-
-void ymdhms::Set(std::uint16_t y, std::uint16_t m, std::uint16_t d, std::uint16_t h,
-                 std::uint16_t mn, long double s) {
-  year = y;
-  month = m;
-  day = d;
-  hour = h;
-  minute = mn;
-  second = tolmerand::detail::StoredSecond(s);
-  TestDatum();
-}
-
-bool ymdhms::LeapYear(std::uint16_t yr) const { return ::LeapYear(yr); }
-
-bool ymdhms::TestYear() const { return ::TestYear(year); }
-bool ymdhms::TestMonth() const { return ::TestMonth(month); }
-bool ymdhms::TestDay() const { return ::TestDay(day, month, year); }
-bool ymdhms::TestHour() const { return ::TestHour(hour); }
-bool ymdhms::TestMinute() const { return ::TestMinute(minute); }
-bool ymdhms::TestSecond() const { return ::TestSecond(second); }
 
 void ymdhms::TestDatum() const {
   if (!TestYear()) ProgramError(kTestDatum, "Input YEAR not valid!");
@@ -167,7 +129,7 @@ void ymdhms::SetMinute(std::uint16_t m) {
 }
 
 void ymdhms::SetSecond(long double s) {
-  second = tolmerand::detail::StoredSecond(s);
+  second = tolmerand::StoredSecond(s);
   if (!TestSecond()) ProgramError("Function:   ymdhms::SetSecond()", "Input SECOND not valid!");
 }
 
@@ -216,12 +178,12 @@ void ymdhms::SetYDec(double ydec) {
   SetDayOfYear(y, doy);
   const long double s = (static_cast<long double>(doyd) - doy) * 86400;  // [0, 86400)
   Sec2HMS(s, hour, minute, second);
-  second = tolmerand::detail::StoredSecond(second);
+  second = tolmerand::StoredSecond(second);
 }
 
 void ymdhms::SetDaySecond(long double s) {
   Sec2HMS(s, hour, minute, second);
-  second = tolmerand::detail::StoredSecond(second);
+  second = tolmerand::StoredSecond(second);
 }
 
 long double ymdhms::GetDaySecond() const {
@@ -241,7 +203,7 @@ long double ymdhms::GetYearDec() const {
 
 std::istream& operator>>(std::istream& input, ymdhms& datum) {
   input >> datum.year >> datum.month >> datum.day >> datum.hour >> datum.minute >> datum.second;
-  datum.second = tolmerand::detail::StoredSecond(datum.second);
+  datum.second = tolmerand::StoredSecond(datum.second);
   if (datum.year <= 99)
     datum.year = static_cast<std::uint16_t>(datum.year + (datum.year <= 79 ? 2000 : 1900));
   datum.TestDatum();

@@ -25,6 +25,8 @@
 #include <cstdint>
 #include <iosfwd>
 
+#include "gdata/TimeRules.h"
+
 // Print settings read by the text output at every call.
 namespace ymdhmsns {
 extern std::uint16_t NDecSecond;   // decimals of the second in the general forms; 1
@@ -51,10 +53,21 @@ enum : unsigned {
 class ymdhms {
  public:
   // Construction. The default value is not validated.
-  ymdhms();
+  ymdhms() : year(1980), month(1), day(1), hour(0), minute(0), second(0) {}
   ymdhms(std::uint16_t y, std::uint16_t m, std::uint16_t d, std::uint16_t h, std::uint16_t mn,
-         long double s);
-  ymdhms(const ymdhms& dt);
+         long double s)
+      : year(y), month(m), day(d), hour(h), minute(mn), second(tolmerand::StoredSecond(s)) {
+    Check();
+  }
+  ymdhms(const ymdhms& dt)
+      : year(dt.year),
+        month(dt.month),
+        day(dt.day),
+        hour(dt.hour),
+        minute(dt.minute),
+        second(dt.second) {
+    Check();
+  }
   ~ymdhms() = default;
 
   // Assignment; self-assignment does nothing.
@@ -62,7 +75,15 @@ class ymdhms {
 
   // Whole-value and single-field setters.
   void Set(std::uint16_t y, std::uint16_t m, std::uint16_t d, std::uint16_t h, std::uint16_t mn,
-           long double s);
+           long double s) {
+    year = y;
+    month = m;
+    day = d;
+    hour = h;
+    minute = mn;
+    second = tolmerand::StoredSecond(s);
+    Check();
+  }
   void SetYear(std::uint16_t y);
   void SetMonth(std::uint16_t m);
   void SetDay(std::uint16_t d);
@@ -107,14 +128,20 @@ class ymdhms {
   friend std::ostream& operator<<(std::ostream& output, const ymdhms& datum);
 
  private:
-  bool LeapYear(std::uint16_t yr) const;
-  bool TestYear() const;
-  bool TestMonth() const;
-  bool TestDay() const;
-  bool TestHour() const;
-  bool TestMinute() const;
-  bool TestSecond() const;
+  bool LeapYear(std::uint16_t yr) const { return ::LeapYear(yr); }
+  bool TestYear() const { return ::TestYear(year); }
+  bool TestMonth() const { return ::TestMonth(month); }
+  bool TestDay() const { return ::TestDay(day, month, year); }
+  bool TestHour() const { return ::TestHour(hour); }
+  bool TestMinute() const { return ::TestMinute(minute); }
+  bool TestSecond() const { return ::TestSecond(second); }
+  // Reports the first invalid field and ends the process; nothing when valid.
   void TestDatum() const;
+  // TestDatum, called only when a field is out of range.
+  void Check() const {
+    if (!(TestYear() && TestMonth() && TestDay() && TestHour() && TestMinute() && TestSecond()))
+      TestDatum();
+  }
 
   std::uint16_t year;
   std::uint16_t month;

@@ -3,6 +3,7 @@
 // single-epoch output; order and count over a large input; JSON Lines read
 // with a JSON parser.
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -228,6 +229,53 @@ TEST(BatchRun, UsageErrorsEndWithStatus2AndAHint) {
     EXPECT_EQ(r.err, c.err + hint);
     EXPECT_EQ(r.status, 2);
   }
+}
+
+// Reads from `fd` until `text` has arrived or 20 s have passed.
+std::string ReadUntil(int fd, const std::string& text) {
+  std::string got;
+  while (got.find(text) == std::string::npos) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 20000) <= 0) break;
+    char buf[4096];
+    const ssize_t n = read(fd, buf, sizeof buf);
+    if (n <= 0) break;
+    got.append(buf, static_cast<std::size_t>(n));
+  }
+  return got;
+}
+
+// Through pipes, as from a receiver that writes an epoch now and then: each
+// record comes out as soon as its line is complete, before the next line.
+TEST(BatchRun, WritesEachRecordBeforeWaitingForMoreInput) {
+  int in[2], out[2];
+  ASSERT_EQ(pipe(in), 0);
+  ASSERT_EQ(pipe(out), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    dup2(in[0], 0);
+    dup2(out[1], 1);
+    close(in[0]);
+    close(in[1]);
+    close(out[0]);
+    close(out[1]);
+    execl(TOLMERAND_EXE, TOLMERAND_EXE, "--batch", "--gps", "--csv", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(in[0]);
+  close(out[1]);
+  const std::string line = "2005 481530.5\n";
+  ASSERT_EQ(write(in[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
+  EXPECT_EQ(ReadUntil(out[0], kRow2005), CsvHeader() + kRow2005);
+  ASSERT_EQ(write(in[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
+  EXPECT_EQ(ReadUntil(out[0], kRow2005), kRow2005);
+  close(in[1]);
+  EXPECT_EQ(ReadUntil(out[0], "end of output"), "");
+  close(out[0]);
+  int status = -1;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 // Each record is the row of the single-epoch output, for every input form.

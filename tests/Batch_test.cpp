@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -131,7 +132,30 @@ TEST(RunBatch, WritesLargeBlocksNotLines) {
   std::ostringstream err;
   ASSERT_EQ(tolmerand::RunBatch(file.fd(), "-", Digits, "", out, err), 0);
   EXPECT_EQ(buf.bytes, input.size() + 2 * 100000);
-  EXPECT_LE(buf.writes, buf.bytes / tolmerand::kBatchBlock + 1);
+  // A write for each 64 KiB of output, and at most one more before each
+  // 64 KiB read of input: some twenty writes for 100 000 lines.
+  EXPECT_LE(buf.writes,
+            buf.bytes / tolmerand::kBatchBlock + input.size() / tolmerand::LineReader::kBlock + 2);
 }
 
 }  // namespace
+
+// A stream buffer whose every write fails, as standard output on a full disk.
+class FailingBuf : public std::streambuf {
+ protected:
+  int_type overflow(int_type) override { return traits_type::eof(); }
+  std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+TEST(RunBatch, StopsReadingAnEndlessInputOnceAWriteHasFailed) {
+  // `yes` never ends: the run ends only because the output failed.
+  FILE* const endless = popen("yes 12345", "r");
+  ASSERT_NE(endless, nullptr);
+  FailingBuf failing;
+  std::ostream out(&failing);
+  std::ostringstream err;
+  EXPECT_EQ(tolmerand::RunBatch(fileno(endless), "standard input", Digits, "", out, err), 0);
+  EXPECT_TRUE(out.bad());
+  EXPECT_EQ(err.str(), "");
+  pclose(endless);
+}

@@ -254,6 +254,7 @@ TEST(CalendarRequest, ReadsYearsAndMonthsAndNamesWhatIsWrong) {
       {"2019/04", 0, 0, "calendar '2019/04' is not a year YYYY or a month YYYY-MM"},
       {"+019", 0, 0, "calendar '+019' is not a year YYYY or a month YYYY-MM"},
       {"", 0, 0, "calendar '' is not a year YYYY or a month YYYY-MM"},
+      {"2019\n04", 0, 0, "calendar '2019\\x0a04' is not a year YYYY or a month YYYY-MM"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -80,7 +80,7 @@ void CheckInstant(std::uint32_t day, long double secday) {
   EXPECT_SAME_MJD(GPSws2mjd(g), reference::GPSws2mjd(g));
 }
 
-TEST(ConversionSteps, EveryDayAtTimesThatReachEveryCarry) {
+TEST(ConversionStepsExhaustive, EveryDayAtTimesThatReachEveryCarry) {
   for (std::uint32_t day = kFirstDay; day <= kLastDay; ++day) {
     for (const long double s : kSecondsOfDay) {
       SCOPED_TRACE(std::to_string(day) + " " + Show(s));
@@ -89,7 +89,7 @@ TEST(ConversionSteps, EveryDayAtTimesThatReachEveryCarry) {
   }
 }
 
-TEST(ConversionSteps, EveryWeekEnd) {
+TEST(ConversionStepsExhaustive, EveryWeekEnd) {
   const long double ends[] = {604799.0L, 604799.999995L, 604799.99999999995L,
                               604800.0L - std::ldexp(1.0L, -40), std::nextafter(604800.0L, 0.0L)};
   for (std::uint16_t week = 0; week < 12000; ++week) {
@@ -105,7 +105,7 @@ TEST(ConversionSteps, EveryWeekEnd) {
   }
 }
 
-TEST(ConversionSteps, RandomInstants) {
+TEST(ConversionStepsExhaustive, RandomInstants) {
   std::mt19937_64 rng(20181215);
   std::uniform_int_distribution<std::uint32_t> days(kFirstDay, kLastDay);
   for (int i = 0; i < 1000000; ++i) {

@@ -12,21 +12,57 @@
 
 namespace tolmerand::detail {
 
+// The x87 conversion of a long double to an integer truncates by switching
+// the control word twice (slow on current processors) unless SSE3's fisttp is
+// there. On x86-64 without SSE3 the steps below go through double instead,
+// whose conversion to an integer is one SSE2 instruction.
+#if defined(__x86_64__) && !defined(__SSE3__)
+inline constexpr bool kAvoidX87Truncation = true;
+#else
+inline constexpr bool kAvoidX87Truncation = false;
+#endif
+
+// An integral long double of magnitude below 2^53 as an integer, exactly.
+inline std::int64_t WholeToInt(long double whole) {
+  if constexpr (kAvoidX87Truncation) {
+    return static_cast<std::int64_t>(static_cast<double>(whole));
+  } else {
+    return static_cast<std::int64_t>(whole);
+  }
+}
+
 // Low 16 bits of a whole (integral) floating-point count, without any
 // out-of-range float-to-integer conversion.
 inline std::uint16_t Low16(long double whole) {
-  if (whole >= 0 && whole < 65536.0L) return static_cast<std::uint16_t>(whole);
+  if (whole >= 0 && whole < 65536.0L) return static_cast<std::uint16_t>(WholeToInt(whole));
   const long double r = std::fmod(whole, 65536.0L);  // (-65536, 65536)
   const auto v = static_cast<std::int32_t>(r);
   return static_cast<std::uint16_t>(static_cast<std::uint32_t>(v));
 }
 
-// floor(x), exact, through a truncating conversion: std::floor on long double
-// reloads the x87 control word twice.
+// floor(x), exact, without std::floor, which reloads the x87 control word
+// twice: x truncated toward zero, directly or after rounding to double (which
+// may round up onto the next integer), is floor(x) or floor(x) + 1; one step
+// down when above x.
 inline long double Floor(long double x) {
-  if (!(std::fabs(x) < 0x1p62L)) return std::floor(x);
-  const auto t = static_cast<long double>(static_cast<std::int64_t>(x));
-  return t > x ? t - 1 : t;
+  if constexpr (kAvoidX87Truncation) {
+    if (!(std::fabs(x) < 0x1p52L)) return std::floor(x);
+    const auto t = static_cast<long double>(static_cast<std::int64_t>(static_cast<double>(x)));
+    return t > x ? t - 1 : t;
+  } else {
+    if (!(std::fabs(x) < 0x1p62L)) return std::floor(x);
+    const auto t = static_cast<long double>(static_cast<std::int64_t>(x));
+    return t > x ? t - 1 : t;
+  }
+}
+
+// The whole part of a non-negative x below 2^53, as an integer.
+inline std::int64_t TruncNonNegative(long double x) {
+  if constexpr (kAvoidX87Truncation) {
+    return WholeToInt(Floor(x));
+  } else {
+    return static_cast<std::int64_t>(x);  // truncation is the floor here
+  }
 }
 
 // Sec2HMS: see functions/FunConst.h.
@@ -43,7 +79,7 @@ inline void SplitSecondOfDay(long double second, std::uint16_t& h, std::uint16_t
   const long double mn = Floor((q - hr) * 60);  // [0, 60]
   s = ((q - hr) * 60 - mn) * 60;                // [0, 60)
   h = Low16(hr);
-  m = static_cast<std::uint16_t>(mn);
+  m = static_cast<std::uint16_t>(WholeToInt(mn));
   if (std::fabs(s - 60) < static_cast<long double>(1e-10)) {
     s = 0;
     m = static_cast<std::uint16_t>(m + 1);

@@ -1,6 +1,6 @@
 // Steps shared by the epoch classes and the conversions: the day of year
-// from the month table, the shift of a (period count, second) epoch by a
-// number of seconds, and the stored form of a second. Internal to the
+// from the month table and the shift of a (period count, second) epoch by a
+// number of seconds. Internal to the
 // library; not installed.
 //
 //   using namespace tolmerand::detail;
@@ -8,7 +8,6 @@
 //   std::uint16_t week = 2005;
 //   long double sow = 475200;
 //   ShiftSeconds(week, sow, 200000.0L, tcns::SECWEEK);   // week 2006, sow 70400
-//   StoredSecond(-0.0L);                    // +0.0
 #pragma once
 
 #include <cmath>
@@ -68,9 +67,5 @@ void ShiftSeconds(Count& count, long double& second, long double dsec, long doub
     second = 0;
   }
 }
-
-// A second as an epoch stores it: a zero second is +0 (a -0 would print as
-// "-0.0"); every other value, NaN included, unchanged.
-inline long double StoredSecond(long double s) { return s == 0 ? 0.0L : s; }
 
 }  // namespace tolmerand::detail
