@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ostream>
 
+#include "Tolmerand/Console.h"
 #include "Tolmerand/EpochInput.h"
 #include "Tolmerand/LineReader.h"
 
@@ -26,10 +27,17 @@ void Complain(std::ostream& err, std::uint64_t line, std::string_view reason) {
 
 }  // namespace
 
-bool BatchLineSkipped(std::string_view line) {
+std::string_view TrimBatchBlanks(std::string_view line) {
   std::size_t first = 0;
-  while (first < line.size() && (line[first] == ' ' || line[first] == '\t')) ++first;
-  return first == line.size() || line[first] == '#';
+  std::size_t end = line.size();
+  while (first < end && IsBatchBlank(line[first])) ++first;
+  while (end > first && IsBatchBlank(line[end - 1])) --end;
+  return line.substr(first, end - first);
+}
+
+bool BatchLineSkipped(std::string_view line) {
+  const std::string_view text = TrimBatchBlanks(line);
+  return text.empty() || text[0] == '#';
 }
 
 int RunBatch(int fd, std::string_view name, const BatchConverter& convert, std::string_view header,
@@ -59,8 +67,8 @@ int RunBatch(int fd, std::string_view name, const BatchConverter& convert, std::
     if (result == LineReader::kEnd) break;
     if (result == LineReader::kError) {
       Flush(block, out);
-      err << "tolmerand: " << name << ": " << std::strerror(reader.error()) << '\n';
-      return 1;
+      err << "tolmerand: reading " << name << ": " << std::strerror(reader.error()) << '\n';
+      return kIoFailureStatus;
     }
     if (result == LineReader::kTooLong) {
       Complain(err, reader.number(),

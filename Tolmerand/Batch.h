@@ -32,7 +32,13 @@ inline constexpr std::size_t kBatchBlock = std::size_t{1} << 16;
 using BatchConverter =
     std::function<bool(std::string_view line, std::string& out, std::string& error)>;
 
-// True for a line the batch skips: empty, blanks and tabs only, or a comment.
+// The blanks of a batch line, between and around its values: space and tab.
+constexpr bool IsBatchBlank(char c) { return c == ' ' || c == '\t'; }
+// `line` without its leading and trailing blanks.
+std::string_view TrimBatchBlanks(std::string_view line);
+
+// True for a line the batch skips: empty, blanks and tabs only, or a comment
+// (its first non-blank is '#').
 bool BatchLineSkipped(std::string_view line);
 
 // Reads `fd` to its end. `header` (possibly empty) is written first, even for

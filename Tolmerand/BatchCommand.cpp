@@ -17,20 +17,10 @@
 namespace tolmerand {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Trim(std::string_view s) {
-  std::size_t first = 0;
-  std::size_t end = s.size();
-  while (first < end && IsBlank(s[first])) ++first;
-  while (end > first && IsBlank(s[end - 1])) --end;
-  return s.substr(first, end - first);
-}
-
 // Length of the leading run of non-blanks of `s`.
 std::size_t WordEnd(std::string_view s) {
   std::size_t end = 0;
-  while (end < s.size() && !IsBlank(s[end])) ++end;
+  while (end < s.size() && !IsBatchBlank(s[end])) ++end;
   return end;
 }
 
@@ -39,7 +29,7 @@ std::size_t WordEnd(std::string_view s) {
 void Split(std::string_view s, std::array<std::string_view, 4>& parts, std::size_t& count) {
   count = 0;
   for (;;) {
-    s = Trim(s);
+    s = TrimBatchBlanks(s);
     if (s.empty()) return;
     const std::size_t end = WordEnd(s);
     if (count < parts.size()) parts[count] = s.substr(0, end);
@@ -89,7 +79,7 @@ bool LineConverter::operator()(std::string_view line, std::string& out, std::str
 bool LineConverter::Read(std::string_view line, GpsTime& epoch, std::string& error) {
   const BatchOptions& options = options_;
   const LeapSecondList& leaps = leaps_;
-  std::string_view rest = Trim(line);
+  std::string_view rest = TrimBatchBlanks(line);
   InputForm form{};
   if (options.form) {
     form = *options.form;
@@ -104,7 +94,7 @@ bool LineConverter::Read(std::string_view line, GpsTime& epoch, std::string& err
       return false;
     }
     form = *named;
-    rest = Trim(rest.substr(end));
+    rest = TrimBatchBlanks(rest.substr(end));
   }
   const std::size_t wanted = InputFormValueCount(form);
   std::array<std::string_view, 4> values{};

@@ -7,11 +7,14 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "Tolmerand/EpochInput.h"
-#include "gdata/TimeConverse.h"
+#include "gdata/TimeRules.h"
+#include "gdata/TimeScale.h"
 
 namespace tolmerand {
 namespace {
@@ -51,31 +54,11 @@ void AppendNumber(Line& line, int value, int width, bool zeros) {
   while (n > 0) line.text.push_back(digits[--n]);
 }
 
-std::string Number(int value) {
-  Line l;
-  AppendNumber(l, value, 0, false);
-  return l.text;
-}
-
-// MJD of a valid date at 00:00, from the library.
-std::uint32_t MjdOf(int year, int month, int day) {
-  const ymdhms date(static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month),
-                    static_cast<std::uint16_t>(day), 0, 0, 0.0L);
-  return ymdhms2mjd(date).GetMJDay();
-}
-
 // GPS week of an MJD day; nothing before week 0.
 std::optional<int> GpsWeekOf(std::uint32_t mjday) {
-  if (mjday < static_cast<std::uint32_t>(tcns::JAN61980)) return std::nullopt;
-  return mjd2GPSws(mjd(mjday, 0.0L)).GetWeek();
-}
-
-// Day of week of an MJD day, 0 = Sunday: the GPS day of week, counted back
-// from week 0 for the days before it.
-int WeekdayOf(std::uint32_t mjday) {
-  const auto start = static_cast<std::uint32_t>(tcns::JAN61980);
-  if (mjday >= start) return mjd2GPSws(mjd(mjday, 0.0L)).GetWeekDay();
-  return static_cast<int>((7 - (start - mjday) % 7) % 7);  // [0, 6]
+  if (mjday < static_cast<std::uint32_t>(kMjdGpsEpoch)) return std::nullopt;
+  const std::int64_t days = static_cast<std::int64_t>(mjday) - kMjdGpsEpoch;  // [0, 80348]
+  return gps2gpsweek(GpsTime{days * kNanosPerDay}).week;
 }
 
 // The lines of one month: heading, column names, one row per GPS week.
@@ -83,9 +66,10 @@ std::vector<Line> MonthLines(int year, int month, const CalendarStyle& style) {
   const int leap = LeapYear(static_cast<std::int32_t>(year));  // [0, 1]
   const int days_before = month_day[leap][month - 1];          // [0, 335]
   const int length = month_day[leap][month] - days_before;     // [28, 31]
-  const std::uint32_t first = MjdOf(year, month, 1);           // [44239, 124562]
+  const auto first = static_cast<std::uint32_t>(
+      civil2mjd(year, static_cast<std::uint32_t>(month), 1));  // [44239, 124562]
   const std::uint32_t last = first + static_cast<std::uint32_t>(length - 1);
-  const std::uint32_t row_start = first - static_cast<std::uint32_t>(WeekdayOf(first));
+  const std::uint32_t row_start = first - mjd2weekday(static_cast<std::int32_t>(first));
 
   int today_day = 0;
   if (style.today && style.today->year == year && style.today->month == month)
@@ -95,16 +79,16 @@ std::vector<Line> MonthLines(int year, int month, const CalendarStyle& style) {
   Line heading;
   Append(heading, kMonthNames[static_cast<std::size_t>(month - 1)]);
   Append(heading, " ");
-  Append(heading, Number(year));
+  Append(heading, std::to_string(year));
   Append(heading, "   MJD ");
-  Append(heading, Number(static_cast<int>(first)));
+  Append(heading, std::to_string(first));
   const std::optional<int> first_week =
-      GpsWeekOf(std::max(row_start, static_cast<std::uint32_t>(tcns::JAN61980)));
+      GpsWeekOf(std::max(row_start, static_cast<std::uint32_t>(kMjdGpsEpoch)));
   const std::optional<int> last_week = GpsWeekOf(last);
   Append(heading, "   GPS weeks ");
-  Append(heading, Number(*first_week));
+  Append(heading, std::to_string(*first_week));
   Append(heading, "-");
-  Append(heading, Number(*last_week));
+  Append(heading, std::to_string(*last_week));
   lines.push_back(heading);
 
   Line names;
@@ -211,9 +195,14 @@ std::optional<CalendarRequest> ParseCalendarRequest(std::string_view text, std::
   CalendarRequest request;
   request.year = ToInt(year_text);
   if (!CalendarYearValid(request.year)) {
-    error = "year " + Number(request.year) + " is outside the calendar's years " +
-            Number(kCalendarFirstYear) + "-" + Number(kCalendarLastYear) +
-            " (GPS week 0 to the end of 2199)";
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "x" + std::to_string.
+    error = "year ";
+    error += std::to_string(request.year);
+    error += " is outside the calendar's years ";
+    error += std::to_string(kCalendarFirstYear);
+    error += '-';
+    error += std::to_string(kCalendarLastYear);
+    error += " (GPS week 0 to the end of 2199)";
     return std::nullopt;
   }
   if (dash != std::string_view::npos) {

@@ -1,9 +1,13 @@
 #include "Tolmerand/EpochInput.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+
+#include "gdata/TimeRules.h"
+#include "gdata/detail/EpochArithmetic.h"
 
 namespace tolmerand {
 
@@ -47,11 +51,7 @@ constexpr std::int32_t kFirstYear = 1901;
 constexpr std::int32_t kLastYear = 2199;
 constexpr std::string_view kRange = "1901-01-01T00:00:00.000 .. 2199-12-31T23:59:59.999 GPS";
 
-// Quotient rounded toward minus infinity. Contract: b > 0.
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
-  const std::int64_t q = a / b;
-  return q * b > a ? q - 1 : q;
-}
+using detail::FloorDiv;
 
 std::string Pad(std::int64_t v, int width) {
   std::string s = std::to_string(v < 0 ? -v : v);
@@ -87,12 +87,14 @@ struct Decimal {
 constexpr std::array<std::int64_t, 10> kPowersOf10{
     1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
 
-// The fraction in nanoseconds, rounded to the nearest: exact integers for up
-// to 9 decimals (where the long double product rounds to the same value).
+// The fraction in whole nanoseconds, digits below the nanosecond dropped (as
+// a time of day's are): exact for every count of decimals.
 std::int64_t FractionNanos(const Decimal& d) {
   if (d.fraction_count <= 9)
     return static_cast<std::int64_t>(d.fraction_digits) * kPowersOf10[9 - d.fraction_count];
-  return std::llround(d.fraction * static_cast<long double>(kNanosPerSecond));
+  std::uint64_t nanos = d.fraction_digits;  // the first min(count, 19) digits
+  for (std::size_t k = std::min<std::size_t>(d.fraction_count, 19); k > 9; --k) nanos /= 10;
+  return static_cast<std::int64_t>(nanos);
 }
 
 bool ScanDecimal(std::string_view s, bool allow_sign, Decimal& d) {
@@ -159,20 +161,16 @@ std::string CheckYear(std::int64_t y) {
 
 std::string CheckMonthDay(std::int64_t y, std::int64_t m, std::int64_t d) {
   if (m < 1 || m > 12) return "month " + Pad(m, 2) + " outside 01..12";
-  const std::int32_t first =
-      civil2mjd(static_cast<std::int32_t>(y), static_cast<std::uint32_t>(m), 1);
-  const std::int32_t next =
-      m == 12 ? civil2mjd(static_cast<std::int32_t>(y) + 1, 1, 1)
-              : civil2mjd(static_cast<std::int32_t>(y), static_cast<std::uint32_t>(m) + 1, 1);
-  const std::int64_t length = next - first;  // [28, 31]
+  const std::int32_t leap = LeapYear(static_cast<std::int32_t>(y));         // y in 1901..2199
+  const std::int64_t length = month_day[leap][m] - month_day[leap][m - 1];  // [28, 31]
   if (d >= 1 && d <= length) return {};
   return "day " + Pad(d, 2) + " outside 01.." + std::to_string(length) + " of " + Pad(y, 4) + "-" +
          Pad(m, 2);
 }
 
 std::string CheckDayOfYear(std::int64_t y, std::int64_t doy) {
-  const std::int32_t length = civil2mjd(static_cast<std::int32_t>(y) + 1, 1, 1) -
-                              civil2mjd(static_cast<std::int32_t>(y), 1, 1);  // [365, 366]
+  const std::int32_t length =
+      month_day[LeapYear(static_cast<std::int32_t>(y))][12];  // [365, 366]; y in 1901..2199
   if (doy >= 1 && doy <= length) return {};
   return "day of year " + Pad(doy, 3) + " outside 001.." + std::to_string(length) + " of " +
          std::to_string(y);
@@ -338,7 +336,8 @@ std::string ReadWeek(std::string_view week_text, std::string_view sow_text, cons
   Decimal d;
   if (!ScanDecimal(sow_text, true, d))
     return "second of week '" + std::string(sow_text) + "' not a number";
-  if (d.negative || d.whole >= 604800)
+  const bool zero = d.whole == 0 && d.fraction_digits == 0;  // -0 is 0
+  if ((d.negative && !zero) || d.whole >= 604800)
     return "second of week " + std::string(sow_text) + " outside [0, 604800)";
   r.nanos = week0 + week * kNanosPerWeek + d.whole * kNanosPerSecond + FractionNanos(d);
   return {};
@@ -441,7 +440,7 @@ std::string Printable(std::string_view text) {
   s.reserve(text.size());
   for (const char c : text) {
     const auto u = static_cast<unsigned char>(c);
-    if (u >= 0x20 && u != 0x7f) {
+    if (u >= 0x20 && u < 0x7f) {
       s += c;
     } else {
       constexpr char kHex[] = "0123456789abcdef";
@@ -550,6 +549,10 @@ bool ParseEpoch(InputForm form, std::span<const std::string_view> values, bool u
         return fail("second 60 outside 00..59: no leap second ends " +
                     DateText(civil2mjd(c.year, c.month, c.day)));
       const std::int32_t day = civil2mjd(c.year, c.month, c.day);
+      if (leaps.GpsMinusUtc(day + 1) < leaps.GpsMinusUtc(day) &&
+          NanosOfDay(c) >= kNanosPerDay - kNanosPerSecond)
+        return fail("UTC " + IsoText(c) + " does not exist: a leap second removed at the end of " +
+                    DateText(day) + " skips 23:59:59");
       const GpsTime gps{(day - std::int64_t{kMjdGpsEpoch}) * kNanosPerDay + NanosOfDay(c) +
                         leaps.GpsMinusUtc(day) * kNanosPerSecond};
       return fail("UTC " + IsoText(c) + " is " + IsoText(gps2civil(gps)) + " GPS, outside " +

@@ -87,8 +87,9 @@ bool ParseEpoch(InputForm form, std::span<const std::string_view> values, bool u
 //   ParsePlainWeekLine(InputForm::kGps, "2005  481530.5", t);  // false: two blanks
 bool ParsePlainWeekLine(InputForm form, std::string_view line, GpsTime& epoch);
 
-// `text` with every control character and DEL written as \xNN, so that a
-// message quoting a value stays on one line.
+// `text` with every byte outside printable ASCII (control characters, DEL
+// and every byte from 0x80 on, C1 controls included) written as \xNN, so
+// that a message quoting a value stays on one line and plain ASCII.
 std::string Printable(std::string_view text);
 
 }  // namespace tolmerand

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 
+#include "gdata/TimeRules.h"
 #include "gdata/detail/DigitPairs.h"
 
 namespace tolmerand {
@@ -141,9 +142,12 @@ class Out {
       q[-1] = static_cast<char>('0' + v);
     return *this;
   }
-  // Milliseconds as seconds with 3 decimals. Contract: ms >= 0.
+  // Milliseconds as seconds with 3 decimals, a minus sign before a negative
+  // count (a Unix time before 1970 from a list of leap seconds built so).
   Out& Millis(std::int64_t ms) {
-    const auto u = static_cast<std::uint64_t>(ms);
+    if (ms < 0) Char('-');
+    const std::uint64_t u =
+        ms < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(ms) : static_cast<std::uint64_t>(ms);
     return Uint(u / 1000).Char('.').Fixed<3>(static_cast<std::uint32_t>(u % 1000));
   }
   // ISO 8601 calendar time with milliseconds.
@@ -215,7 +219,7 @@ void Format(const EpochRecord& r, Sink& s) {
   s.template Put<kDecimalYear, Kind::kNumber>([&](Out& o) {
     // year + (day of year - 1 + day fraction) / days of the year, 10 decimals.
     const std::int64_t num = (r.day_of_year - 1) * kMillisPerDay + ms_of_day;
-    if (civil2mjd(r.gps.year + 1, 1, 1) - civil2mjd(r.gps.year, 1, 1) == 366)
+    if (LeapYear(r.gps.year) != 0)
       DecimalYear<366>(o, r.gps.year, num);
     else
       DecimalYear<365>(o, r.gps.year, num);

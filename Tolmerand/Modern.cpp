@@ -17,10 +17,6 @@
 #include "Tolmerand/EpochRecord.h"
 #include "gdata/LeapSecondList.h"
 
-#ifndef TOLMERAND_VERSION
-#define TOLMERAND_VERSION "unknown"
-#endif
-
 namespace {
 
 using tolmerand::InputForm;
@@ -68,7 +64,8 @@ constexpr const char* kHelp =
     "before 2006-01-01, UTC, TAI, GLONASS and Unix time before 1972-01-01) is\n"
     "'-' in text, null in JSON and empty in CSV.\n"
     "Exit status: 0 converted, 1 invalid epoch, leap-second file, batch line or\n"
-    "calendar year, 2 usage error.\n";
+    "input file that cannot be opened, calendar year, 2 usage error, 74 input\n"
+    "or output failed (a read or a write), 141 killed by SIGPIPE.\n";
 
 enum OptionCode : int {
   kJson = 256,
@@ -186,11 +183,15 @@ void TakeNonOption(Command& cmd, const char* arg, int argc, char* argv[]) {
 
 Command ParseCommandLine(int argc, char* argv[]) {
   Command cmd;
-  optind = 0;  // a full start of getopt, also on a second call in one process
   opterr = 0;  // the messages are ours
-  for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i)
-    if (std::strcmp(argv[i], "--batch") == 0) cmd.batch = true;  // before any form takes values
+  // A first pass only notes --batch (in any spelling getopt_long takes, such
+  // as "--bat"), which decides whether a form takes values; errors wait for
+  // the second pass.
+  optind = 0;  // a full start of getopt, also on a second call in one process
   int c;
+  while ((c = getopt_long(argc, argv, "-:hV", kLongOptions, nullptr)) != -1)
+    if (c == kBatch) cmd.batch = true;
+  optind = 0;
   while ((c = getopt_long(argc, argv, "-:hV", kLongOptions, nullptr)) != -1) {
     switch (c) {
       case 'h':
@@ -226,7 +227,10 @@ Command ParseCommandLine(int argc, char* argv[]) {
       case ':':
         throw UsageError{std::string("missing value: ") + argv[optind - 1] + " takes FILE"};
       case '?':
-        if (optopt >= kFormBase || (optopt >= kJson && optopt < kFormBase))
+        // A long option given a value it does not take: getopt_long sets
+        // optopt to the option's code, 'h' or 'V' for "--help=x" and
+        // "--version=x" (-h and -V themselves never fail).
+        if (optopt >= kJson || optopt == 'h' || optopt == 'V')
           throw UsageError{std::string("option '") + argv[optind - 1] + "' takes no value"};
         if (optopt > 0 && optopt < 256)
           throw UsageError{std::string("unknown option '-") + static_cast<char>(optopt) + "'"};
@@ -302,7 +306,7 @@ int RunModern(int argc, char* argv[]) {
 
   if (cmd.calendar) return tolmerand::RunCalendar(cmd.calendar_value, std::cout, std::cerr);
 
-  static tolmerand::LeapSecondList file_leaps;  // 64 entries: kept off the stack
+  tolmerand::LeapSecondList file_leaps;  // 64 entries of 8 bytes
   const tolmerand::LeapSecondList* leaps = &tolmerand::LeapSecondList::BuiltIn();
   if (cmd.leap_file) {
     if (const std::optional<std::string> e = ReadLeaps(cmd.leap_file, file_leaps)) {

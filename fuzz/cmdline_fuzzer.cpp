@@ -81,13 +81,7 @@ bool Leap(unsigned y) { return year{static_cast<int>(y)}.is_leap(); }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);
-  std::vector<std::string> args;
-  for (std::size_t start = 0;;) {
-    const std::size_t nul = input.find('\0', start);
-    args.push_back(input.substr(start, nul == std::string::npos ? nul : nul - start));
-    if (nul == std::string::npos || args.size() == 8) break;
-    start = nul + 1;
-  }
+  std::vector<std::string> args = fuzzing::SplitArguments(input);
 
   std::vector<const char*> argv = {"tolmerand"};
   for (const auto& a : args) argv.push_back(a.c_str());

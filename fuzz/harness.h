@@ -31,6 +31,19 @@
 
 namespace fuzzing {
 
+// The arguments of a command line from fuzzer bytes: the parts between NUL
+// bytes, at most 8 (the bytes after the eighth part are dropped).
+inline std::vector<std::string> SplitArguments(const std::string& input) {
+  std::vector<std::string> args;
+  for (std::size_t start = 0;;) {
+    const std::size_t nul = input.find('\0', start);
+    args.push_back(input.substr(start, nul == std::string::npos ? nul : nul - start));
+    if (nul == std::string::npos || args.size() == 8) break;
+    start = nul + 1;
+  }
+  return args;
+}
+
 // Thrown by __wrap_exit inside a run.
 struct ProcessExit {
   int status;

@@ -82,13 +82,7 @@ void Check(const Outcome& o, const std::string& input) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);
-  std::vector<std::string> args;
-  for (std::size_t start = 0;;) {
-    const std::size_t nul = input.find('\0', start);
-    args.push_back(input.substr(start, nul == std::string::npos ? nul : nul - start));
-    if (nul == std::string::npos || args.size() == 8) break;
-    start = nul + 1;
-  }
+  std::vector<std::string> args = fuzzing::SplitArguments(input);
   // --leap-seconds and --batch (and their abbreviations) would read files of
   // this machine or the fuzzer's own standard input.
   for (const std::string& a : args)

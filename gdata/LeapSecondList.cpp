@@ -149,6 +149,9 @@ bool ReadLeapSecondList(std::istream& in, LeapSecondList& list, LeapSecondListEr
       std::int32_t day = 0;
       if (!NtpDay(ntp, day))
         return Fail(error, number, "the NTP time is not the start of a day", list);
+      if (day < kMjd1972)
+        return Fail(error, number, "a date before 1972-01-01, where whole leap seconds begin",
+                    list);
       if (offset > 1000) return Fail(error, number, "TAI - UTC above 1000 s", list);
       const auto tai_utc = static_cast<std::int32_t>(offset);
       if (!list.empty()) {

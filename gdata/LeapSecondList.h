@@ -90,7 +90,9 @@ struct LeapSecondListError {
 //   - lines starting with '#' are comments, except "#@ NTP-time", the
 //     expiry (NTP seconds since 1900-01-01 00:00 UTC), which must be given once;
 //   - a data line holds an NTP time at the start of a UTC day and TAI - UTC
-//     in whole seconds, optionally followed by "# comment";
+//     in whole seconds, optionally followed by "# comment"; no day before
+//     1972-01-01, where UTC in whole leap seconds begins (the published
+//     file's first line);
 //   - the days increase strictly and TAI - UTC moves by exactly 1 s at each;
 //   - blank lines are allowed; a line is at most 255 characters.
 // Returns false with `error` set on the first fault; `list` is then empty.

@@ -1,17 +1,13 @@
 #include "gdata/TimeScale.h"
 
 #include "gdata/detail/DigitPairs.h"
+#include "gdata/detail/EpochArithmetic.h"
 
 namespace tolmerand {
 
 namespace {
 
-// Quotient rounded toward minus infinity. Contract: b > 0.
-constexpr std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
-  const std::int64_t q = a / b;
-  return q * b > a ? q - 1 : q;
-}
-static_assert(FloorDiv(-1, 7) == -1 && FloorDiv(-7, 7) == -1 && FloorDiv(6, 7) == 0);
+using detail::FloorDiv;
 
 // Nanoseconds from the GPS epoch to 00:00 of day `mjd` on the same scale.
 constexpr std::int64_t DayStart(std::int32_t mjd) {
@@ -52,10 +48,9 @@ std::optional<GpsTime> WeekToGps(WeekTime w, std::int64_t week0) {
 constexpr std::int64_t kGalWeek0 = DayStart(kMjdGstEpoch);
 constexpr std::int64_t kBdsWeek0 = DayStart(kMjdBdtEpoch) + kGpsMinusBdtSeconds * kNanosPerSecond;
 
-constexpr bool LeapYear(std::int32_t y) { return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0); }
-
+// Contract: m in [1, 12]; LeapYear (TimeRules.h) takes every year <= 0 as common.
 std::uint32_t DaysInMonth(std::int32_t y, std::uint32_t m) {
-  const int leap = LeapYear(y) ? 1 : 0;
+  const std::int32_t leap = LeapYear(y);                                           // 0 or 1
   return static_cast<std::uint32_t>(month_day[leap][m] - month_day[leap][m - 1]);  // [28, 31]
 }
 
@@ -75,8 +70,10 @@ bool IsValidCivil(const CivilTime& c, bool leap_second_allowed) noexcept {
 }
 
 std::uint32_t DayOfYear(const CivilDate& d) noexcept {
-  const int leap = LeapYear(d.year) ? 1 : 0;
-  return static_cast<std::uint32_t>(month_day[leap][d.month - 1]) + d.day;  // [1, 366]
+  // The fields of a valid date fit the table lookup's 16 bits (years 1..65535).
+  return static_cast<std::uint32_t>(
+      detail::DayOfYear(static_cast<std::uint16_t>(d.year), static_cast<std::uint16_t>(d.month),
+                        static_cast<std::uint16_t>(d.day)));  // [1, 366]
 }
 
 std::int64_t NanosOfDay(const CivilTime& c) noexcept {
@@ -116,7 +113,7 @@ long double gps2jd(GpsTime t) noexcept { return gps2mjdDecimal(t) + 2400000.5L; 
 
 long double gps2decimalYear(GpsTime t) noexcept {
   const CivilTime c = gps2civil(t);
-  const long double days = LeapYear(c.year) ? 366.0L : 365.0L;
+  const long double days = LeapYear(c.year) != 0 ? 366.0L : 365.0L;
   const long double day_fraction =
       static_cast<long double>(NanosOfDay(c)) / static_cast<long double>(kNanosPerDay);
   return static_cast<long double>(c.year) +

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "Tolmerand/LineReader.h"
+#include "temp_input.h"
 
 namespace {
 
@@ -29,25 +30,6 @@ bool Digits(std::string_view line, std::string& out, std::string& error) {
   out += '\n';
   return true;
 }
-
-class TempInput {
- public:
-  explicit TempInput(const std::string& content) {
-    char name[] = "/tmp/tolmerand-batch-XXXXXX";
-    fd_ = mkstemp(name);
-    EXPECT_GE(fd_, 0);
-    unlink(name);
-    EXPECT_EQ(write(fd_, content.data(), content.size()), static_cast<ssize_t>(content.size()));
-    lseek(fd_, 0, SEEK_SET);
-  }
-  ~TempInput() { close(fd_); }
-  TempInput(const TempInput&) = delete;
-  TempInput& operator=(const TempInput&) = delete;
-  int fd() const { return fd_; }
-
- private:
-  int fd_ = -1;
-};
 
 TEST(BatchLineSkipped, SkipsBlankLinesAndComments) {
   for (const char* line : {"", " ", "\t \t", "#", "# 2005 1", "  #x", "\t#"}) {
@@ -79,10 +61,14 @@ TEST(RunBatch, WritesRecordsInOrderAndOneMessagePerBadLine) {
       {"only bad", "a\n", "H\n", "tolmerand: line 1: 'a' is not a number\n", 1},
       {"too long", "1\n" + long_line + "\n2\n", "H\nn=1\nn=2\n",
        "tolmerand: line 2: longer than 4096 bytes, skipped\n", 1},
-      {"binary bytes", "1\n\0\n\x1b[7m\n\xff\n2"s, "H\nn=1\nn=2\n",
+      {"binary bytes",
+       "1\n\0\n\x1b[7m\n\xff\n\x9b"
+       "31m\n2"s,
+       "H\nn=1\nn=2\n",
        "tolmerand: line 2: '\\x00' is not a number\n"
        "tolmerand: line 3: '\\x1b[7m' is not a number\n"
-       "tolmerand: line 4: '\xff' is not a number\n",
+       "tolmerand: line 4: '\\xff' is not a number\n"
+       "tolmerand: line 5: '\\x9b31m' is not a number\n",
        1},
   };
   for (const Case& c : cases) {
@@ -95,14 +81,14 @@ TEST(RunBatch, WritesRecordsInOrderAndOneMessagePerBadLine) {
   }
 }
 
-TEST(RunBatch, ReportsAnUnreadableInputByNameWithStatus1) {
+TEST(RunBatch, ReportsAFailedReadByNameWithStatus74) {
   const int fd = open("/", O_RDONLY | O_DIRECTORY);
   ASSERT_GE(fd, 0);
   std::ostringstream out, err;
-  EXPECT_EQ(tolmerand::RunBatch(fd, "/", Digits, "H\n", out, err), 1);
+  EXPECT_EQ(tolmerand::RunBatch(fd, "/", Digits, "H\n", out, err), 74);
   close(fd);
   EXPECT_EQ(out.str(), "H\n");
-  EXPECT_EQ(err.str(), "tolmerand: /: Is a directory\n");
+  EXPECT_EQ(err.str(), "tolmerand: reading /: Is a directory\n");
 }
 
 // Counts the writes that reach the stream's buffer.

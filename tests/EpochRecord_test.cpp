@@ -127,3 +127,23 @@ TEST(RecordWriters, GpsCalendarFieldsMatchChronoOverTheRange) {
 }
 
 }  // namespace
+
+// A list of leap seconds that starts before 1970 (built by hand; the file
+// reader refuses days before 1972) gives Unix times below zero: written with
+// a minus sign, never wrapped to a huge count.
+TEST(RecordWriters, UnixTimeBefore1970HasAMinusSign) {
+  LeapSecondList leaps;
+  ASSERT_TRUE(leaps.Append({kMjdFirstDay, 10}));  // GPS - UTC = -9 s from 1901-01-01
+  const sys_time<milliseconds> gps = sys_days{year{1901} / January / 2} + milliseconds{250};
+  const GpsTime epoch{(gps - sys_days{year{1980} / January / 6}).count() * kMilli};
+  std::string csv;
+  AppendCsvRecord(csv, ComputeRecord(epoch, leaps));
+  const std::vector<std::string> f = Split(csv.substr(0, csv.size() - 1), ',');
+  const std::int64_t unix_ms = (gps + seconds{9}).time_since_epoch().count();  // -2177366390750
+  ASSERT_LT(unix_ms, 0);
+  char text[32];
+  std::snprintf(text, sizeof text, "-%lld.%03lld", static_cast<long long>(-unix_ms / 1000),
+                static_cast<long long>(-unix_ms % 1000));
+  EXPECT_EQ(f[23], text);
+  EXPECT_EQ(f[17], "1901-01-02T00:00:09.250");
+}

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include "bulletin_c.h"
+
 namespace {
 
 using namespace std::chrono;
@@ -61,19 +63,6 @@ const std::string kHeader =
     "#\n";
 
 const std::string kHash = "#\n#h\t49db2447 571e5e1b 2f002a53 9c8da8e4 39b8e49e\n";
-
-// The leap seconds of IERS Bulletin C: TAI - UTC from the first day of the month.
-struct Leap {
-  int year;
-  unsigned month;
-  std::int32_t tai_minus_utc;
-};
-constexpr Leap kBulletinC[] = {
-    {1972, 1, 10}, {1972, 7, 11}, {1973, 1, 12}, {1974, 1, 13}, {1975, 1, 14}, {1976, 1, 15},
-    {1977, 1, 16}, {1978, 1, 17}, {1979, 1, 18}, {1980, 1, 19}, {1981, 7, 20}, {1982, 7, 21},
-    {1983, 7, 22}, {1985, 7, 23}, {1988, 1, 24}, {1990, 1, 25}, {1991, 1, 26}, {1992, 7, 27},
-    {1993, 7, 28}, {1994, 7, 29}, {1996, 1, 30}, {1997, 7, 31}, {1999, 1, 32}, {2006, 1, 33},
-    {2009, 1, 34}, {2012, 7, 35}, {2015, 7, 36}, {2017, 1, 37}};
 
 void ExpectBulletinC(const LeapSecondList& list) {
   ASSERT_EQ(list.size(), std::size(kBulletinC));
@@ -156,6 +145,9 @@ TEST(ReadLeapSecondList, RefusesMalformedFilesWithLineAndReason) {
       {expiry + std::string(300, '#') + "\n2272060800 10\n", 2, "line longer than 255 characters"},
       {expiry + std::string("2272060800 10\0x\n", 16), 2, "a NUL byte in the line"},
       {expiry + "99999999999999999999 10\n", 2, "a data line does not start with an NTP time"},
+      {expiry + "0 10\n2272060800 11\n", 2,
+       "a date before 1972-01-01, where whole leap seconds begin"},
+      {expiry + "2271974400 10\n", 2, "a date before 1972-01-01, where whole leap seconds begin"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 60));

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "temp_input.h"
+
 namespace {
 
 using tolmerand::LineReader;
@@ -27,26 +29,6 @@ struct Item {
 std::ostream& operator<<(std::ostream& os, const Item& item) {
   return os << "{" << item.result << ", " << item.number << ", \"" << item.text << "\"}";
 }
-
-// A file holding `content`, open for reading.
-class TempInput {
- public:
-  explicit TempInput(const std::string& content) {
-    char name[] = "/tmp/tolmerand-lines-XXXXXX";
-    fd_ = mkstemp(name);
-    EXPECT_GE(fd_, 0);
-    unlink(name);
-    EXPECT_EQ(write(fd_, content.data(), content.size()), static_cast<ssize_t>(content.size()));
-    lseek(fd_, 0, SEEK_SET);
-  }
-  ~TempInput() { close(fd_); }
-  TempInput(const TempInput&) = delete;
-  TempInput& operator=(const TempInput&) = delete;
-  int fd() const { return fd_; }
-
- private:
-  int fd_ = -1;
-};
 
 std::vector<Item> ReadAll(const std::string& content, std::size_t max_line, std::size_t block) {
   TempInput input(content);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bulletin_c.h"
 #include "converter_texts.h"
 #include "report_frames.h"
 #include "run_program.h"
@@ -134,6 +135,15 @@ TEST(Grammar, EveryFormAndTimeOfDaySpellingNamesItsEpoch) {
       {{"--jd", "2451545"}, "2000-01-01T12:00:00.000"},
       {{"--gps", "2005", "481530.5"}, "2018-06-15T13:45:30.500"},
       {{"--gps", "0", "0"}, "1980-01-06T00:00:00.000"},
+      {{"--gps", "0", "-0.0"}, "1980-01-06T00:00:00.000"},
+      {{"--gps", "0", "-0"}, "1980-01-06T00:00:00.000"},
+      {{"--gps", "2005", "0.0004999999"}, "2018-06-10T00:00:00.000"},
+      {{"--gps", "2005", "0.0005"}, "2018-06-10T00:00:00.001"},
+      {{"--gal", "981", "0.000499999999999"}, "2018-06-10T00:00:00.000"},
+      {{"--bds", "648", "604786.0004999999"}, "2018-06-10T00:00:00.000"},
+      {{"--unix", "1528588782.0004999999999"}, "2018-06-10T00:00:00.000"},
+      {{"--unix", "1528588782.0005"}, "2018-06-10T00:00:00.001"},
+      {{"--date", "2018-06-10T00:00:00.0004999999999"}, "2018-06-10T00:00:00.000"},
       {{"--gps=2005", "481530.5"}, "2018-06-15T13:45:30.500"},
       {{"--gal", "981", "481530.5"}, "2018-06-15T13:45:30.500"},
       {{"--gal", "0", "0"}, "1999-08-22T00:00:00.000"},
@@ -219,6 +229,13 @@ TEST(Grammar, InvalidValuesExitWith1AndOneLineNamingTheValueAndTheRange) {
       {{"--gps", "-1", "0"}, "--gps -1 0: GPS week -1 outside 0..11478"},
       {{"--gps", "2005", "604800"}, "--gps 2005 604800: second of week 604800 outside [0, 604800)"},
       {{"--gps", "2005", "-1"}, "--gps 2005 -1: second of week -1 outside [0, 604800)"},
+      {{"--gps", "2005", "-0.001"}, "--gps 2005 -0.001: second of week -0.001 outside [0, 604800)"},
+      {{"--date",
+        "2018\x9b"
+        "31m"},
+       "--date 2018\\x9b31m: not a date YYYY-MM-DD[THH:MM[:SS[.fff]]]"},
+      {{"--date", "2018-06-\xc3\xa9"},
+       "--date 2018-06-\\xc3\\xa9: not a date YYYY-MM-DD[THH:MM[:SS[.fff]]]"},
       {{"--gps", "2005", "abc"}, "--gps 2005 abc: second of week 'abc' not a number"},
       {{"--gps", "20x5", "0"}, "--gps 20x5 0: GPS week '20x5' not a whole number"},
       {{"--gps", "11478", "259200"},
@@ -272,6 +289,10 @@ TEST(Grammar, UsageErrorsExitWith2WithAHintAtHelp) {
       {{"--json", "-x", "5", "2005", "5"}, "unknown option '-x'"},
       {{"--json=1", "--now"}, "option '--json=1' takes no value"},
       {{"--now=1"}, "option '--now=1' takes no value"},
+      {{"--help=x"}, "option '--help=x' takes no value"},
+      {{"--version=x"}, "option '--version=x' takes no value"},
+      {{"--he=x"}, "option '--he=x' takes no value"},
+      {{"--json", "-xy", "--now"}, "unknown option '-x'"},
       {{"--json", "--csv", "--now"}, "--json and --csv exclude each other"},
       {{"--json"}, "no epoch given"},
       {{"--utc"}, "no epoch given"},
@@ -519,18 +540,7 @@ TEST(Quantities, WeeksStartAtTheirEpochsAndRollOver) {
   }
 }
 
-// The leap seconds of IERS Bulletin C: TAI - UTC from the first day of the month.
-struct Leap {
-  int year;
-  unsigned month;
-  int tai_minus_utc;
-};
-constexpr Leap kBulletinC[] = {
-    {1972, 1, 10}, {1972, 7, 11}, {1973, 1, 12}, {1974, 1, 13}, {1975, 1, 14}, {1976, 1, 15},
-    {1977, 1, 16}, {1978, 1, 17}, {1979, 1, 18}, {1980, 1, 19}, {1981, 7, 20}, {1982, 7, 21},
-    {1983, 7, 22}, {1985, 7, 23}, {1988, 1, 24}, {1990, 1, 25}, {1991, 1, 26}, {1992, 7, 27},
-    {1993, 7, 28}, {1994, 7, 29}, {1996, 1, 30}, {1997, 7, 31}, {1999, 1, 32}, {2006, 1, 33},
-    {2009, 1, 34}, {2012, 7, 35}, {2015, 7, 36}, {2017, 1, 37}};
+using Leap = BulletinCLeap;  // kBulletinC: tests/bulletin_c.h
 
 TEST(Quantities, UtcTaiGlonassAndUnixOnBothSidesOfEveryLeapSecond) {
   for (std::size_t i = 1; i < std::size(kBulletinC); ++i) {
@@ -638,6 +648,38 @@ TEST(LeapSeconds, AFileReplacesTheBuiltInTable) {
   EXPECT_EQ(Record({"--leap-seconds", path, "--date", "2018-06-15"})["gps_minus_utc"], -7);
   EXPECT_EQ(Record({"--leap-seconds", path, "--date", "2028-06-28"})["utc_provisional"], true);
   EXPECT_EQ(Record({"--leap-seconds", path, "--date", "2028-06-27"})["utc_provisional"], false);
+  std::remove(path.c_str());
+}
+
+TEST(LeapSeconds, ANegativeLeapSecondNamesTheSecondItRemoves) {
+  // An invented list: TAI - UTC falls from 10 to 9 s at the end of 2017.
+  const std::string path = TempText(
+      "#@\t4054752000\n"
+      "2272060800\t10\t# 1 Jan 1972\n"
+      "3723753600\t9\t# 1 Jan 2018\n");
+  EXPECT_EQ(
+      Record({"--leap-seconds", path, "--utc", "--date", "2017-12-31T23:59:58.999"})["gps_time"],
+      "2017-12-31T23:59:49.999");
+  EXPECT_EQ(Record({"--leap-seconds", path, "--utc", "--date", "2018-01-01"})["gps_time"],
+            "2017-12-31T23:59:50.000");
+  const RunResult r =
+      RunTolmerand({"--leap-seconds", path, "--utc", "--date", "2017-12-31T23:59:59.5"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err,
+            "tolmerand: --date 2017-12-31T23:59:59.5: UTC 2017-12-31T23:59:59.500 does not "
+            "exist: a leap second removed at the end of 2017-12-31 skips 23:59:59\n");
+  std::remove(path.c_str());
+}
+
+TEST(LeapSeconds, AFileWithADayBefore1972IsRefused) {
+  const std::string path = TempText("#@ 4000000000\n0 10\n2272060800 11\n");
+  const RunResult r = RunTolmerand({"--leap-seconds", path, "--date", "1901-01-01", "--csv"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "tolmerand: " + path +
+                       ":2: not a leap-seconds.list file: a date before 1972-01-01, where whole "
+                       "leap seconds begin\n");
   std::remove(path.c_str());
 }
 

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "bulletin_c.h"
+#include "gdata/TimeConverse.h"
+
 namespace {
 
 using namespace std::chrono;
@@ -45,6 +48,22 @@ TEST(Calendar, AgreesWithChronoOnEveryDayOfTheRangeAndBeyond) {
     ASSERT_EQ(mjd2weekday(mjd), weekday{sys_days{days{mjd - 40587}}}.c_encoding()) << mjd;
     ASSERT_EQ(DayOfYear(got), static_cast<unsigned>(mjd - Mjd(want.year() / January / 1) + 1))
         << mjd;
+  }
+}
+
+// The day arithmetic of the time scales and the classic conversions are two
+// algorithms: they agree on every day 1901-01-01 .. 2199-12-31, both ways.
+TEST(Calendar, AgreesWithTheClassicConversionsOnEveryDayOfTheRange) {
+  for (std::int32_t day = kMjdFirstDay; day <= kMjdLastDay; ++day) {
+    const CivilDate c = mjd2civil(day);
+    const ymdhms classic = mjd2ymdhms(mjd(static_cast<std::uint32_t>(day), 0));
+    ASSERT_EQ(c.year, classic.GetYear()) << day;
+    ASSERT_EQ(c.month, classic.GetMonth()) << day;
+    ASSERT_EQ(c.day, classic.GetDay()) << day;
+    const ymdhms date(static_cast<std::uint16_t>(c.year), static_cast<std::uint16_t>(c.month),
+                      static_cast<std::uint16_t>(c.day), 0, 0, 0);
+    ASSERT_EQ(ymdhms2mjd(date).GetMJDay(), static_cast<std::uint32_t>(day));
+    ASSERT_EQ(civil2mjd(c.year, c.month, c.day), day);
   }
 }
 
@@ -187,19 +206,7 @@ TEST(Tai, IsGpsPlus19Seconds) {
   EXPECT_EQ(Text(gps2tai(Gps(2016, 12, 31, 23, 59, 41 * kSec))), "2017-01-01T00:00:00.000000000");
 }
 
-// The leap seconds of IERS Bulletin C: from the first day of the month,
-// TAI - UTC holds (the same table as astropy 5.2.1 / ERFA and leap-seconds.list).
-struct Leap {
-  int year;
-  unsigned month;
-  std::int32_t tai_minus_utc;
-};
-constexpr Leap kBulletinC[] = {
-    {1972, 1, 10}, {1972, 7, 11}, {1973, 1, 12}, {1974, 1, 13}, {1975, 1, 14}, {1976, 1, 15},
-    {1977, 1, 16}, {1978, 1, 17}, {1979, 1, 18}, {1980, 1, 19}, {1981, 7, 20}, {1982, 7, 21},
-    {1983, 7, 22}, {1985, 7, 23}, {1988, 1, 24}, {1990, 1, 25}, {1991, 1, 26}, {1992, 7, 27},
-    {1993, 7, 28}, {1994, 7, 29}, {1996, 1, 30}, {1997, 7, 31}, {1999, 1, 32}, {2006, 1, 33},
-    {2009, 1, 34}, {2012, 7, 35}, {2015, 7, 36}, {2017, 1, 37}};
+using Leap = BulletinCLeap;  // kBulletinC: tests/bulletin_c.h
 
 TEST(Utc, MatchesAstropyAtReferenceEpochs) {
   // astropy 5.2.1: Time(gps_seconds, format='gps').utc.isot / .unix, precision 3.

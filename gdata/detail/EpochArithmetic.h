@@ -1,10 +1,10 @@
 // Steps shared by the epoch classes and the conversions: the day of year
-// from the month table and the shift of a (period count, second) epoch by a
-// number of seconds. Internal to the
-// library; not installed.
+// from the month table, the quotient rounded toward minus infinity and the shift of a (period
+// count, second) epoch by a number of seconds. Internal to the library; not installed.
 //
 //   using namespace tolmerand::detail;
 //   DayOfYear(2016, 3, 1);                  // 61
+//   FloorDiv(-1, 7);                        // -1 (C++ division gives 0)
 //   std::uint16_t week = 2005;
 //   long double sow = 475200;
 //   ShiftSeconds(week, sow, 200000.0L, tcns::SECWEEK);   // week 2006, sow 70400
@@ -28,6 +28,13 @@ inline std::int32_t DayOfYear(std::uint16_t year, std::uint16_t month, std::uint
   const int k = month == 0 ? 0 : (month > 12 ? 11 : month - 1);  // [0, 11]
   return month_day[row][k] + day;                                // [1, 366] for a valid date
 }
+
+// Quotient a / b rounded toward minus infinity. Contract: b > 0.
+constexpr std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+  const std::int64_t q = a / b;
+  return q * b > a ? q - 1 : q;
+}
+static_assert(FloorDiv(-1, 7) == -1 && FloorDiv(-7, 7) == -1 && FloorDiv(6, 7) == 0);
 
 // Moves the epoch (`count` whole periods of `period` seconds, `second` into
 // the period) by `dsec` seconds: the whole periods of the shift in the
