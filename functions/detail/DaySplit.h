@@ -65,6 +65,20 @@ inline std::int64_t TruncNonNegative(long double x) {
   }
 }
 
+// A second within 1e-10 s below a full minute becomes 0 of the next minute,
+// and a minute of 60 becomes 0 of the next hour; the hour is not reduced
+// modulo 24.
+inline void CarryIntoMinute(std::uint16_t& h, std::uint16_t& m, long double& s) {
+  if (std::fabs(s - 60) < static_cast<long double>(1e-10)) {
+    s = 0;
+    m = static_cast<std::uint16_t>(m + 1);
+  }
+  if (m == 60) {
+    m = 0;
+    h = static_cast<std::uint16_t>(h + 1);
+  }
+}
+
 // Sec2HMS: see functions/FunConst.h.
 inline void SplitSecondOfDay(long double second, std::uint16_t& h, std::uint16_t& m,
                              long double& s) {
@@ -88,14 +102,7 @@ inline void SplitSecondOfDay(long double second, std::uint16_t& h, std::uint16_t
       s = (u - mn) * 60;  // [0, 60)
       h = static_cast<std::uint16_t>(hr_guess);
       m = static_cast<std::uint16_t>(mn_guess);
-      if (std::fabs(s - 60) < static_cast<long double>(1e-10)) {
-        s = 0;
-        m = static_cast<std::uint16_t>(m + 1);
-      }
-      if (m == 60) {
-        m = 0;
-        h = static_cast<std::uint16_t>(h + 1);
-      }
+      CarryIntoMinute(h, m, s);
       return;
     }
   }
@@ -111,14 +118,7 @@ inline void SplitSecondOfDay(long double second, std::uint16_t& h, std::uint16_t
   s = ((q - hr) * 60 - mn) * 60;                // [0, 60)
   h = Low16(hr);
   m = static_cast<std::uint16_t>(WholeToInt(mn));
-  if (std::fabs(s - 60) < static_cast<long double>(1e-10)) {
-    s = 0;
-    m = static_cast<std::uint16_t>(m + 1);
-  }
-  if (m == 60) {
-    m = 0;
-    h = static_cast<std::uint16_t>(h + 1);
-  }
+  CarryIntoMinute(h, m, s);
 }
 
 }  // namespace tolmerand::detail
