@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Tolmerand/EpochInput.h"
+#include "gdata/detail/DigitPairs.h"
 #include "gdata/TimeRules.h"
 #include "gdata/TimeScale.h"
 
@@ -43,15 +44,11 @@ void Append(Line& line, std::string_view visible) {
 }
 
 void AppendNumber(Line& line, int value, int width, bool zeros) {
-  char digits[8];
-  int n = 0;
-  do {
-    digits[n++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0 && n < 8);
-  for (int i = n; i < width; ++i) Append(line, zeros ? "0" : " ");
+  char text[16];  // width <= 5, value < 10^5
+  const int n = detail::WriteRightAligned(text, static_cast<std::uint32_t>(value), width,
+                                          zeros ? '0' : ' ');
+  line.text.append(text, static_cast<std::size_t>(n));
   line.width += n;
-  while (n > 0) line.text.push_back(digits[--n]);
 }
 
 // GPS week of an MJD day; nothing before week 0.

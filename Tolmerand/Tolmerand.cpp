@@ -7,6 +7,7 @@
 
 #include "functions/cstringf.h"
 #include "functions/detail/PrintDigits.h"
+#include "gdata/detail/DigitPairs.h"
 #include "gdata/TimeConverse.h"
 #include "pgminc/ProgramError.h"
 
@@ -276,14 +277,7 @@ bool Tolmerand::WriteReport() {
   };
   // `v` right-aligned in `width` columns filled with `fill`.
   const auto number = [&p](std::uint32_t v, int width, char fill) {
-    char digits[10];
-    int n = 0;
-    do {
-      digits[n++] = static_cast<char>('0' + v % 10);
-      v /= 10;
-    } while (v != 0);
-    for (int i = n; i < width; ++i) *p++ = fill;
-    while (n > 0) *p++ = digits[--n];
+    p += tolmerand::detail::WriteRightAligned(p, v, width, fill);
   };
   const std::uint32_t year = ephdatum.GetYear();
   put("1 ");

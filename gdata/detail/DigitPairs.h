@@ -5,6 +5,7 @@
 //   char s[4];
 //   tolmerand::detail::WriteDigits(s, 166, 4);   // s holds "0166"
 //   &tolmerand::detail::kDigitPairs[2 * 7];     // "07" (two characters, no NUL)
+//   tolmerand::detail::WriteRightAligned(s, 7, 3, ' ');   // 3: s holds "  7"
 #pragma once
 
 #include <array>
@@ -35,6 +36,24 @@ inline void WriteDigits(char* out, std::uint32_t v, int width) {
     v /= 100;
   }
   if (i == 1) out[0] = static_cast<char>('0' + v);
+}
+
+// Number of decimal digits of `v`: [1, 10].
+inline int DigitCount(std::uint32_t v) {
+  int n = 1;
+  for (; v >= 10; v /= 10) ++n;
+  return n;
+}
+
+// Writes `v` right-aligned in `width` columns, the columns before its digits
+// filled with `fill` ("  166" for 166, width 5, fill ' '), at `out` (no NUL).
+// Returns the number of characters written: max(width, DigitCount(v)).
+inline int WriteRightAligned(char* out, std::uint32_t v, int width, char fill) {
+  const int digits = DigitCount(v);
+  const int pad = width > digits ? width - digits : 0;
+  std::memset(out, fill, static_cast<std::size_t>(pad));
+  WriteDigits(out + pad, v, digits);
+  return pad + digits;
 }
 
 }  // namespace tolmerand::detail
