@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "Tolmerand/EpochInput.h"
-#include "gdata/detail/DigitPairs.h"
 #include "gdata/TimeRules.h"
 #include "gdata/TimeScale.h"
+#include "gdata/detail/DigitPairs.h"
 
 namespace tolmerand {
 namespace {
@@ -45,8 +45,8 @@ void Append(Line& line, std::string_view visible) {
 
 void AppendNumber(Line& line, int value, int width, bool zeros) {
   char text[16];  // width <= 5, value < 10^5
-  const int n = detail::WriteRightAligned(text, static_cast<std::uint32_t>(value), width,
-                                          zeros ? '0' : ' ');
+  const int n =
+      detail::WriteRightAligned(text, static_cast<std::uint32_t>(value), width, zeros ? '0' : ' ');
   line.text.append(text, static_cast<std::size_t>(n));
   line.width += n;
 }
