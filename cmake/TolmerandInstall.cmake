@@ -13,7 +13,14 @@
 #   share/man/man1/tolmerand.1.gz
 #   share/doc/tolmerand/                     README.md, copyright, changelog.gz, examples/
 #   share/lintian/overrides/tolmerand        (with the static program)
+#   lib/python3.X/dist-packages/tolmerand/   the Python module (component python;
+#                                            lib/python3/dist-packages under /usr)
 include(CMakePackageConfigHelpers)
+
+# Everything installed here is the component `tolmerand` (the Debian package
+# tolmerand); the Python module installs the component `python`
+# (python/CMakeLists.txt, the package python3-tolmerand).
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME tolmerand)
 
 set(TOLMERAND_INCLUDE_SUBDIR ${CMAKE_INSTALL_INCLUDEDIR}/tolmerand)
 set(TOLMERAND_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Tolmerand)
@@ -145,4 +152,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
+# One package per component: tolmerand_<version>_<arch>.deb, and
+# python3-tolmerand_<version>_<arch>.deb where the Python module is built.
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_DEBIAN_TOLMERAND_PACKAGE_NAME tolmerand)
+if(TOLMERAND_PYTHON)
+  include(${CMAKE_CURRENT_LIST_DIR}/TolmerandPythonPackage.cmake)
+endif()
 include(CPack)

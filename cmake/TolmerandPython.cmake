@@ -1,6 +1,7 @@
 # The Python of the module (python/): a Python 3 interpreter that imports
-# numpy and has its C headers (Python.h), and pybind11's CMake package
-# (Debian: python3-numpy, python3-dev through pybind11-dev).
+# numpy and has its C headers (Python.h), for the compiler's pointer size
+# (none for a -m32 build on a 64-bit system), and pybind11's CMake package
+# (Debian: pybind11-dev, python3-dev, python3-numpy).
 #
 # The interpreter is Python3_EXECUTABLE when it is given
 # (-DPython3_EXECUTABLE=/path/to/python3); otherwise the first `python3` on
@@ -13,11 +14,13 @@
 
 set(TOLMERAND_PYTHON_FOUND OFF)
 
-# True in `var` when `python` runs, imports numpy and has Python.h.
+# True in `var` when `python` runs, imports numpy, has Python.h and the
+# compiler's pointer size.
 function(tolmerand_python_usable python var)
   execute_process(
-    COMMAND "${python}" -c "import os, sysconfig, numpy; \
-assert os.path.isfile(os.path.join(sysconfig.get_paths()['include'], 'Python.h'))"
+    COMMAND "${python}" -c "import os, struct, sysconfig, numpy; \
+assert os.path.isfile(os.path.join(sysconfig.get_paths()['include'], 'Python.h')); \
+assert struct.calcsize('P') == ${CMAKE_SIZEOF_VOID_P}"
     RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET TIMEOUT 60)
   if(status EQUAL 0)
     set(${var} ON PARENT_SCOPE)
@@ -51,6 +54,9 @@ if(NOT Python3_EXECUTABLE)
 endif()
 
 if(Python3_EXECUTABLE)
+  tolmerand_python_usable("${Python3_EXECUTABLE}" usable)
+endif()
+if(Python3_EXECUTABLE AND usable)
   find_package(Python3 3.8 QUIET COMPONENTS Interpreter Development.Module NumPy)
   if(Python3_FOUND)
     find_package(pybind11 2.6 CONFIG QUIET)

@@ -104,19 +104,41 @@ struct Parts {
 
 // What the requested fields need computed.
 struct Needs {
+  bool civil = false;  // the GPS-time calendar
+  bool day = false;    // the MJD day and the nanoseconds of the day
+  bool gps = false;
   bool gal = false;
   bool bds = false;
   bool utc = false;
   bool glonass = false;
 };
 
+Needs NeedsOf(const FieldOutput* outputs, std::size_t n, bool availability) {
+  Needs needs;
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::size_t f = outputs[k].field;
+    needs.civil = needs.civil || f == kGpsTime || f == kDayOfYear || f == kRinex2Day ||
+                  f == kRinexLongStart;
+    needs.day = needs.day || f == kWeekday || f == kSecondOfDay;
+    needs.gps = needs.gps || kFields[f].needs == kHasGpsWeek;
+    needs.gal = needs.gal || kFields[f].needs == kHasGalWeek;
+    needs.bds = needs.bds || kFields[f].needs == kHasBdsWeek;
+    needs.utc = needs.utc || kFields[f].needs == kHasUtc;
+    needs.glonass = needs.glonass || f == kGlonassTime || f == kGlonassN4 || f == kGlonassNt;
+  }
+  if (availability) needs.gps = needs.gal = needs.bds = needs.utc = true;  // every bit
+  return needs;
+}
+
 void Compute(std::int64_t nanos, const Needs& needs, const LeapSecondList& leaps, Parts& p) {
   p.t = GpsTime{nanos};
   p.has = kHasInstant;
-  p.gps = gps2civil(p.t);
-  gps2mjd(p.t, p.mjd, p.nanos_of_day);
-  p.gps_week = gps2gpsweek(p.t);
-  if (p.gps_week.week >= 0) p.has |= kHasGpsWeek;
+  if (needs.civil) p.gps = gps2civil(p.t);
+  if (needs.day) gps2mjd(p.t, p.mjd, p.nanos_of_day);
+  if (needs.gps) {
+    p.gps_week = gps2gpsweek(p.t);
+    if (p.gps_week.week >= 0) p.has |= kHasGpsWeek;
+  }
   if (needs.gal) {
     p.gal_week = gps2galweek(p.t);
     if (p.gal_week.week >= 0) p.has |= kHasGalWeek;
@@ -134,18 +156,18 @@ void Compute(std::int64_t nanos, const Needs& needs, const LeapSecondList& leaps
   }
 }
 
-// Writes the ASCII `s` into a cell of `width` UCS-4 code units, NUL-padded.
+// Writes the first `n` characters of `s` (room for `width`) into a cell of
+// `width` UCS-4 code units, NUL-padded: one pass of fixed length, no call.
 void PutText(std::uint32_t* cell, std::size_t width, const char* s, std::size_t n) {
-  std::size_t k = 0;
-  for (; k < n; ++k) cell[k] = static_cast<unsigned char>(s[k]);
-  for (; k < width; ++k) cell[k] = 0;
+  for (std::size_t k = 0; k < width; ++k)
+    cell[k] = k < n ? static_cast<unsigned char>(s[k]) : 0u;
 }
 
 template <std::size_t N>
 void PutText(std::uint32_t* cell, std::size_t width, const std::array<char, N>& a) {
-  std::size_t n = 0;
-  while (n < N && a[n] != '\0') ++n;
-  PutText(cell, width, a.data(), n);
+  // The array holds its text and NULs after it: copied whole, padded after N.
+  for (std::size_t k = 0; k < width; ++k)
+    cell[k] = k < N ? static_cast<unsigned char>(a[k]) : 0u;
 }
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -329,15 +351,7 @@ std::size_t TextWidth(const FieldInfo& f, int decimals) noexcept {
 
 Outcome FieldsOfInstants(const InstantColumn& t, const FieldOptions& o, const FieldOutput* outputs,
                          std::size_t n, std::uint8_t* has) {
-  Needs needs;
-  for (std::size_t k = 0; k < n; ++k) {
-    const std::size_t f = outputs[k].field;
-    needs.gal = needs.gal || kFields[f].needs == kHasGalWeek;
-    needs.bds = needs.bds || kFields[f].needs == kHasBdsWeek;
-    needs.utc = needs.utc || kFields[f].needs == kHasUtc;
-    needs.glonass = needs.glonass || f == kGlonassTime || f == kGlonassN4 || f == kGlonassNt;
-  }
-  if (has) needs = {true, true, true, needs.glonass};  // every availability bit
+  const Needs needs = NeedsOf(outputs, n, has != nullptr);
   std::vector<Parts> parts(256);
   return RunInstants(t, o, [&](std::size_t first, std::size_t count, const std::int64_t* nanos,
                                const bool* present) {

@@ -57,17 +57,21 @@ bool Fail(std::string* why, Make make) {
 
 // ---- Numbers -----------------------------------------------------------------------
 
-// A whole number within +-1e15 (any field's range and far beyond).
-bool IsWhole(long double v) { return std::isfinite(v) && v == std::floor(v) && std::fabs(v) <= 1e15L; }
+// A whole number within +-1e15 (any field's range and far beyond); false
+// for NaN and the infinities, which never reach the conversion.
+bool IsWhole(long double v) {
+  return std::fabs(v) <= 1e15L && v == static_cast<long double>(static_cast<std::int64_t>(v));
+}
 
 // `v` units of `nanos_per_unit` nanoseconds, rounded to the nearest
-// nanosecond, when the result lies in [lo, hi); v finite.
+// nanosecond (halves away from zero), when the result lies in [lo, hi); v
+// finite. Rounded by a truncating conversion (one instruction with SSE3),
+// checked first: a value outside int64 never reaches it.
 bool ScaledNanos(long double v, long double nanos_per_unit, std::int64_t lo, std::int64_t hi,
                  std::int64_t& out) {
   const long double n = v * nanos_per_unit;
-  // Checked before the conversion: a value outside int64 must not reach it.
   if (!(n > static_cast<long double>(lo) - 1 && n < static_cast<long double>(hi) + 1)) return false;
-  out = std::llround(n);
+  out = static_cast<std::int64_t>(n < 0 ? n - 0.5L : n + 0.5L);
   return out >= lo && out < hi;
 }
 

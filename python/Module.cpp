@@ -12,6 +12,7 @@
 #include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +22,7 @@
 
 #include "FieldColumns.h"
 #include "InstantColumns.h"
+#include "Parts.h"
 #include "gdata/LeapSecondList.h"
 #include "gdata/TimeScale.h"
 
@@ -51,6 +53,8 @@ LeapSeconds BuiltIn() { return {LeapSecondList::BuiltIn(), "built-in"}; }
 }
 
 LeapSeconds FromFile(const std::filesystem::path& path) {
+  std::error_code ignored;
+  if (std::filesystem::is_directory(path, ignored)) RaiseOsError(EISDIR, path.string());
   errno = 0;
   std::ifstream in(path);
   if (!in) RaiseOsError(errno != 0 ? errno : ENOENT, path.string());
@@ -100,6 +104,14 @@ LeapSeconds FromState(const py::tuple& state) {
 }
 
 // ---- Columns -------------------------------------------------------------------------
+
+// Threads a kernel may run on (set_threads): parts of at least kMinPart elements.
+std::atomic<unsigned> g_threads{1};
+
+// `p` moved on by `n` elements of `stride` bytes.
+const void* Shift(const void* p, std::ptrdiff_t stride, std::size_t n) {
+  return static_cast<const char*>(p) + stride * static_cast<std::ptrdiff_t>(n);
+}
 
 using tolmerand::NumberKind;
 
@@ -173,8 +185,15 @@ py::tuple InstantsFromNumbers(int form_code, const std::vector<py::array>& colum
   Outcome r;
   {
     py::gil_scoped_release release;
-    r = tolmerand::InstantsFromNumbers(form, in.data(), static_cast<std::size_t>(count),
-                                       Options(utc, leap, mark), out_data, bad_data);
+    r = tolmerand::InParts(static_cast<std::size_t>(count), g_threads,
+                           [&](std::size_t first, std::size_t n) {
+                             std::vector<tolmerand::NumberColumn> part = in;
+                             for (tolmerand::NumberColumn& c : part)
+                               c.data = Shift(c.data, c.stride, first);
+                             return tolmerand::InstantsFromNumbers(
+                                 form, part.data(), n, Options(utc, leap, mark), out_data + first,
+                                 bad_data ? bad_data + first : nullptr);
+                           });
   }
   return InstantResult(out, bad, r);
 }
@@ -198,8 +217,14 @@ py::tuple InstantsFromTexts(const py::array& column, bool utc, const LeapSeconds
   Outcome r;
   {
     py::gil_scoped_release release;
-    r = tolmerand::InstantsFromTexts(in, static_cast<std::size_t>(count), Options(utc, leap, mark),
-                                     out_data, bad_data);
+    r = tolmerand::InParts(static_cast<std::size_t>(count), g_threads,
+                           [&](std::size_t first, std::size_t n) {
+                             tolmerand::TextColumn part = in;
+                             part.data = Shift(in.data, in.stride, first);
+                             return tolmerand::InstantsFromTexts(part, n, Options(utc, leap, mark),
+                                                                 out_data + first,
+                                                                 bad_data ? bad_data + first : nullptr);
+                           });
   }
   return InstantResult(out, bad, r);
 }
@@ -225,8 +250,13 @@ py::tuple InstantsFromDatetime64(const py::array& counts, std::int64_t unit_nano
   Outcome r;
   {
     py::gil_scoped_release release;
-    r = tolmerand::InstantsFromDatetime64(data, stride, static_cast<std::size_t>(count), unit_nanos,
-                                          Options(utc, leap, mark), out_data, bad_data);
+    r = tolmerand::InParts(static_cast<std::size_t>(count), g_threads,
+                           [&](std::size_t first, std::size_t n) {
+                             return tolmerand::InstantsFromDatetime64(
+                                 Shift(data, stride, first), stride, n, unit_nanos,
+                                 Options(utc, leap, mark), out_data + first,
+                                 bad_data ? bad_data + first : nullptr);
+                           });
   }
   return InstantResult(out, bad, r);
 }
@@ -246,6 +276,27 @@ tolmerand::InstantColumn Instants(const py::array& t, const py::object& masked) 
     c.mask_stride = m.strides(0);
   }
   return c;
+}
+
+// Elements [first, first + n) of the instants.
+tolmerand::InstantColumn Part(const tolmerand::InstantColumn& c, std::size_t first, std::size_t n) {
+  tolmerand::InstantColumn part = c;
+  part.data = Shift(c.data, c.stride, first);
+  if (c.masked) part.masked = Shift(c.masked, c.mask_stride, first);
+  part.count = n;
+  return part;
+}
+
+// Bytes of one element of a field's column.
+std::size_t ElementSize(std::size_t field, int decimals) {
+  switch (tolmerand::kFields[field].type) {
+    case tolmerand::FieldType::kText:
+      return 4 * tolmerand::TextWidth(tolmerand::kFields[field], decimals);
+    case tolmerand::FieldType::kBool:
+      return sizeof(bool);
+    default:
+      return 8;  // int64 or double
+  }
 }
 
 py::tuple Fields(const py::array& t, const py::object& masked, const std::vector<std::string>& names,
@@ -291,7 +342,13 @@ py::tuple Fields(const py::array& t, const py::object& masked, const std::vector
   Outcome r;
   {
     py::gil_scoped_release release;
-    r = tolmerand::FieldsOfInstants(in, o, outputs.data(), outputs.size(), has_data);
+    r = tolmerand::InParts(in.count, g_threads, [&](std::size_t first, std::size_t n) {
+      std::vector<tolmerand::FieldOutput> part = outputs;
+      for (tolmerand::FieldOutput& out : part)
+        out.data = static_cast<char*>(out.data) + first * ElementSize(out.field, decimals);
+      return tolmerand::FieldsOfInstants(Part(in, first, n), o, part.data(), part.size(),
+                                         has_data ? has_data + first : nullptr);
+    });
   }
   return py::make_tuple(result, has, Report(r));
 }
@@ -308,7 +365,10 @@ py::tuple Datetime64(const py::array& t, const py::object& masked, bool utc,
   Outcome r;
   {
     py::gil_scoped_release release;
-    r = tolmerand::Datetime64OfInstants(in, utc, o, out_data, leap_data);
+    r = tolmerand::InParts(in.count, g_threads, [&](std::size_t first, std::size_t n) {
+      return tolmerand::Datetime64OfInstants(Part(in, first, n), utc, o, out_data + first,
+                                             leap_data + first);
+    });
   }
   return py::make_tuple(out, leap_second, Report(r));
 }
@@ -378,6 +438,15 @@ PYBIND11_MODULE(_core, m) {
            })
       .def(py::pickle(&State, &FromState));
 
+  m.def(
+      "set_threads",
+      [](unsigned n) {
+        if (n == 0) throw py::value_error("threads: 1 or more");
+        g_threads = n;
+      },
+      py::arg("n"));
+  m.def("get_threads", [] { return g_threads.load(); });
+  m.attr("MIN_PART") = tolmerand::kMinPart;
   m.def("instants_from_numbers", &InstantsFromNumbers, py::arg("form"), py::arg("columns"),
         py::arg("utc"), py::arg("leap"), py::arg("mark"));
   m.def("instants_from_texts", &InstantsFromTexts, py::arg("column"), py::arg("utc"),

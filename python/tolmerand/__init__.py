@@ -105,6 +105,13 @@ ERRORS
     A dtype that is no number (or text, or datetime64) raises TypeError.
     Nothing in the module ends the interpreter.
 
+THREADS
+    A conversion of a large array (from 2 * 32768 elements) runs in parts on
+    several threads: set_threads(n) sets how many, get_threads() tells. The
+    default is TOLMERAND_THREADS, else OMP_NUM_THREADS (which Dask's workers set
+    to 1), else the processors this process may run on, at most 8. Results do
+    not depend on it.
+
 DISTRIBUTED
     The functions are vectorised over whole columns, which is what Dask's
     map_partitions and Spark's pandas_udf call on each partition; the
@@ -146,6 +153,8 @@ __all__ = [
     "fields",
     "to_datetime64",
     "to_dataframe",
+    "set_threads",
+    "get_threads",
 ]
 
 #: The names of the quantities, in the order of the command line's keys.
@@ -174,6 +183,39 @@ class Datetime64(NamedTuple):
     """datetime64[ns]; NaT where the instant is missing or UTC does not exist yet."""
     leap_second: np.ndarray
     """bool: the instant lies within an inserted leap second (written as the next second)."""
+
+
+# ---- Threads --------------------------------------------------------------------------
+
+def _default_threads() -> int:
+    for name in ("TOLMERAND_THREADS", "OMP_NUM_THREADS"):
+        value = os.environ.get(name, "").strip()
+        if value.isdigit() and int(value) > 0:
+            return int(value)
+    try:
+        processors = len(os.sched_getaffinity(0))
+    except AttributeError:  # not on Linux
+        processors = os.cpu_count() or 1
+    return max(1, min(processors, 8))
+
+
+def set_threads(n: Optional[int] = None) -> int:
+    """Sets the threads a conversion of a large array may run on (its parts are at least
+    32768 elements each); None restores the default (TOLMERAND_THREADS, else
+    OMP_NUM_THREADS, else the processors available, at most 8). Returns the number set."""
+    n = _default_threads() if n is None else n
+    if not isinstance(n, (int, np.integer)) or isinstance(n, bool) or n < 1:
+        raise ValueError(f"set_threads: a whole number from 1, or None, not {n!r}")
+    _core.set_threads(int(n))
+    return int(n)
+
+
+def get_threads() -> int:
+    """The threads a conversion of a large array may run on (see set_threads)."""
+    return _core.get_threads()
+
+
+set_threads()
 
 
 # ---- Arguments ------------------------------------------------------------------------
@@ -338,8 +380,8 @@ def from_iso(texts: npt.ArrayLike, *, utc: bool = False, leap: Optional[LeapSeco
     """
     mark = _mark(errors)
     a = np.asarray(texts)
-    if a.dtype.kind == "O":
-        a = a.astype(str)
+    if a.dtype.kind == "O" or a.size == 0:
+        a = a.astype(str)  # Python texts; an empty list reads as float
     if a.dtype.kind not in "US":
         raise TypeError(f"texts: dtype {a.dtype} is not a text type (str or bytes)")
     a = _native(a)

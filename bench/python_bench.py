@@ -1,0 +1,182 @@
+#!/usr/bin/python3
+"""The Python module's speed and memory, side by side in one run: GPS
+week/second pairs to UTC texts and MJD by tolmerand (from_gps, fields) and by
+astropy.time on whole arrays doing the same, and every quantity per element
+against the C++ batch path of the program (tolmerand --batch --gps --csv).
+
+    cmake -S . -B build -G Ninja && cmake --build build
+    PYTHONPATH=build/python /usr/bin/python3 bench/python_bench.py [--rows 10000000]
+
+Each contender runs in a process of its own (its peak memory is its own),
+--runs times (tolmerand and the program; astropy once), on the same epochs:
+random GPS weeks 1024 to 2559 and seconds of week with millisecond fractions.
+Figures: the median wall and processor (user + system) times of the
+conversion alone (the data made and the modules imported before the clock
+starts), nanoseconds per element, and the peak resident memory above that of
+the same process with no rows, per element. The outputs are checked against
+each other on the first --check rows first. Goals: astropy / tolmerand >= 50
+(wall); tolmerand / program per element <= 2.
+(Debian: python3-astropy for the peer; GNU time is not needed.)
+"""
+import argparse
+import io
+import json
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+import warnings
+
+import numpy as np
+
+SEED = 2005
+
+
+def epochs(rows):
+    rng = np.random.default_rng(SEED)
+    week = rng.integers(1024, 2560, rows)
+    second = rng.integers(0, 604800000, rows) / 1000.0
+    return week, second
+
+
+# ---- The contenders, each in its own process -------------------------------------------
+
+def run_tolmerand(week, second, everything=False):
+    import tolmerand
+
+    start, cpu = time.perf_counter(), time.process_time()
+    t = tolmerand.from_gps(week, second)
+    out = tolmerand.fields(t, None if everything else ["utc", "mjd"])
+    return time.perf_counter() - start, time.process_time() - cpu, out
+
+
+def run_astropy(week, second):
+    from astropy.time import Time
+    from astropy.utils import iers
+
+    iers.conf.auto_download = False
+    warnings.simplefilter("ignore")
+    start, cpu = time.perf_counter(), time.process_time()
+    gps = Time(week * 604800 + second, format="gps")  # GPS seconds since 1980-01-06
+    utc = gps.utc
+    utc.precision = 3
+    texts = utc.isot
+    tai = gps.tai  # MJD on GPS time: TAI - 19 s
+    mjd = (tai.jd1 - 2400000.5) + (tai.jd2 - 19 / 86400)
+    return time.perf_counter() - start, time.process_time() - cpu, {"utc": texts, "mjd": mjd}
+
+
+def child(which, rows):
+    week, second = epochs(rows)
+    if which == "astropy":
+        wall, cpu, _ = run_astropy(week, second)
+    else:
+        wall, cpu, _ = run_tolmerand(week, second, everything=which == "tolmerand-all")
+    print(json.dumps({"wall": wall, "cpu": cpu}))
+
+
+def measure(command, report=True):
+    """Runs `command`: its wall and processor seconds (the conversion's alone when it
+    reports them, else the whole process's) and its peak resident memory in bytes."""
+    start = time.perf_counter()
+    p = subprocess.Popen(command, stdin=subprocess.DEVNULL,
+                         stdout=subprocess.PIPE if report else subprocess.DEVNULL)
+    out = p.stdout.read() if report else b""
+    _, status, usage = os.wait4(p.pid, 0)
+    wall = time.perf_counter() - start
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.exit(f"failed: {' '.join(command)}")
+    cpu = usage.ru_utime + usage.ru_stime
+    if report:
+        got = json.loads(out)
+        wall, cpu = got["wall"], got["cpu"]
+    return wall, cpu, usage.ru_maxrss * 1024
+
+
+# ---- The parent ---------------------------------------------------------------------------
+
+def check(rows, program, workdir):
+    """The contenders agree on the first `rows` epochs."""
+    import pandas as pd
+
+    week, second = epochs(rows)
+    _, _, ours = run_tolmerand(week, second)
+    try:
+        _, _, peer = run_astropy(week, second)
+        assert (ours["utc"] == peer["utc"]).all(), "UTC texts differ from astropy's"
+        assert np.abs(ours["mjd"] - peer["mjd"]).max() < 1e-9, "MJD differs from astropy's"
+        print(f"check: {rows} rows, the same UTC texts and MJD (within 1e-9 d) as astropy")
+    except ImportError:
+        print("check: astropy not installed (python3-astropy): no astropy figures")
+    path = os.path.join(workdir, "check.txt")
+    write_lines(path, week, second)
+    out = subprocess.run([program, "--batch", "--gps", "--csv", path], capture_output=True,
+                         check=True).stdout
+    csv = pd.read_csv(io.BytesIO(out))
+    assert (csv["utc"].to_numpy() == ours["utc"]).all(), "UTC texts differ from the program's"
+    print(f"check: {rows} rows, the same UTC texts as tolmerand --batch --gps --csv")
+
+
+def write_lines(path, week, second):
+    import pandas as pd
+
+    pd.DataFrame({"w": week, "s": second}).to_csv(path, sep=" ", header=False, index=False,
+                                                  float_format="%.3f")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--rows", type=int, default=10_000_000)
+    parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--check", type=int, default=100_000)
+    parser.add_argument("--program", default="build/tolmerand")
+    parser.add_argument("--no-astropy", action="store_true")
+    parser.add_argument("--child", nargs=2, metavar=("WHICH", "ROWS"), help=argparse.SUPPRESS)
+    args = parser.parse_args()
+    if args.child:
+        return child(args.child[0], int(args.child[1]))
+
+    rows = args.rows
+    me = [sys.executable, os.path.abspath(__file__), "--child"]
+    with tempfile.TemporaryDirectory() as workdir:
+        check(args.check, args.program, workdir)
+        path = os.path.join(workdir, "epochs.txt")
+        write_lines(path, *epochs(rows))
+        results = {}
+
+        def median_of(name, command, runs, report=True):
+            got = [measure(command, report) for _ in range(runs)]
+            results[name] = tuple(statistics.median(g[k] for g in got) for k in range(3))
+
+        base = {name: measure(me + [name, "0"])[2] for name in ("tolmerand", "astropy")}
+        median_of("tolmerand", me + ["tolmerand", str(rows)], args.runs)
+        median_of("tolmerand-all", me + ["tolmerand-all", str(rows)], args.runs)
+        median_of("program", [args.program, "--batch", "--gps", "--csv", path], args.runs,
+                  report=False)
+        if not args.no_astropy:
+            median_of("astropy", me + ["astropy", str(rows)], 1)
+
+    def line(label, name, baseline=0):
+        wall, cpu, peak = results[name]
+        print(f"  {label:44s} {wall:8.2f} {cpu:8.2f} {cpu / rows * 1e9:8.0f} "
+              f"{peak / 2**20:8.0f} {(peak - baseline) / rows:6.0f}")
+
+    print(f"{rows} GPS week/second pairs; medians of {args.runs} runs (astropy: 1)")
+    print(f"  {'':44s} {'wall s':>8s} {'cpu s':>8s} {'ns/elem':>8s} {'peak MiB':>8s} {'B/elem':>6s}")
+    line("tolmerand: from_gps, fields utc + mjd", "tolmerand", base["tolmerand"])
+    if "astropy" in results:
+        line("astropy.time: Time(gps), utc.isot, tai.mjd", "astropy", base["astropy"])
+    line("tolmerand: from_gps, all 27 fields", "tolmerand-all", base["tolmerand"])
+    line("program: tolmerand --batch --gps --csv", "program")
+    if "astropy" in results:
+        print(f"  astropy / tolmerand, utc + mjd: wall "
+              f"{results['astropy'][0] / results['tolmerand'][0]:.0f}x, processor "
+              f"{results['astropy'][1] / results['tolmerand'][1]:.0f}x (goal >= 50x)")
+    print(f"  tolmerand all fields / program, processor per element: "
+          f"{results['tolmerand-all'][1] / results['program'][1]:.2f} (goal <= 2)")
+
+
+if __name__ == "__main__":
+    main()
