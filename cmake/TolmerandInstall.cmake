@@ -156,6 +156,7 @@ set(CPACK_STRIP_FILES ON)
 # python3-tolmerand_<version>_<arch>.deb where the Python module is built.
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_DEBIAN_TOLMERAND_PACKAGE_NAME tolmerand)
+set(CPACK_DEBIAN_TOLMERAND_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")  # after the summary
 if(TOLMERAND_PYTHON)
   include(${CMAKE_CURRENT_LIST_DIR}/TolmerandPythonPackage.cmake)
 endif()

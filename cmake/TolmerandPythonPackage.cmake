@@ -9,11 +9,14 @@ set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
 set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
   "python3 (>= ${TOLMERAND_PY_VERSION}), python3 (<< ${Python3_VERSION_MAJOR}.${TOLMERAND_PY_NEXT}), python3-numpy")
 set(CPACK_DEBIAN_PYTHON_PACKAGE_SUGGESTS "python3-pandas, python3-dask, python3-distributed")
-set(CPACK_COMPONENT_PYTHON_DESCRIPTION "\
-GNSS time on numpy arrays (Python 3 module of Tolmerand)
-The Python module `tolmerand` converts numpy arrays of GNSS epochs in
-compiled loops of the Tolmerand library: GPS, Galileo and BeiDou weeks, UTC
-with its leap seconds (23:59:60), TAI, GLONASS time, MJD, JD, Unix time,
-numpy datetime64 and the epochs of RINEX and IGS file names, with the names
-of the tolmerand program's JSON keys; pandas DataFrames where pandas is
-installed, and the same functions on Dask or Spark partitions.")
+# CPack (3.25) puts the project's summary before a component's description.
+set(CPACK_DEBIAN_PYTHON_DESCRIPTION "\
+This package holds Tolmerand's Python 3 module: `import tolmerand` converts
+numpy arrays of GNSS epochs in compiled loops of the Tolmerand library: GPS,
+Galileo and BeiDou weeks, UTC with its leap seconds (23:59:60), TAI, GLONASS
+time, MJD, JD, Unix time, numpy datetime64 and the epochs of RINEX and IGS
+file names, named as the tolmerand program's JSON keys; pandas DataFrames
+where pandas is installed, and the same functions on Dask or Spark partitions.")
+# Debian's policy: every package carries its copyright and changelog.
+install(FILES ${PROJECT_SOURCE_DIR}/doc/copyright ${TOLMERAND_CHANGELOG}
+  DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/python3-tolmerand COMPONENT python)

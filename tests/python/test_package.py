@@ -98,8 +98,12 @@ def test_install_into_a_scratch_prefix(tmp_path, build_dir, cmake):
     assert installed[1:] == sorted(installed[1:]) and len(installed) == 4
     assert (package / "py.typed").exists() and (package / "_core.pyi").exists()
     assert "@PROJECT_VERSION@" not in (package / "__init__.py").read_text()
-    # Only the python component: nothing of the program or the library.
-    assert sorted(f.name for f in prefix.iterdir()) == ["lib"]
+    # Only the python component: nothing of the program or the library, and the
+    # copyright and changelog of the Debian package python3-tolmerand.
+    assert sorted(f.name for f in prefix.iterdir()) == ["lib", "share"]
+    assert sorted(str(f.relative_to(prefix)) for f in (prefix / "share").rglob("*")
+                  if f.is_file())[0] == "share/doc/python3-tolmerand/changelog.gz"
+    assert sorted(f.name for f in (prefix / "lib").iterdir()) == [f"python{version}"]
     env = dict(os.environ, PYTHONPATH=str(package.parent))
     p = subprocess.run([sys.executable, "-c", DONE_CHECK + "; print(tolmerand.__file__)"],
                        capture_output=True, text=True, env=env, cwd=tmp_path)
