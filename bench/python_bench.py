@@ -77,11 +77,14 @@ def child(which, rows):
     print(json.dumps({"wall": wall, "cpu": cpu}))
 
 
-def measure(command, report=True):
+def measure(command, report=True, threads=None):
     """Runs `command`: its wall and processor seconds (the conversion's alone when it
     reports them, else the whole process's) and its peak resident memory in bytes."""
+    env = dict(os.environ)
+    if threads is not None:
+        env["TOLMERAND_THREADS"] = str(threads)
     start = time.perf_counter()
-    p = subprocess.Popen(command, stdin=subprocess.DEVNULL,
+    p = subprocess.Popen(command, stdin=subprocess.DEVNULL, env=env,
                          stdout=subprocess.PIPE if report else subprocess.DEVNULL)
     out = p.stdout.read() if report else b""
     _, status, usage = os.wait4(p.pid, 0)
@@ -128,7 +131,10 @@ def write_lines(path, week, second):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--rows", type=int, default=10_000_000)
+    parser.add_argument("--rows", type=int, default=10_000_000,
+                        help="epochs to UTC texts and MJD (default 10 000 000)")
+    parser.add_argument("--all-rows", type=int, default=1_000_000,
+                        help="epochs to all 27 fields (default 1 000 000: 0.7 kB each)")
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--check", type=int, default=100_000)
     parser.add_argument("--program", default="build/tolmerand")
@@ -138,44 +144,61 @@ def main():
     if args.child:
         return child(args.child[0], int(args.child[1]))
 
-    rows = args.rows
+    import tolmerand
+
+    threads = tolmerand.get_threads()
+    rows, all_rows = args.rows, args.all_rows
     me = [sys.executable, os.path.abspath(__file__), "--child"]
+    results = {}
+
+    def median_of(name, n, command, runs, report=True, threads=None):
+        got = [measure(command, report, threads) for _ in range(runs)]
+        results[name] = (n,) + tuple(statistics.median(g[k] for g in got) for k in range(3))
+
     with tempfile.TemporaryDirectory() as workdir:
         check(args.check, args.program, workdir)
         path = os.path.join(workdir, "epochs.txt")
         write_lines(path, *epochs(rows))
-        results = {}
-
-        def median_of(name, command, runs, report=True):
-            got = [measure(command, report) for _ in range(runs)]
-            results[name] = tuple(statistics.median(g[k] for g in got) for k in range(3))
-
         base = {name: measure(me + [name, "0"])[2] for name in ("tolmerand", "astropy")}
-        median_of("tolmerand", me + ["tolmerand", str(rows)], args.runs)
-        median_of("tolmerand-all", me + ["tolmerand-all", str(rows)], args.runs)
-        median_of("program", [args.program, "--batch", "--gps", "--csv", path], args.runs,
+        median_of("tolmerand", rows, me + ["tolmerand", str(rows)], args.runs, threads=1)
+        if threads > 1:
+            median_of("tolmerand-threads", rows, me + ["tolmerand", str(rows)], args.runs,
+                      threads=threads)
+        median_of("program", rows, [args.program, "--batch", "--gps", "--csv", path], args.runs,
                   report=False)
+        median_of("tolmerand-all", all_rows, me + ["tolmerand-all", str(all_rows)], args.runs,
+                  threads=1)
         if not args.no_astropy:
-            median_of("astropy", me + ["astropy", str(rows)], 1)
+            median_of("astropy", rows, me + ["astropy", str(rows)], 1)
 
     def line(label, name, baseline=0):
-        wall, cpu, peak = results[name]
-        print(f"  {label:44s} {wall:8.2f} {cpu:8.2f} {cpu / rows * 1e9:8.0f} "
-              f"{peak / 2**20:8.0f} {(peak - baseline) / rows:6.0f}")
+        n, wall, cpu, peak = results[name]
+        print(f"  {label:50s} {n:9d} {wall:8.2f} {cpu:8.2f} {cpu / n * 1e9:8.0f} "
+              f"{peak / 2**20:8.0f} {(peak - baseline) / n:6.0f}")
 
-    print(f"{rows} GPS week/second pairs; medians of {args.runs} runs (astropy: 1)")
-    print(f"  {'':44s} {'wall s':>8s} {'cpu s':>8s} {'ns/elem':>8s} {'peak MiB':>8s} {'B/elem':>6s}")
-    line("tolmerand: from_gps, fields utc + mjd", "tolmerand", base["tolmerand"])
+    def ratio(a, b, k):  # per element
+        return (results[a][k] / results[a][0]) / (results[b][k] / results[b][0])
+
+    print(f"medians of {args.runs} runs (astropy: 1); processor = user + system; "
+          f"B/elem = peak memory above an empty run, per element")
+    print(f"  {'':50s} {'rows':>9s} {'wall s':>8s} {'cpu s':>8s} {'ns/elem':>8s} "
+          f"{'peak MiB':>8s} {'B/elem':>6s}")
+    line("tolmerand: from_gps, fields utc + mjd (1 thread)", "tolmerand", base["tolmerand"])
+    if "tolmerand-threads" in results:
+        line(f"tolmerand: the same on {threads} threads", "tolmerand-threads", base["tolmerand"])
     if "astropy" in results:
         line("astropy.time: Time(gps), utc.isot, tai.mjd", "astropy", base["astropy"])
-    line("tolmerand: from_gps, all 27 fields", "tolmerand-all", base["tolmerand"])
-    line("program: tolmerand --batch --gps --csv", "program")
+    line("tolmerand: from_gps, all 27 fields (1 thread)", "tolmerand-all", base["tolmerand"])
+    line("program: tolmerand --batch --gps --csv, 27 fields", "program")
     if "astropy" in results:
-        print(f"  astropy / tolmerand, utc + mjd: wall "
-              f"{results['astropy'][0] / results['tolmerand'][0]:.0f}x, processor "
-              f"{results['astropy'][1] / results['tolmerand'][1]:.0f}x (goal >= 50x)")
-    print(f"  tolmerand all fields / program, processor per element: "
-          f"{results['tolmerand-all'][1] / results['program'][1]:.2f} (goal <= 2)")
+        print(f"  astropy / tolmerand, utc + mjd, 1 thread: wall {ratio('astropy', 'tolmerand', 1):.0f}x,"
+              f" processor {ratio('astropy', 'tolmerand', 2):.0f}x (goal >= 50x)")
+        if "tolmerand-threads" in results:
+            print(f"  astropy / tolmerand, utc + mjd, {threads} threads: wall "
+                  f"{ratio('astropy', 'tolmerand-threads', 1):.0f}x")
+    print(f"  tolmerand / program, processor per element: utc + mjd "
+          f"{ratio('tolmerand', 'program', 2):.2f}, all 27 fields "
+          f"{ratio('tolmerand-all', 'program', 2):.2f} (goal <= 2)")
 
 
 if __name__ == "__main__":

@@ -342,11 +342,26 @@ std::size_t FieldIndex(std::string_view name) noexcept {
   return kFieldCount;
 }
 
-std::size_t TextWidth(const FieldInfo& f, int decimals) noexcept {
+std::size_t TextWidth(const FieldInfo& f, int decimals, int most) noexcept {
   if (f.type != FieldType::kText) return 0;
   if (f.width != 0) return f.width;
-  if (decimals == kAutoDecimals) return kCalendarChars;
+  if (decimals == kAutoDecimals) decimals = most;
   return decimals == 0 ? 19 : 20 + static_cast<std::size_t>(decimals);
+}
+
+int MostDecimals(const InstantColumn& t) noexcept {
+  int most = 3;
+  for (std::size_t i = 0; i < t.count && most < 9; ++i) {
+    std::int64_t nanos;
+    if (!Instant(t, i, nanos)) continue;  // missing: no text
+    std::int64_t below = nanos % 1000000;  // below the millisecond; any sign
+    for (int d = 6; below != 0; --d, below /= 10)
+      if (below % 10 != 0) {
+        most = most > 3 + d ? most : 3 + d;
+        break;
+      }
+  }
+  return most;
 }
 
 Outcome FieldsOfInstants(const InstantColumn& t, const FieldOptions& o, const FieldOutput* outputs,
@@ -364,8 +379,8 @@ Outcome FieldsOfInstants(const InstantColumn& t, const FieldOptions& o, const Fi
     }
     for (std::size_t k = 0; k < n; ++k) {
       const std::size_t f = outputs[k].field;
-      WriteField(f, parts.data(), count, first, outputs[k].data, TextWidth(kFields[f], o.decimals),
-                 o.decimals, *o.leaps);
+      WriteField(f, parts.data(), count, first, outputs[k].data,
+                 TextWidth(kFields[f], o.decimals, o.most), o.decimals, *o.leaps);
     }
   });
 }

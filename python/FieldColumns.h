@@ -13,7 +13,8 @@
 //   kBool   one byte, 0 or 1 (numpy bool)
 // Calendar times carry `decimals` digits of the second (0 to 9, cut, never
 // rounded, so a text never names a later second than its instant), or with
-// kAutoDecimals 3 and as many more as the nanoseconds need.
+// kAutoDecimals 3 and as many more as the nanoseconds need; their column is
+// then as wide as the most decimals any instant needs (MostDecimals).
 //
 // A quantity that does not exist at an instant (null in the command line's
 // JSON: the GPS weeks before 1980-01-06, Galileo before 1999-08-22, BeiDou
@@ -96,8 +97,9 @@ inline constexpr std::array<FieldInfo, kFieldCount> kFields{{
 std::size_t FieldIndex(std::string_view name) noexcept;
 
 inline constexpr int kAutoDecimals = -1;
-// Code units of a text field with `decimals` digits of the second.
-std::size_t TextWidth(const FieldInfo& f, int decimals) noexcept;
+// Code units of a text field with `decimals` digits of the second; with
+// kAutoDecimals, room for `most` of them.
+std::size_t TextWidth(const FieldInfo& f, int decimals, int most) noexcept;
 
 // The input instants: element i at data + i * stride bytes, missing when
 // masked[i * mask_stride] (bool bytes) is set; `masked` may be null.
@@ -112,6 +114,7 @@ struct InstantColumn {
 struct FieldOptions {
   const LeapSecondList* leaps;
   int decimals;  // 0..9 or kAutoDecimals
+  int most;      // with kAutoDecimals: the most decimals an instant needs, [3, 9]
   bool mark;     // take an instant outside the range as missing and go on; else stop
 };
 
@@ -120,6 +123,11 @@ struct FieldOutput {
   std::size_t field;  // index in kFields
   void* data;
 };
+
+// The most decimals kAutoDecimals writes for the instants of `t`, [3, 9]: the
+// nanoseconds of the second, which every calendar field shares (the scales
+// differ by whole seconds).
+int MostDecimals(const InstantColumn& t) noexcept;
 
 // Fills the `n` outputs for every instant; `has` (count bytes, may be null)
 // receives the availability bits.

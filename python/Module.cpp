@@ -288,10 +288,10 @@ tolmerand::InstantColumn Part(const tolmerand::InstantColumn& c, std::size_t fir
 }
 
 // Bytes of one element of a field's column.
-std::size_t ElementSize(std::size_t field, int decimals) {
+std::size_t ElementSize(std::size_t field, int decimals, int most) {
   switch (tolmerand::kFields[field].type) {
     case tolmerand::FieldType::kText:
-      return 4 * tolmerand::TextWidth(tolmerand::kFields[field], decimals);
+      return 4 * tolmerand::TextWidth(tolmerand::kFields[field], decimals, most);
     case tolmerand::FieldType::kBool:
       return sizeof(bool);
     default:
@@ -305,6 +305,17 @@ py::tuple Fields(const py::array& t, const py::object& masked, const std::vector
   if (decimals != tolmerand::kAutoDecimals && (decimals < 0 || decimals > 9))
     throw py::value_error("decimals outside 0..9");
   const auto count = static_cast<py::ssize_t>(in.count);
+  // Calendar texts of the default precision: as wide as the instants need.
+  int most = 9;
+  for (const std::string& name : names) {
+    const std::size_t f = tolmerand::FieldIndex(name);
+    if (decimals == tolmerand::kAutoDecimals && f < tolmerand::kFieldCount &&
+        tolmerand::kFields[f].type == tolmerand::FieldType::kText && tolmerand::kFields[f].width == 0) {
+      py::gil_scoped_release release;
+      most = tolmerand::MostDecimals(in);
+      break;
+    }
+  }
   py::dict result;
   std::vector<tolmerand::FieldOutput> outputs;
   for (const std::string& name : names) {
@@ -315,7 +326,7 @@ py::tuple Fields(const py::array& t, const py::object& masked, const std::vector
     switch (tolmerand::kFields[f].type) {
       case tolmerand::FieldType::kText:
         column = py::array(
-            py::dtype("U" + std::to_string(tolmerand::TextWidth(tolmerand::kFields[f], decimals))),
+            py::dtype("U" + std::to_string(tolmerand::TextWidth(tolmerand::kFields[f], decimals, most))),
             std::vector<py::ssize_t>{count});
         break;
       case tolmerand::FieldType::kInt:
@@ -338,14 +349,14 @@ py::tuple Fields(const py::array& t, const py::object& masked, const std::vector
     has_data = h.mutable_data();
     has = h;
   }
-  const tolmerand::FieldOptions o{&leap.list, decimals, mark};
+  const tolmerand::FieldOptions o{&leap.list, decimals, most, mark};
   Outcome r;
   {
     py::gil_scoped_release release;
     r = tolmerand::InParts(in.count, g_threads, [&](std::size_t first, std::size_t n) {
       std::vector<tolmerand::FieldOutput> part = outputs;
       for (tolmerand::FieldOutput& out : part)
-        out.data = static_cast<char*>(out.data) + first * ElementSize(out.field, decimals);
+        out.data = static_cast<char*>(out.data) + first * ElementSize(out.field, decimals, most);
       return tolmerand::FieldsOfInstants(Part(in, first, n), o, part.data(), part.size(),
                                          has_data ? has_data + first : nullptr);
     });
@@ -361,7 +372,7 @@ py::tuple Datetime64(const py::array& t, const py::object& masked, bool utc,
   py::array_t<bool> leap_second(count);
   std::int64_t* out_data = out.mutable_data();
   bool* leap_data = leap_second.mutable_data();
-  const tolmerand::FieldOptions o{&leap.list, tolmerand::kAutoDecimals, mark};
+  const tolmerand::FieldOptions o{&leap.list, tolmerand::kAutoDecimals, 9, mark};
   Outcome r;
   {
     py::gil_scoped_release release;

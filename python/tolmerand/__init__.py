@@ -68,7 +68,8 @@ QUANTITIES
 
     Texts are numpy str arrays. Calendar times carry `precision` decimals of
     the second (0 to 9, cut, never rounded up into the next second), or by
-    default 3 and more where the nanoseconds need them. A quantity that does
+    default 3 and more where the nanoseconds need them (the array as wide as
+    the longest: '<U23' for whole milliseconds). A quantity that does
     not exist at an instant (null in the command line's JSON: GPS weeks before
     1980-01-06, Galileo before 1999-08-22, BeiDou before 2006-01-01 BDT, UTC,
     TAI, GLONASS and Unix time before 1972-01-01) holds '', -1, NaN or False;
@@ -494,7 +495,7 @@ def fields(t: npt.ArrayLike, names: Union[None, str, Iterable[str]] = None, *,
     ValueError. Calendar texts carry `precision` decimals (None: 3, more where needed).
 
     >>> tolmerand.fields(tolmerand.from_gps([2005], [481530.5]), ["utc"])
-    {'utc': array(['2018-06-15T13:45:12.500'], dtype='<U29')}
+    {'utc': array(['2018-06-15T13:45:12.500'], dtype='<U23')}
     """
     shape, columns, has, mark = _compute(t, names, leap, precision, errors, False)
     result = {}

@@ -151,6 +151,11 @@ def test_precision_of_the_calendar_texts():
     assert texts[3] == ["2018-06-15T13:45:30.623", "2018-06-15T13:45:30.500",
                         "2018-06-15T13:45:31.499"]  # cut, never rounded up
     assert texts[9][1] == "2018-06-15T13:45:30.500000000"
+    # The default's column is as wide as its longest text; a fixed precision's, as that.
+    widths = {(p, k): tolmerand.fields(t[k:k + 1], "utc", precision=p)["utc"].dtype.str
+              for p in (None, 0, 9) for k in (1, 0)}  # t[1] whole milliseconds, t[0] not
+    assert widths == {(None, 1): "<U23", (None, 0): "<U29", (0, 1): "<U19", (0, 0): "<U19",
+                      (9, 1): "<U29", (9, 0): "<U29"}
     for bad in (-1, 10, 2.5, "3"):
         with pytest.raises(ValueError, match="precision"):
             tolmerand.fields(t, "utc", precision=bad)

@@ -18,7 +18,7 @@ import tolmerand
 SOURCE = pathlib.Path(__file__).resolve().parents[2]
 DONE_CHECK = ("import tolmerand; print(tolmerand.fields(tolmerand.from_gps([2005], [481530.5]), "
               "['utc']))")
-DONE_OUTPUT = "{'utc': array(['2018-06-15T13:45:12.500'], dtype='<U29')}\n"
+DONE_OUTPUT = "{'utc': array(['2018-06-15T13:45:12.500'], dtype='<U23')}\n"
 
 
 def test_help_reads_as_a_manual():
