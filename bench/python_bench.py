@@ -16,7 +16,7 @@ starts), nanoseconds per element, and the peak resident memory above that of
 the same process with no rows, per element. The outputs are checked against
 each other on the first --check rows first. Goals: astropy / tolmerand >= 50
 (wall); tolmerand / program per element <= 2.
-(Debian: python3-astropy for the peer; GNU time is not needed.)
+(Debian: python3-astropy for the peer, time for the program's figures.)
 """
 import argparse
 import io
@@ -68,34 +68,44 @@ def run_astropy(week, second):
     return time.perf_counter() - start, time.process_time() - cpu, {"utc": texts, "mjd": mjd}
 
 
+def peak_memory():
+    """This process's peak resident memory in bytes (VmHWM: from its exec on)."""
+    with open("/proc/self/status") as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1]) * 1024
+    return 0
+
+
 def child(which, rows):
     week, second = epochs(rows)
     if which == "astropy":
         wall, cpu, _ = run_astropy(week, second)
     else:
         wall, cpu, _ = run_tolmerand(week, second, everything=which == "tolmerand-all")
-    print(json.dumps({"wall": wall, "cpu": cpu}))
+    print(json.dumps({"wall": wall, "cpu": cpu, "peak": peak_memory()}))
 
 
 def measure(command, report=True, threads=None):
     """Runs `command`: its wall and processor seconds (the conversion's alone when it
-    reports them, else the whole process's) and its peak resident memory in bytes."""
+    reports them, else the whole process's) and its peak resident memory in bytes (its
+    own report, else GNU time's: a child's own count would start at this process's)."""
     env = dict(os.environ)
     if threads is not None:
         env["TOLMERAND_THREADS"] = str(threads)
+    timer = [] if report else ["/usr/bin/time", "-f", "%e %U %S %M"]
     start = time.perf_counter()
-    p = subprocess.Popen(command, stdin=subprocess.DEVNULL, env=env,
-                         stdout=subprocess.PIPE if report else subprocess.DEVNULL)
-    out = p.stdout.read() if report else b""
-    _, status, usage = os.wait4(p.pid, 0)
+    p = subprocess.run(timer + command, stdin=subprocess.DEVNULL, env=env, check=False,
+                       stdout=subprocess.PIPE if report else subprocess.DEVNULL,
+                       stderr=subprocess.PIPE)
     wall = time.perf_counter() - start
-    if os.waitstatus_to_exitcode(status) != 0:
-        sys.exit(f"failed: {' '.join(command)}")
-    cpu = usage.ru_utime + usage.ru_stime
+    if p.returncode != 0:
+        sys.exit(f"failed: {' '.join(command)}\n{p.stderr.decode()}")
     if report:
-        got = json.loads(out)
-        wall, cpu = got["wall"], got["cpu"]
-    return wall, cpu, usage.ru_maxrss * 1024
+        got = json.loads(p.stdout)
+        return got["wall"], got["cpu"], got["peak"]
+    wall, user, system, peak = p.stderr.split()[-4:]
+    return float(wall), float(user) + float(system), int(peak) * 1024
 
 
 # ---- The parent ---------------------------------------------------------------------------

@@ -31,7 +31,7 @@
 //   const std::int64_t t[] = {1213105530500000000};   // GPS week 2005, second 481530.5
 //   double mjd[1];
 //   const FieldOutput out[] = {{FieldIndex("mjd"), mjd}};
-//   FieldsOfInstants({t, 8, nullptr, 0, 1}, {&LeapSecondList::BuiltIn(), kAutoDecimals, false},
+//   FieldsOfInstants({t, 8, nullptr, 0, 1}, {&LeapSecondList::BuiltIn(), kAutoDecimals, 9, false},
 //                    out, 1, nullptr);   // mjd[0] == 58284.573269675925...
 #pragma once
 
