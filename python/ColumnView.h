@@ -55,7 +55,8 @@ inline constexpr std::size_t kBlock = 512;
 
 // Elements [first, first + n) of `c` as long double, exactly: every integer
 // up to 64 bits and every float and double is a long double. Contract: n <= kBlock.
-void LoadNumbers(const NumberColumn& c, std::size_t first, std::size_t n, long double* out) noexcept;
+void LoadNumbers(const NumberColumn& c, std::size_t first, std::size_t n,
+                 long double* out) noexcept;
 
 // Element `i` of `c` as ASCII into `out` (room for c.width bytes): the
 // length, or -1 for a code unit outside ASCII or a UCS-4 unit of 0x80 and up.

@@ -76,8 +76,8 @@ std::size_t WriteCalendar(const CivilTime& c, int decimals, char* out) {
   out[13] = ':';
   WriteDigits(out + 14, c.minute, 2);
   out[16] = ':';
-  const auto second = static_cast<std::uint32_t>(c.nanos / kNanosPerSecond);      // [0, 60]
-  const auto nanos = static_cast<std::uint32_t>(c.nanos % kNanosPerSecond);  // [0, 1e9)
+  const auto second = static_cast<std::uint32_t>(c.nanos / kNanosPerSecond);  // [0, 60]
+  const auto nanos = static_cast<std::uint32_t>(c.nanos % kNanosPerSecond);   // [0, 1e9)
   WriteDigits(out + 17, second, 2);
   if (decimals == 0) return 19;
   out[19] = '.';
@@ -117,8 +117,8 @@ Needs NeedsOf(const FieldOutput* outputs, std::size_t n, bool availability) {
   Needs needs;
   for (std::size_t k = 0; k < n; ++k) {
     const std::size_t f = outputs[k].field;
-    needs.civil = needs.civil || f == kGpsTime || f == kDayOfYear || f == kRinex2Day ||
-                  f == kRinexLongStart;
+    needs.civil =
+        needs.civil || f == kGpsTime || f == kDayOfYear || f == kRinex2Day || f == kRinexLongStart;
     needs.day = needs.day || f == kWeekday || f == kSecondOfDay;
     needs.gps = needs.gps || kFields[f].needs == kHasGpsWeek;
     needs.gal = needs.gal || kFields[f].needs == kHasGalWeek;
@@ -159,15 +159,13 @@ void Compute(std::int64_t nanos, const Needs& needs, const LeapSecondList& leaps
 // Writes the first `n` characters of `s` (room for `width`) into a cell of
 // `width` UCS-4 code units, NUL-padded: one pass of fixed length, no call.
 void PutText(std::uint32_t* cell, std::size_t width, const char* s, std::size_t n) {
-  for (std::size_t k = 0; k < width; ++k)
-    cell[k] = k < n ? static_cast<unsigned char>(s[k]) : 0u;
+  for (std::size_t k = 0; k < width; ++k) cell[k] = k < n ? static_cast<unsigned char>(s[k]) : 0u;
 }
 
 template <std::size_t N>
 void PutText(std::uint32_t* cell, std::size_t width, const std::array<char, N>& a) {
   // The array holds its text and NULs after it: copied whole, padded after N.
-  for (std::size_t k = 0; k < width; ++k)
-    cell[k] = k < N ? static_cast<unsigned char>(a[k]) : 0u;
+  for (std::size_t k = 0; k < width; ++k) cell[k] = k < N ? static_cast<unsigned char>(a[k]) : 0u;
 }
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -322,8 +320,9 @@ Outcome RunInstants(const InstantColumn& t, const FieldOptions& o, Take take) {
         present[k] = false;
         if (r.first == Outcome::npos) {
           r.first = first + k;
-          r.why = "the instant lies outside 1901-01-01 .. 2199-12-31 (GPS time): not made by "
-                  "tolmerand, or changed since";
+          r.why =
+              "the instant lies outside 1901-01-01 .. 2199-12-31 (GPS time): not made by "
+              "tolmerand, or changed since";
         }
         if (!o.mark) return r;
         ++r.refused;
@@ -353,7 +352,7 @@ int MostDecimals(const InstantColumn& t) noexcept {
   int most = 3;
   for (std::size_t i = 0; i < t.count && most < 9; ++i) {
     std::int64_t nanos;
-    if (!Instant(t, i, nanos)) continue;  // missing: no text
+    if (!Instant(t, i, nanos)) continue;   // missing: no text
     std::int64_t below = nanos % 1000000;  // below the millisecond; any sign
     for (int d = 6; below != 0; --d, below /= 10)
       if (below % 10 != 0) {
@@ -368,42 +367,44 @@ Outcome FieldsOfInstants(const InstantColumn& t, const FieldOptions& o, const Fi
                          std::size_t n, std::uint8_t* has) {
   const Needs needs = NeedsOf(outputs, n, has != nullptr);
   std::vector<Parts> parts(256);
-  return RunInstants(t, o, [&](std::size_t first, std::size_t count, const std::int64_t* nanos,
-                               const bool* present) {
-    for (std::size_t k = 0; k < count; ++k) {
-      if (present[k])
-        Compute(nanos[k], needs, *o.leaps, parts[k]);
-      else
-        parts[k].has = 0;
-      if (has) has[first + k] = parts[k].has;
-    }
-    for (std::size_t k = 0; k < n; ++k) {
-      const std::size_t f = outputs[k].field;
-      WriteField(f, parts.data(), count, first, outputs[k].data,
-                 TextWidth(kFields[f], o.decimals, o.most), o.decimals, *o.leaps);
-    }
-  });
+  return RunInstants(
+      t, o,
+      [&](std::size_t first, std::size_t count, const std::int64_t* nanos, const bool* present) {
+        for (std::size_t k = 0; k < count; ++k) {
+          if (present[k])
+            Compute(nanos[k], needs, *o.leaps, parts[k]);
+          else
+            parts[k].has = 0;
+          if (has) has[first + k] = parts[k].has;
+        }
+        for (std::size_t k = 0; k < n; ++k) {
+          const std::size_t f = outputs[k].field;
+          WriteField(f, parts.data(), count, first, outputs[k].data,
+                     TextWidth(kFields[f], o.decimals, o.most), o.decimals, *o.leaps);
+        }
+      });
 }
 
 Outcome Datetime64OfInstants(const InstantColumn& t, bool utc, const FieldOptions& o,
                              std::int64_t* out, bool* leap_second) {
-  return RunInstants(t, o, [&](std::size_t first, std::size_t count, const std::int64_t* nanos,
-                               const bool* present) {
-    for (std::size_t k = 0; k < count; ++k) {
-      std::int64_t v = kNoInstant;
-      bool leap = false;
-      if (present[k]) {
-        if (!utc) {
-          v = nanos[k] + kUnixToGps;
-        } else if (const std::optional<UtcTime> u = gps2utc(GpsTime{nanos[k]}, *o.leaps)) {
-          v = utc2unixNanos(u->civil);
-          leap = u->civil.nanos >= 60 * kNanosPerSecond;
+  return RunInstants(
+      t, o,
+      [&](std::size_t first, std::size_t count, const std::int64_t* nanos, const bool* present) {
+        for (std::size_t k = 0; k < count; ++k) {
+          std::int64_t v = kNoInstant;
+          bool leap = false;
+          if (present[k]) {
+            if (!utc) {
+              v = nanos[k] + kUnixToGps;
+            } else if (const std::optional<UtcTime> u = gps2utc(GpsTime{nanos[k]}, *o.leaps)) {
+              v = utc2unixNanos(u->civil);
+              leap = u->civil.nanos >= 60 * kNanosPerSecond;
+            }
+          }
+          out[first + k] = v;
+          leap_second[first + k] = leap;
         }
-      }
-      out[first + k] = v;
-      leap_second[first + k] = leap;
-    }
-  });
+      });
 }
 
 }  // namespace tolmerand

@@ -48,17 +48,17 @@ namespace tolmerand {
 enum class FieldType : std::uint8_t { kText, kInt, kFloat, kBool };
 
 // Bits of the availability column: which quantities exist at an instant.
-inline constexpr std::uint8_t kHasInstant = 1;   // a valid instant: the GPS-time calendar fields
-inline constexpr std::uint8_t kHasGpsWeek = 2;   // from 1980-01-06
-inline constexpr std::uint8_t kHasGalWeek = 4;   // from 1999-08-22
-inline constexpr std::uint8_t kHasBdsWeek = 8;   // from 2006-01-01 00:00 BDT
-inline constexpr std::uint8_t kHasUtc = 16;      // from the first leap-second entry
+inline constexpr std::uint8_t kHasInstant = 1;  // a valid instant: the GPS-time calendar fields
+inline constexpr std::uint8_t kHasGpsWeek = 2;  // from 1980-01-06
+inline constexpr std::uint8_t kHasGalWeek = 4;  // from 1999-08-22
+inline constexpr std::uint8_t kHasBdsWeek = 8;  // from 2006-01-01 00:00 BDT
+inline constexpr std::uint8_t kHasUtc = 16;     // from the first leap-second entry
 
 struct FieldInfo {
   std::string_view name;
   FieldType type;
-  std::uint8_t needs;      // the kHas* bits the field exists with
-  std::uint8_t width;      // text: code units; 0 for a calendar time (TextWidth)
+  std::uint8_t needs;  // the kHas* bits the field exists with
+  std::uint8_t width;  // text: code units; 0 for a calendar time (TextWidth)
 };
 
 // The fields in the order of the command line's keys.

@@ -135,7 +135,8 @@ bool CivilToInstant(const CivilTime& c, bool utc, const LeapSecondList& leaps, G
       t = *g;
       return true;
     }
-    return Fail(why, [&] { return "the instant " + IsoText(c) + " lies outside " + std::string(kRange); });
+    return Fail(
+        why, [&] { return "the instant " + IsoText(c) + " lies outside " + std::string(kRange); });
   }
   const std::int32_t day = civil2mjd(c.year, c.month, c.day);
   if (leaps.empty() || day < leaps[0].mjd)
@@ -149,7 +150,8 @@ bool CivilToInstant(const CivilTime& c, bool utc, const LeapSecondList& leaps, G
     return true;
   }
   if (c.nanos >= 60 * kNanosPerSecond)
-    return Fail(why, [&] { return "second 60 outside 00..59: no leap second ends " + DateText(day); });
+    return Fail(why,
+                [&] { return "second 60 outside 00..59: no leap second ends " + DateText(day); });
   if (leaps.GpsMinusUtc(day + 1) < leaps.GpsMinusUtc(day) &&
       NanosOfDay(c) >= kNanosPerDay - kNanosPerSecond)
     return Fail(why, [&] {
@@ -228,8 +230,8 @@ bool FromMjd(long double mjd, bool jd, bool utc, const LeapSecondList& leaps, Gp
   // names no leap second).
   const std::int64_t first = (kMjdFirstDay - std::int64_t{kMjdGpsEpoch}) * kNanosPerDay;
   std::int64_t nanos = 0;
-  if (!ScaledNanos(mjd - kMjdGpsEpoch, static_cast<long double>(kNanosPerDay), first,
-                   kEndGpsTime, nanos))
+  if (!ScaledNanos(mjd - kMjdGpsEpoch, static_cast<long double>(kNanosPerDay), first, kEndGpsTime,
+                   nanos))
     return Fail(why, [&] {
       return jd ? "JD outside [2415385.5, 2524593.5), 1901-01-01 .. 2199-12-31"
                 : "MJD outside [15385, 124593), 1901-01-01 .. 2199-12-31";
@@ -262,9 +264,8 @@ bool FromFields(const long double* v, bool day_of_year, bool utc, const LeapSeco
   if (!ScaledNanos(second, kNanosPerSecondL, 0, 61 * kNanosPerSecond, nanos))
     nanos = -1;  // refused by MakeCivil, with the range of the scale
   CivilTime c{};
-  const bool made = day_of_year
-                        ? MakeCivil(f[0], 0, f[1], f[2], f[3], nanos, utc, c, why)
-                        : MakeCivil(f[0], f[1], f[2], f[3], f[4], nanos, utc, c, why);
+  const bool made = day_of_year ? MakeCivil(f[0], 0, f[1], f[2], f[3], nanos, utc, c, why)
+                                : MakeCivil(f[0], f[1], f[2], f[3], f[4], nanos, utc, c, why);
   return made && CivilToInstant(c, utc, leaps, t, why);
 }
 
@@ -402,7 +403,8 @@ bool FromDatetime64(std::int64_t count, std::int64_t unit_nanos, bool utc,
     t.nanos = nanos - kUnixToGps;
     return IsValid(t) || out_of_range();
   }
-  const std::int64_t first = leaps.empty() ? 0 : (leaps[0].mjd - std::int64_t{kMjdUnixEpoch}) * kNanosPerDay;
+  const std::int64_t first =
+      leaps.empty() ? 0 : (leaps[0].mjd - std::int64_t{kMjdUnixEpoch}) * kNanosPerDay;
   if (leaps.empty() || nanos < first)
     return Fail(why, [&] {
       return "UTC before " +
@@ -435,7 +437,9 @@ Outcome InstantsFromNumbers(InstantForm form, const NumberColumn* columns, std::
   const std::size_t n = InstantFormColumns(form);
   const LeapSecondList& leaps = *o.leaps;
   const bool utc = o.utc;
-  const auto run = [&](auto convert) { return RunNumbers(columns, n, count, o, out, bad, convert); };
+  const auto run = [&](auto convert) {
+    return RunNumbers(columns, n, count, o, out, bad, convert);
+  };
   switch (form) {
     case InstantForm::kGpsWeek:
       return run([](const long double* v, GpsTime& t, std::string* why) {
@@ -492,8 +496,8 @@ Outcome InstantsFromTexts(const TextColumn& column, std::size_t count, const Ins
 }
 
 Outcome InstantsFromDatetime64(const void* data, std::ptrdiff_t stride, std::size_t count,
-                               std::int64_t unit_nanos, const InstantOptions& o,
-                               std::int64_t* out, bool* bad) {
+                               std::int64_t unit_nanos, const InstantOptions& o, std::int64_t* out,
+                               bool* bad) {
   Outcome r;
   const char* p = static_cast<const char*>(data);
   for (std::size_t i = 0; i < count; ++i, p += stride) {

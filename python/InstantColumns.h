@@ -84,7 +84,7 @@ Outcome InstantsFromTexts(const TextColumn& column, std::size_t count, const Ins
 // leap second can be named); otherwise as GPS time counted the same way from
 // 1970-01-01 00:00:00 GPS.
 Outcome InstantsFromDatetime64(const void* data, std::ptrdiff_t stride, std::size_t count,
-                               std::int64_t unit_nanos, const InstantOptions& o,
-                               std::int64_t* out, bool* bad);
+                               std::int64_t unit_nanos, const InstantOptions& o, std::int64_t* out,
+                               bool* bad);
 
 }  // namespace tolmerand

@@ -88,7 +88,8 @@ std::string Repr(const LeapSeconds& l) {
 
 py::tuple State(const LeapSeconds& l) {
   py::list entries;
-  for (const tolmerand::LeapSecondEntry& e : l.list) entries.append(py::make_tuple(e.mjd, e.tai_minus_utc));
+  for (const tolmerand::LeapSecondEntry& e : l.list)
+    entries.append(py::make_tuple(e.mjd, e.tai_minus_utc));
   return py::make_tuple(l.source, entries, l.list.expiry());
 }
 
@@ -185,15 +186,14 @@ py::tuple InstantsFromNumbers(int form_code, const std::vector<py::array>& colum
   Outcome r;
   {
     py::gil_scoped_release release;
-    r = tolmerand::InParts(static_cast<std::size_t>(count), g_threads,
-                           [&](std::size_t first, std::size_t n) {
-                             std::vector<tolmerand::NumberColumn> part = in;
-                             for (tolmerand::NumberColumn& c : part)
-                               c.data = Shift(c.data, c.stride, first);
-                             return tolmerand::InstantsFromNumbers(
-                                 form, part.data(), n, Options(utc, leap, mark), out_data + first,
-                                 bad_data ? bad_data + first : nullptr);
-                           });
+    r = tolmerand::InParts(
+        static_cast<std::size_t>(count), g_threads, [&](std::size_t first, std::size_t n) {
+          std::vector<tolmerand::NumberColumn> part = in;
+          for (tolmerand::NumberColumn& c : part) c.data = Shift(c.data, c.stride, first);
+          return tolmerand::InstantsFromNumbers(form, part.data(), n, Options(utc, leap, mark),
+                                                out_data + first,
+                                                bad_data ? bad_data + first : nullptr);
+        });
   }
   return InstantResult(out, bad, r);
 }
@@ -217,14 +217,13 @@ py::tuple InstantsFromTexts(const py::array& column, bool utc, const LeapSeconds
   Outcome r;
   {
     py::gil_scoped_release release;
-    r = tolmerand::InParts(static_cast<std::size_t>(count), g_threads,
-                           [&](std::size_t first, std::size_t n) {
-                             tolmerand::TextColumn part = in;
-                             part.data = Shift(in.data, in.stride, first);
-                             return tolmerand::InstantsFromTexts(part, n, Options(utc, leap, mark),
-                                                                 out_data + first,
-                                                                 bad_data ? bad_data + first : nullptr);
-                           });
+    r = tolmerand::InParts(
+        static_cast<std::size_t>(count), g_threads, [&](std::size_t first, std::size_t n) {
+          tolmerand::TextColumn part = in;
+          part.data = Shift(in.data, in.stride, first);
+          return tolmerand::InstantsFromTexts(part, n, Options(utc, leap, mark), out_data + first,
+                                              bad_data ? bad_data + first : nullptr);
+        });
   }
   return InstantResult(out, bad, r);
 }
@@ -234,7 +233,8 @@ py::tuple InstantsFromDatetime64(const py::array& counts, std::int64_t unit_nano
   CheckOneDimensional(counts);
   if (counts.dtype().kind() != 'i' || counts.itemsize() != 8)
     throw py::type_error("datetime64 counts are int64");
-  if (unit_nanos <= 0) throw py::value_error("a datetime64 unit is a positive number of nanoseconds");
+  if (unit_nanos <= 0)
+    throw py::value_error("a datetime64 unit is a positive number of nanoseconds");
   const py::ssize_t count = counts.shape(0);
   py::array_t<std::int64_t> out(count);
   py::object bad = py::none();
@@ -250,13 +250,12 @@ py::tuple InstantsFromDatetime64(const py::array& counts, std::int64_t unit_nano
   Outcome r;
   {
     py::gil_scoped_release release;
-    r = tolmerand::InParts(static_cast<std::size_t>(count), g_threads,
-                           [&](std::size_t first, std::size_t n) {
-                             return tolmerand::InstantsFromDatetime64(
-                                 Shift(data, stride, first), stride, n, unit_nanos,
-                                 Options(utc, leap, mark), out_data + first,
-                                 bad_data ? bad_data + first : nullptr);
-                           });
+    r = tolmerand::InParts(
+        static_cast<std::size_t>(count), g_threads, [&](std::size_t first, std::size_t n) {
+          return tolmerand::InstantsFromDatetime64(
+              Shift(data, stride, first), stride, n, unit_nanos, Options(utc, leap, mark),
+              out_data + first, bad_data ? bad_data + first : nullptr);
+        });
   }
   return InstantResult(out, bad, r);
 }
@@ -299,8 +298,9 @@ std::size_t ElementSize(std::size_t field, int decimals, int most) {
   }
 }
 
-py::tuple Fields(const py::array& t, const py::object& masked, const std::vector<std::string>& names,
-                 const LeapSeconds& leap, int decimals, bool mark, bool want_has) {
+py::tuple Fields(const py::array& t, const py::object& masked,
+                 const std::vector<std::string>& names, const LeapSeconds& leap, int decimals,
+                 bool mark, bool want_has) {
   const tolmerand::InstantColumn in = Instants(t, masked);
   if (decimals != tolmerand::kAutoDecimals && (decimals < 0 || decimals > 9))
     throw py::value_error("decimals outside 0..9");
@@ -310,7 +310,8 @@ py::tuple Fields(const py::array& t, const py::object& masked, const std::vector
   for (const std::string& name : names) {
     const std::size_t f = tolmerand::FieldIndex(name);
     if (decimals == tolmerand::kAutoDecimals && f < tolmerand::kFieldCount &&
-        tolmerand::kFields[f].type == tolmerand::FieldType::kText && tolmerand::kFields[f].width == 0) {
+        tolmerand::kFields[f].type == tolmerand::FieldType::kText &&
+        tolmerand::kFields[f].width == 0) {
       py::gil_scoped_release release;
       most = tolmerand::MostDecimals(in);
       break;
@@ -325,9 +326,9 @@ py::tuple Fields(const py::array& t, const py::object& masked, const std::vector
     py::array column;
     switch (tolmerand::kFields[f].type) {
       case tolmerand::FieldType::kText:
-        column = py::array(
-            py::dtype("U" + std::to_string(tolmerand::TextWidth(tolmerand::kFields[f], decimals, most))),
-            std::vector<py::ssize_t>{count});
+        column = py::array(py::dtype("U" + std::to_string(tolmerand::TextWidth(
+                                               tolmerand::kFields[f], decimals, most))),
+                           std::vector<py::ssize_t>{count});
         break;
       case tolmerand::FieldType::kInt:
         column = py::array_t<std::int64_t>(count);
@@ -466,8 +467,8 @@ PYBIND11_MODULE(_core, m) {
         py::arg("unit_nanos"), py::arg("utc"), py::arg("leap"), py::arg("mark"));
   m.def("fields", &Fields, py::arg("t"), py::arg("masked"), py::arg("names"), py::arg("leap"),
         py::arg("decimals"), py::arg("mark"), py::arg("want_has"));
-  m.def("datetime64", &Datetime64, py::arg("t"), py::arg("masked"), py::arg("utc"),
-        py::arg("leap"), py::arg("mark"));
+  m.def("datetime64", &Datetime64, py::arg("t"), py::arg("masked"), py::arg("utc"), py::arg("leap"),
+        py::arg("mark"));
 
   // The tables the package builds on: the input forms' codes, the fields
   // (name, type 'text' / 'int' / 'float' / 'bool', availability bits) and
@@ -486,7 +487,8 @@ PYBIND11_MODULE(_core, m) {
   static constexpr const char* kTypeNames[] = {"text", "int", "float", "bool"};
   py::list fields;
   for (const tolmerand::FieldInfo& f : tolmerand::kFields)
-    fields.append(py::make_tuple(std::string(f.name), kTypeNames[static_cast<int>(f.type)], f.needs));
+    fields.append(
+        py::make_tuple(std::string(f.name), kTypeNames[static_cast<int>(f.type)], f.needs));
   m.attr("FIELDS") = py::tuple(fields);
   m.attr("HAS_INSTANT") = tolmerand::kHasInstant;
   m.attr("NO_INSTANT") = tolmerand::kNoInstant;
