@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "Tolmerand/CalendarCommand.h"
 #include "calendar_texts.h"
 
 namespace {
@@ -268,7 +269,7 @@ TEST(CalendarRequest, ReadsYearsAndMonthsAndNamesWhatIsWrong) {
 
 TEST(CalendarRun, RejectsAYearOutsideTheRangeWithOneLineAndStatus1) {
   std::ostringstream out, err;
-  EXPECT_EQ(tolmerand::RunCalendar("1979", out, err), 1);
+  EXPECT_EQ(tolmerand::RunCalendar("1979", {}, tolmerand::LeapSecondList::BuiltIn(), out, err), 1);
   EXPECT_EQ(out.str(), "");
   EXPECT_EQ(err.str(),
             "tolmerand: year 1979 is outside the calendar's years 1980-2199 (GPS week 0 to the "
@@ -278,7 +279,7 @@ TEST(CalendarRun, RejectsAYearOutsideTheRangeWithOneLineAndStatus1) {
 TEST(CalendarRun, WithoutArgumentWritesTheCurrentUtcMonth) {
   const year_month_day today(floor<days>(system_clock::now()));
   std::ostringstream out, err;
-  ASSERT_EQ(tolmerand::RunCalendar(nullptr, out, err), 0);
+  ASSERT_EQ(tolmerand::RunCalendar(nullptr, {}, tolmerand::LeapSecondList::BuiltIn(), out, err), 0);
   const std::string before = out.str();
   if (today != year_month_day(floor<days>(system_clock::now()))) GTEST_SKIP() << "midnight";
   const int y = static_cast<int>(today.year());

@@ -1,0 +1,147 @@
+#include "Tolmerand/CalendarSvg.h"
+
+#include <ostream>
+#include <string>
+
+#include "gdata/detail/DigitPairs.h"
+
+namespace tolmerand {
+namespace {
+
+constexpr double kMargin = 7;    // around the drawing, as the page's print margin
+constexpr double kInset = 0.35;  // text from a cell's edges
+
+// A number of the drawing ("12.5").
+std::string L(double mm) { return LengthText(mm); }
+
+void WriteStyle(std::ostream& out, const PageLayout& l) {
+  const auto font = [&out](const char* cls, double size, const char* more) {
+    out << "." << cls << "{font-size:" << L(size) << "px;" << more << "}\n";
+  };
+  out << "<style>\n";
+  font("h1", 1.6 * l.font_caption, "font-weight:bold");
+  font("key", l.font_head, "");
+  font("mn", l.font_caption, "font-weight:bold");
+  font("mi", l.font_head, "text-anchor:end;white-space:pre");
+  font("hd", l.font_head, "text-anchor:middle");
+  font("w", l.font_week, "font-weight:bold;text-anchor:middle");
+  font("d", l.font_day, "font-weight:bold");
+  font("y", l.font_doy, "text-anchor:end");
+  font("n", l.font_mjd, "font-weight:bold;font-style:italic");
+  font("m", l.font_mjd, "text-anchor:end;fill:#333");
+  font("note", l.font_head, "");
+  out << "rect{stroke:#888;stroke-width:0.2px;fill:none}\n"
+         "rect.wk{fill:#e4e4e4}\nrect.x{stroke:#ccc}\n"
+         "rect.t{fill:#cfcfcf;stroke:#000;stroke-width:0.6px}\n"
+         "</style>\n";
+}
+
+void Rect(std::ostream& out, const char* cls, double x, double y, double w, double h) {
+  out << "<rect";
+  if (cls[0] != '\0') out << " class=\"" << cls << '"';
+  out << " x=\"" << L(x) << "\" y=\"" << L(y) << "\" width=\"" << L(w) << "\" height=\"" << L(h)
+      << "\"/>";
+}
+
+void Text(std::ostream& out, const char* cls, double x, double y, std::string_view text) {
+  out << "<text class=\"" << cls << "\" x=\"" << L(x) << "\" y=\"" << L(y) << "\">"
+      << MarkupEscaped(text) << "</text>";
+}
+
+// Height of a month's block: caption, weekday names, six rows.
+double BlockHeight(const PageLayout& l) { return l.caption + l.head + kMaxGridRows * l.row; }
+
+void WriteMonth(std::ostream& out, const CalendarPage& page, const MonthGrid& grid, double x0,
+                double y0) {
+  const PageLayout& l = page.layout;
+  const double width = 8 * l.cell;
+  out << "<g class=\"month\" transform=\"translate(" << L(x0) << ',' << L(y0) << ")\">\n";
+  Text(out, "mn", 0, 0.75 * l.caption, MonthTitle(grid.month));
+  Text(out, "mi", width, 0.75 * l.caption,
+       "MJD " + std::to_string(grid.first) + "   " + WeekRangeText(grid));
+  out << '\n';
+  const double head_base = l.caption + 0.5 * l.head + 0.35 * l.font_head;
+  Rect(out, "", 0, l.caption, width, l.head);
+  Text(out, "hd", 0.5 * l.cell, head_base, "Week");
+  for (std::size_t c = 0; c < kWeekdayNames.size(); ++c)
+    Text(out, "hd", (static_cast<double>(c) + 1.5) * l.cell, head_base, kWeekdayNames[c]);
+  out << '\n';
+  for (int r = 0; r < grid.rows; ++r) {
+    const double top = l.caption + l.head + r * l.row;
+    const std::optional<int> week = grid.weeks[static_cast<std::size_t>(r)];
+    Rect(out, "wk", 0, top, l.cell, l.row);
+    Text(out, "w", 0.5 * l.cell, top + 0.5 * l.row + 0.35 * l.font_week,
+         week ? std::to_string(*week) : "-");
+    for (int c = 0; c < 7; ++c) {
+      const double left = (c + 1) * l.cell;
+      const int day = GridDay(grid, r, c);
+      if (day == 0) {
+        Rect(out, "x", left, top, l.cell, l.row);
+        continue;
+      }
+      const std::int32_t mjd = GridMjd(grid, r, c);
+      if (page.today == mjd)
+        Rect(out, "t", left + 0.3, top + 0.3, l.cell - 0.6, l.row - 0.6);
+      else
+        Rect(out, "", left, top, l.cell, l.row);
+      Text(out, "d", left + kInset, top + kInset + 0.75 * l.font_day, std::to_string(day));
+      char doy[3];
+      detail::WriteDigits(doy, static_cast<std::uint32_t>(GridDayOfYear(grid, day)), 3);
+      Text(out, "y", left + l.cell - kInset, top + kInset + 0.8 * l.font_doy,
+           std::string_view(doy, 3));
+      const double bottom = top + l.row - kInset - 0.2 * l.font_mjd;
+      if (const std::string marker = PageMarker(page, mjd); !marker.empty())
+        Text(out, "n", left + kInset, bottom, marker);
+      Text(out, "m", left + l.cell - kInset, bottom, std::to_string(mjd));
+    }
+    out << '\n';
+  }
+  out << "</g>\n";
+}
+
+}  // namespace
+
+void WriteCalendarSvg(std::ostream& out, const CalendarPage& page) {
+  const PageLayout& l = page.layout;
+  const double content = l.columns * 8 * l.cell + (l.columns - 1) * l.gap_x;
+  const double width = content + 2 * kMargin;
+  const double title = 1.6 * l.font_caption;
+  const double months_top = kMargin + 1.25 * title + 1.6 * l.font_head + l.gap_y;
+  const int block_rows =
+      static_cast<int>((page.months.size() + static_cast<std::size_t>(l.columns) - 1) /
+                       static_cast<std::size_t>(l.columns));
+  const double notes_top =
+      months_top + block_rows * BlockHeight(l) + (block_rows - 1) * l.gap_y + l.gap_y;
+  const double line = 1.5 * l.font_head;
+  const double height = notes_top + static_cast<double>(page.notes.size()) * line + kMargin;
+
+  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\""
+      << L(width) << "mm\" height=\"" << L(height) << "mm\" viewBox=\"0 0 " << L(width) << ' '
+      << L(height)
+      << "\" font-family=\"DejaVu Sans, Liberation Sans, Arial, Helvetica, sans-serif\">\n"
+         "<title>"
+      << MarkupEscaped(page.title) << "</title>\n";
+  WriteStyle(out, l);
+  out << "<rect x=\"0\" y=\"0\" width=\"" << L(width) << "\" height=\"" << L(height)
+      << "\" style=\"fill:#fff;stroke:none\"/>\n";
+  Text(out, "h1", kMargin, kMargin + title, page.title);
+  out << '\n';
+  Text(out, "key", kMargin, kMargin + 1.25 * title + 1.2 * l.font_head, PageKeyText(page));
+  out << '\n';
+  for (std::size_t i = 0; i < page.months.size(); ++i) {
+    const auto column = static_cast<int>(i % static_cast<std::size_t>(l.columns));
+    const auto row = static_cast<int>(i / static_cast<std::size_t>(l.columns));
+    WriteMonth(out, page, page.months[i], kMargin + column * (8 * l.cell + l.gap_x),
+               months_top + row * (BlockHeight(l) + l.gap_y));
+  }
+  for (std::size_t i = 0; i < page.notes.size(); ++i) {
+    const double y = notes_top + (static_cast<double>(i) + 0.8) * line;
+    out << "<text class=\"note\" x=\"" << L(kMargin) << "\" y=\"" << L(y)
+        << "\"><tspan class=\"n\">" << NoteMarker(i) << "</tspan> "
+        << MarkupEscaped(DayNoteText(page.notes[i])) << "</text>\n";
+  }
+  out << "</svg>\n";
+}
+
+}  // namespace tolmerand
