@@ -16,7 +16,8 @@ html { color: #000; background: #fff; -webkit-print-color-adjust: exact; print-c
   font-family: "DejaVu Sans", "Liberation Sans", Arial, Helvetica, sans-serif;
   font-variant-numeric: tabular-nums; }
 body { margin: 0; }
-@media screen { body { margin: 7mm; } }
+@media screen { body { margin: 7mm;
+  width: calc(var(--cols) * 8 * var(--cell) + (var(--cols) - 1) * var(--gx)); } }
 h1 { font-size: var(--title); margin: 0 0 1mm; }
 header p { font-size: var(--fh); margin: 0 0 var(--gy); }
 main { display: grid; grid-template-columns: repeat(var(--cols), calc(8 * var(--cell)));
