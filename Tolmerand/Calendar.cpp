@@ -14,7 +14,6 @@
 
 #include "Tolmerand/EpochInput.h"
 #include "gdata/TimeRules.h"
-#include "gdata/TimeScale.h"
 #include "gdata/detail/DigitPairs.h"
 
 namespace tolmerand {
@@ -126,6 +125,16 @@ int ToInt(std::string_view s) {  // at most 4 digits
   return v;
 }
 
+// "year 1979 is outside the calendar's years 1980-2199". Appended piece by
+// piece: GCC 12 warns falsely (-Wrestrict) on "x" + std::to_string.
+std::string YearOutside(int year) {
+  std::string text = "year ";
+  text += std::to_string(year);
+  text += " is outside ";
+  text += CalendarYearsText();
+  return text;
+}
+
 }  // namespace
 
 void WriteCalendarMonth(std::ostream& out, int year, int month, const CalendarStyle& style) {
@@ -181,13 +190,7 @@ std::optional<CalendarRequest> ParseCalendarRequest(std::string_view text, std::
   CalendarRequest request;
   request.year = ToInt(year_text);
   if (!CalendarYearValid(request.year)) {
-    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "x" + std::to_string.
-    error = "year ";
-    error += std::to_string(request.year);
-    error += " is outside the calendar's years ";
-    error += std::to_string(kCalendarFirstYear);
-    error += '-';
-    error += std::to_string(kCalendarLastYear);
+    error = YearOutside(request.year);
     error += " (GPS week 0 to the end of 2199)";
     return std::nullopt;
   }
@@ -199,6 +202,38 @@ std::optional<CalendarRequest> ParseCalendarRequest(std::string_view text, std::
     }
   }
   return request;
+}
+
+std::optional<CalendarDate> ParseCalendarDate(std::string_view text, std::string& error) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-' || !AllDigits(text.substr(0, 4)) ||
+      !AllDigits(text.substr(5, 2)) || !AllDigits(text.substr(8, 2))) {
+    error = "not a date YYYY-MM-DD";
+    return std::nullopt;
+  }
+  const CalendarDate d{ToInt(text.substr(0, 4)), ToInt(text.substr(5, 2)),
+                       ToInt(text.substr(8, 2))};
+  if (!CalendarYearValid(d.year)) {
+    error = YearOutside(d.year);
+    return std::nullopt;
+  }
+  if (d.month < 1 || d.month > 12) {
+    error = "month ";
+    error += text.substr(5, 2);
+    error += " is not 01-12";
+    return std::nullopt;
+  }
+  const std::int32_t leap = LeapYear(static_cast<std::int32_t>(d.year));  // [0, 1]
+  const int length = month_day[leap][d.month] - month_day[leap][d.month - 1];
+  if (d.day < 1 || d.day > length) {
+    error = "day ";
+    error += text.substr(8, 2);
+    error += " is not 01-";
+    error += std::to_string(length);
+    error += " of ";
+    error += text.substr(0, 7);
+    return std::nullopt;
+  }
+  return d;
 }
 
 CalendarDate TodayUtc() {

@@ -78,6 +78,12 @@ struct CalendarRequest {
 // the valid range, e.g. "year 1979 is outside the calendar's years 1980-2199".
 std::optional<CalendarRequest> ParseCalendarRequest(std::string_view text, std::string& error);
 
+// Reads a date "YYYY-MM-DD" of the calendar's years. On failure returns
+// nothing and sets `error` to what is wrong: "not a date YYYY-MM-DD",
+// "year 1979 is outside the calendar's years 1980-2199", "month 13 is not
+// 01-12", "day 29 is not 01-28 of 2019-02".
+std::optional<CalendarDate> ParseCalendarDate(std::string_view text, std::string& error);
+
 // The system clock's date in UTC.
 CalendarDate TodayUtc();
 

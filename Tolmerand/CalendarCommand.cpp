@@ -10,7 +10,6 @@
 #include "Tolmerand/CalendarHtml.h"
 #include "Tolmerand/CalendarSvg.h"
 #include "Tolmerand/EpochInput.h"
-#include "gdata/TimeRules.h"
 
 namespace tolmerand {
 namespace {
@@ -76,49 +75,19 @@ const OptionRow* FindOption(std::string_view name) {
 }
 static_assert(kOptions.size() <= 8 * sizeof(CalendarOptions::given));
 
-bool Digits(std::string_view s) {
-  for (const char c : s)
-    if (c < '0' || c > '9') return false;
-  return !s.empty();
-}
-
-int ToInt(std::string_view s) {  // at most 4 digits
-  int v = 0;
-  for (const char c : s) v = v * 10 + (c - '0');
-  return v;
-}
-
-std::string YearRange() {
-  return std::to_string(kCalendarFirstYear) + '-' + std::to_string(kCalendarLastYear);
-}
-
-// --today: "none" (nothing, no error) or a date YYYY-MM-DD of the calendar's years.
+// --today: "none" (nothing, no error) or a date of the calendar's years.
 std::optional<CalendarDate> ParseToday(std::string_view text, std::string& error) {
-  const std::string shown = "--today " + Printable(text) + ": ";
-  if (text.size() != 10 || text[4] != '-' || text[7] != '-' || !Digits(text.substr(0, 4)) ||
-      !Digits(text.substr(5, 2)) || !Digits(text.substr(8, 2))) {
-    error = shown + "not none or a date YYYY-MM-DD";
-    return std::nullopt;
+  if (text == "none") return std::nullopt;
+  std::optional<CalendarDate> date = ParseCalendarDate(text, error);
+  if (!date) {
+    std::string reason = std::move(error);
+    error = "--today ";
+    error += Printable(text);
+    error += ": ";
+    error += reason;
+    if (reason.rfind("not a date", 0) == 0) error += " (or none)";
   }
-  const CalendarDate d{ToInt(text.substr(0, 4)), ToInt(text.substr(5, 2)),
-                       ToInt(text.substr(8, 2))};
-  if (!CalendarYearValid(d.year)) {
-    error = shown + "year " + std::to_string(d.year) + " is outside the calendar's years " +
-            YearRange();
-    return std::nullopt;
-  }
-  if (d.month < 1 || d.month > 12) {
-    error = shown + "month " + std::string(text.substr(5, 2)) + " is not 01-12";
-    return std::nullopt;
-  }
-  const std::int32_t leap = LeapYear(static_cast<std::int32_t>(d.year));
-  const int length = month_day[leap][d.month] - month_day[leap][d.month - 1];
-  if (d.day < 1 || d.day > length) {
-    error = shown + "day " + std::string(text.substr(8, 2)) + " is not 01-" +
-            std::to_string(length) + " of " + std::string(text.substr(0, 7));
-    return std::nullopt;
-  }
-  return d;
+  return date;
 }
 
 // The month `offset` months from `m`.
@@ -163,10 +132,7 @@ int RunCalendar(const char* argument, const CalendarOptions& options, const Leap
   std::string error;
   std::optional<CalendarDate> today = TodayUtc();
   if (options.today != nullptr) {
-    if (std::string_view(options.today) == "none")
-      today.reset();
-    else
-      today = ParseToday(options.today, error);
+    today = ParseToday(options.today, error);
     if (!error.empty()) {
       err << "tolmerand: " << error << '\n';
       return 1;
@@ -182,8 +148,7 @@ int RunCalendar(const char* argument, const CalendarOptions& options, const Leap
     }
     request = *parsed;
   } else if (!CalendarYearValid(base.year)) {
-    err << "tolmerand: today's year " << base.year << " is outside the calendar's years "
-        << YearRange() << '\n';
+    err << "tolmerand: today's year " << base.year << " is outside " << CalendarYearsText() << '\n';
     return 1;
   }
 
@@ -195,8 +160,8 @@ int RunCalendar(const char* argument, const CalendarOptions& options, const Leap
     for (int k = -around; k <= around; ++k) {
       const CalendarMonth m = MonthAfter({request.year, request.month}, k);
       if (!CalendarYearValid(m.year)) {
-        err << "tolmerand: --months " << options.months << ": " << MonthTitle(m)
-            << " is outside the calendar's years " << YearRange() << '\n';
+        err << "tolmerand: --months " << options.months << ": " << MonthTitle(m) << " is outside "
+            << CalendarYearsText() << '\n';
         return 1;
       }
       months.push_back(m);

@@ -45,6 +45,14 @@ std::string Number(std::int32_t v) { return std::to_string(v); }
 
 bool CalendarYearValid(int year) { return year >= kCalendarFirstYear && year <= kCalendarLastYear; }
 
+std::string CalendarYearsText() {
+  std::string text = "the calendar's years ";
+  text += Number(kCalendarFirstYear);
+  text += '-';
+  text += Number(kCalendarLastYear);
+  return text;
+}
+
 const WeekNumberingRow& WeekNumberingOf(WeekNumbering numbering) {
   return kWeekNumberings[static_cast<std::size_t>(numbering)];
 }

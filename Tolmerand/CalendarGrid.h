@@ -41,6 +41,8 @@ inline constexpr int kCalendarLastYear = 2199;
 
 // True for the years the calendar covers.
 bool CalendarYearValid(int year);
+// "the calendar's years 1980-2199", for messages.
+std::string CalendarYearsText();
 
 // A civil date; used for "today".
 struct CalendarDate {

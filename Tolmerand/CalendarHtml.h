@@ -9,11 +9,13 @@
 // row header cell and the seven days, those of another month left empty:
 //
 //   <table>
-//   <caption><span class="mn">April 2019</span> <span class="mi">MJD 58574   GPS weeks
-//   2047-2051</span></caption> <thead><tr><th scope="col">Week</th><th scope="col">Sun</th>...<th
-//   scope="col">Sat</th></tr></thead> <tbody> <tr><th scope="row">2047</th><td
-//   class="x"></td><td><span class="d">1</span> <span class="y">091</span> <span
-//   class="m">58574</span></td>...</tr>
+//   <caption><span class="mn">April 2019</span>
+//     <span class="mi">  MJD 58574   GPS weeks 2047-2051</span></caption>
+//   <thead><tr><th scope="col">Week</th><th scope="col">Sun</th>...</tr></thead>
+//   <tbody>
+//   <tr><th scope="row">2047</th><td class="x"></td>
+//     <td><span class="d">1</span> <span class="y">091</span> <span class="m">58574</span></td>
+//     ...</tr>
 //
 // Each day shows its day of month (bold), its day of year and, in small type,
 // its MJD; a day with a note (a GPS week rollover, a leap second) carries the

@@ -1,15 +1,19 @@
 #include "Tolmerand/CalendarSvg.h"
 
+#include <algorithm>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "gdata/detail/DigitPairs.h"
 
 namespace tolmerand {
 namespace {
 
-constexpr double kMargin = 7;    // around the drawing, as the page's print margin
-constexpr double kInset = 0.35;  // text from a cell's edges
+constexpr double kMargin = 7;        // around the drawing, as the page's print margin
+constexpr double kInset = 0.35;      // text from a cell's edges
+constexpr double kBoldDigit = 0.74;  // a bold digit, em, with room (DejaVu Sans Bold 0.696)
+constexpr double kTextChar = 0.58;   // mean width of a character of text, em, for line breaks
 
 // A number of the drawing ("12.5").
 std::string L(double mm) { return LengthText(mm); }
@@ -32,7 +36,10 @@ void WriteStyle(std::ostream& out, const PageLayout& l) {
   font("note", l.font_head, "");
   out << "rect{stroke:#888;stroke-width:0.2px;fill:none}\n"
          "rect.wk{fill:#e4e4e4}\nrect.x{stroke:#ccc}\n"
-         "rect.t{fill:#cfcfcf;stroke:#000;stroke-width:0.6px}\n"
+         "rect.t{fill:#cfcfcf;stroke:#000;stroke-width:"
+      << L(std::min(0.6, 0.05 * l.cell))
+      << "px}\n"
+         "rect.td{fill:#000;stroke:none}\ntext.td{fill:#fff}\n"
          "</style>\n";
 }
 
@@ -48,8 +55,37 @@ void Text(std::ostream& out, const char* cls, double x, double y, std::string_vi
       << MarkupEscaped(text) << "</text>";
 }
 
-// Height of a month's block: caption, weekday names, six rows.
-double BlockHeight(const PageLayout& l) { return l.caption + l.head + kMaxGridRows * l.row; }
+// Height of a month's block of `rows` weeks: caption, weekday names, rows.
+double BlockHeight(const PageLayout& l, int rows) { return l.caption + l.head + rows * l.row; }
+
+// `text` in lines of at most `columns` characters, broken between words (a
+// longer word stands alone). SVG text does not wrap by itself.
+std::vector<std::string> Wrap(std::string_view text, std::size_t columns) {
+  std::vector<std::string> lines(1);
+  while (!text.empty()) {
+    const std::size_t blank = text.find(' ');
+    const std::string_view word = text.substr(0, blank);
+    text = blank == std::string_view::npos ? std::string_view() : text.substr(blank + 1);
+    if (!lines.back().empty() && lines.back().size() + 1 + word.size() > columns)
+      lines.emplace_back();
+    if (!lines.back().empty()) lines.back() += ' ';
+    lines.back() += word;
+  }
+  return lines;
+}
+
+// One text of several lines: a <tspan> per line, `line` apart.
+void Lines(std::ostream& out, const char* cls, double x, double y, double line,
+           const std::vector<std::string>& lines, std::string_view lead = "") {
+  out << "<text class=\"" << cls << "\" x=\"" << L(x) << "\" y=\"" << L(y) << "\">";
+  if (!lead.empty()) out << "<tspan class=\"n\">" << MarkupEscaped(lead) << "</tspan> ";
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) out << "<tspan x=\"" << L(x) << "\" dy=\"" << L(line) << "\">";
+    out << MarkupEscaped(lines[i]);
+    if (i > 0) out << "</tspan>";
+  }
+  out << "</text>\n";
+}
 
 void WriteMonth(std::ostream& out, const CalendarPage& page, const MonthGrid& grid, double x0,
                 double y0) {
@@ -80,11 +116,17 @@ void WriteMonth(std::ostream& out, const CalendarPage& page, const MonthGrid& gr
         continue;
       }
       const std::int32_t mjd = GridMjd(grid, r, c);
-      if (page.today == mjd)
+      const bool today = page.today == mjd;
+      const std::string day_text = std::to_string(day);
+      if (today) {  // shaded and framed, the day white on black
         Rect(out, "t", left + 0.3, top + 0.3, l.cell - 0.6, l.row - 0.6);
-      else
+        Rect(out, "td", left + 0.5 * kInset, top + 0.5 * kInset,
+             kBoldDigit * l.font_day * static_cast<double>(day_text.size()) + kInset,
+             0.9 * l.font_day + 0.5 * kInset);
+      } else {
         Rect(out, "", left, top, l.cell, l.row);
-      Text(out, "d", left + kInset, top + kInset + 0.75 * l.font_day, std::to_string(day));
+      }
+      Text(out, today ? "d td" : "d", left + kInset, top + kInset + 0.75 * l.font_day, day_text);
       char doy[3];
       detail::WriteDigits(doy, static_cast<std::uint32_t>(GridDayOfYear(grid, day)), 3);
       Text(out, "y", left + l.cell - kInset, top + kInset + 0.8 * l.font_doy,
@@ -106,14 +148,26 @@ void WriteCalendarSvg(std::ostream& out, const CalendarPage& page) {
   const double content = l.columns * 8 * l.cell + (l.columns - 1) * l.gap_x;
   const double width = content + 2 * kMargin;
   const double title = 1.6 * l.font_caption;
-  const double months_top = kMargin + 1.25 * title + 1.6 * l.font_head + l.gap_y;
-  const int block_rows =
-      static_cast<int>((page.months.size() + static_cast<std::size_t>(l.columns) - 1) /
-                       static_cast<std::size_t>(l.columns));
-  const double notes_top =
-      months_top + block_rows * BlockHeight(l) + (block_rows - 1) * l.gap_y + l.gap_y;
-  const double line = 1.5 * l.font_head;
-  const double height = notes_top + static_cast<double>(page.notes.size()) * line + kMargin;
+  const double line = 1.3 * l.font_head;
+  const auto columns = static_cast<std::size_t>(content / (kTextChar * l.font_head));
+  const std::vector<std::string> key = Wrap(PageKeyText(page), columns);
+  std::vector<std::vector<std::string>> notes;
+  for (const DayNote& note : page.notes) notes.push_back(Wrap(DayNoteText(note), columns - 3));
+
+  // Rows of months, each as tall as its tallest month.
+  const auto per_row = static_cast<std::size_t>(l.columns);
+  std::vector<double> block_top;
+  double y = kMargin + 1.25 * title + static_cast<double>(key.size()) * line + l.gap_y;
+  for (std::size_t first = 0; first < page.months.size(); first += per_row) {
+    int rows = 0;
+    for (std::size_t i = first; i < std::min(first + per_row, page.months.size()); ++i)
+      rows = std::max(rows, page.months[i].rows);
+    block_top.push_back(y);
+    y += BlockHeight(l, rows) + l.gap_y;
+  }
+  const double notes_top = y;
+  for (const std::vector<std::string>& note : notes) y += static_cast<double>(note.size()) * line;
+  const double height = y + kMargin;
 
   out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\""
@@ -127,19 +181,15 @@ void WriteCalendarSvg(std::ostream& out, const CalendarPage& page) {
       << "\" style=\"fill:#fff;stroke:none\"/>\n";
   Text(out, "h1", kMargin, kMargin + title, page.title);
   out << '\n';
-  Text(out, "key", kMargin, kMargin + 1.25 * title + 1.2 * l.font_head, PageKeyText(page));
-  out << '\n';
-  for (std::size_t i = 0; i < page.months.size(); ++i) {
-    const auto column = static_cast<int>(i % static_cast<std::size_t>(l.columns));
-    const auto row = static_cast<int>(i / static_cast<std::size_t>(l.columns));
-    WriteMonth(out, page, page.months[i], kMargin + column * (8 * l.cell + l.gap_x),
-               months_top + row * (BlockHeight(l) + l.gap_y));
-  }
-  for (std::size_t i = 0; i < page.notes.size(); ++i) {
-    const double y = notes_top + (static_cast<double>(i) + 0.8) * line;
-    out << "<text class=\"note\" x=\"" << L(kMargin) << "\" y=\"" << L(y)
-        << "\"><tspan class=\"n\">" << NoteMarker(i) << "</tspan> "
-        << MarkupEscaped(DayNoteText(page.notes[i])) << "</text>\n";
+  Lines(out, "key", kMargin, kMargin + 1.25 * title + 0.9 * l.font_head, line, key);
+  for (std::size_t i = 0; i < page.months.size(); ++i)
+    WriteMonth(out, page, page.months[i],
+               kMargin + static_cast<double>(i % per_row) * (8 * l.cell + l.gap_x),
+               block_top[i / per_row]);
+  double note_y = notes_top + 0.9 * l.font_head;
+  for (std::size_t i = 0; i < notes.size(); ++i) {
+    Lines(out, "note", kMargin, note_y, line, notes[i], NoteMarker(i));
+    note_y += static_cast<double>(notes[i].size()) * line;
   }
   out << "</svg>\n";
 }

@@ -6,11 +6,16 @@
 // and, row by row, the week number and each day's day of month, day of year,
 // note letter and MJD, in that order; the notes last. Today, when on the page,
 // is a shaded and framed cell. Black, white and greys only. The text is real
-// `<text>` (selectable, searchable); fonts are DejaVu Sans or the viewer's sans-serif.
+// `<text>` (selectable, searchable), in DejaVu Sans or the viewer's sans-serif;
+// the key and the notes are broken into lines by an estimate of their width.
 //
-//   <svg xmlns="http://www.w3.org/2000/svg" width="272.2mm" height="..." viewBox="0 0 272.2 ...">
-//   <g class="month" transform="translate(7,20)">
-//   <text class="mn" x="0" y="3.75">April 2019</text> ...
+//   $ tolmerand --calendar 2019-04 --svg
+//   <?xml version="1.0" encoding="UTF-8"?>
+//   <svg xmlns="http://www.w3.org/2000/svg" width="270mm" height="186.4mm"
+//     viewBox="0 0 270 186.4" font-family="DejaVu Sans, ...">
+//   ...
+//   <g class="month" transform="translate(7,36.7)">
+//   <text class="mn" x="0" y="7.5">April 2019</text>...
 #pragma once
 
 #include <iosfwd>
