@@ -6,7 +6,8 @@ PDF and takes a screenshot, poppler's pdfinfo and pdftotext read the PDFs.
   2100: no 29 February) prints on exactly one landscape page, as the page
   asks it, on A4 and on Letter; the text of the PDF holds every week number
   of the rows and every day of year, each in order, and the MJD of every day
-  in order, all as Python's datetime computes them; the notes are there.
+  in order, as std::chrono computes them (tests/calendar_pdf_text.cpp); the
+  notes are there.
 - Three months, and a month, print on one page each.
 - The month page's screenshot is a PNG of the window's size, as is the one
   kept in the sources (doc/calendar-month.png, shown by the README).
@@ -16,11 +17,10 @@ Skipped (status 77) only when Chromium is not installed. With
 --screenshot PATH, only writes the month page's screenshot to PATH (the
 README's doc/calendar-month.png).
 
-Usage: calendar_browser.py TOLMERAND WORK_DIR DOC_SCREENSHOT
+Usage: calendar_browser.py TOLMERAND WORK_DIR DOC_SCREENSHOT CALENDAR_PDF_TEXT
        calendar_browser.py --screenshot PATH TOLMERAND WORK_DIR
 """
 
-import datetime
 import os
 import re
 import shutil
@@ -29,8 +29,6 @@ import subprocess
 import sys
 import tempfile
 
-GPS_WEEK0 = datetime.date(1980, 1, 6)
-MJD0 = datetime.date(1858, 11, 17)
 SCREENSHOT_ARGS = ["--calendar", "2019-04", "--html", "--today", "2019-04-17"]
 WINDOW = (1040, 700)
 # Page sizes in PDF points, landscape.
@@ -89,58 +87,13 @@ def pdf_info(pdf):
     return pages, (round(float(size.group(1))), round(float(size.group(2))))
 
 
-def pdf_words(pdf):
-    text = subprocess.run(["pdftotext", "-raw", "-enc", "UTF-8", pdf, "-"], capture_output=True,
-                          text=True, check=True).stdout
-    return text.split()
-
-
-def is_subsequence(wanted, words):
-    it = iter(words)
-    return all(any(w == x for x in it) for w in wanted)
-
-
-def missing_from(wanted, words):
-    """The first item of `wanted` not found in order in `words`."""
-    it = iter(words)
-    for w in wanted:
-        if not any(w == x for x in it):
-            return w
-    return None
-
-
-def year_reference(year):
-    """Week numbers of the rows of each month, in order; days of year; MJDs."""
-    weeks, doys, mjds = [], [], []
-    for month in range(1, 13):
-        first = datetime.date(year, month, 1)
-        following = datetime.date(year + (month == 12), month % 12 + 1, 1)
-        sunday = first - datetime.timedelta(days=(first.weekday() + 1) % 7)
-        while sunday < following:
-            if sunday >= GPS_WEEK0:
-                weeks.append(str((sunday - GPS_WEEK0).days // 7))
-            sunday += datetime.timedelta(days=7)
-        day = first
-        while day < following:
-            doys.append(f"{day.timetuple().tm_yday:03d}")
-            mjds.append(str((day - MJD0).days))
-            day += datetime.timedelta(days=1)
-    return weeks, doys, mjds
-
-
-def check_year_text(name, words, year, notes):
-    weeks, doys, mjds = year_reference(year)
-    missing = missing_from(weeks, words)
-    check(missing is None, f"{name}: week {missing} missing or out of order")
-    three_digits = [w for w in words if re.fullmatch(r"\d{3}", w)]
-    check(three_digits == doys,
-          f"{name}: days of year {len(three_digits)} / {len(doys)}, first differences "
-          f"{[(a, b) for a, b in zip(three_digits, doys) if a != b][:3]}")
-    missing = missing_from(mjds, words)
-    check(missing is None, f"{name}: MJD {missing} missing or out of order")
-    text = " ".join(words)
-    for note in notes:
-        check(note in text, f"{name}: note {note!r} missing")
+def check_year_text(checker, work, name, pdf, year, notes):
+    """The PDF's text against std::chrono, by tests/calendar_pdf_text.cpp."""
+    text = os.path.join(work, os.path.basename(pdf) + ".txt")
+    subprocess.run(["pdftotext", "-raw", "-enc", "UTF-8", pdf, text], check=True)
+    result = subprocess.run([checker, str(year), text, *notes], capture_output=True, text=True,
+                            timeout=60)
+    check(result.returncode == 0, f"{name}: {result.stdout.strip()} {result.stderr.strip()}")
 
 
 def png_size(path):
@@ -180,7 +133,7 @@ def main(argv):
     if doc_target:
         screenshot(browser, tolmerand, work, doc_target)
     else:
-        run_checks(browser, tolmerand, work)
+        run_checks(browser, tolmerand, os.path.abspath(argv[4]), work)
         kept = argv[3]
         check(os.path.exists(kept) and png_size(kept) == WINDOW,
               f"{kept}: not a PNG of {WINDOW}; make it with the target calendar_screenshot")
@@ -192,7 +145,7 @@ def main(argv):
     return 0
 
 
-def run_checks(browser, tolmerand, work):
+def run_checks(browser, tolmerand, checker, work):
     years = {
         2019: ["2019-04-07: GPS week rollover, week 2048 begins"],
         2016: ["2016-12-31: ends with a leap second, 23:59:60 UTC; GPS-UTC 17 s, then 18 s"],
@@ -220,13 +173,13 @@ def run_checks(browser, tolmerand, work):
             pages, size = pdf_info(pdf)
             check(pages == 1, f"{name}: {pages} pages")
             check(size == PAPER[paper], f"{name}: page size {size}")
-            check_year_text(name, pdf_words(pdf), year, notes)
+            check_year_text(checker, work, name, pdf, year, notes)
         # The SVG drawing in the browser: the same text in the same order.
         svg_path = os.path.join(work, f"year-{year}.svg")
         tolmerand_page(tolmerand, svg_path, "--calendar", str(year), "--svg", "--today", "none")
         pdf = print_pdf(browser, work, svg_path)
         if os.path.exists(pdf):
-            check_year_text(f"{year} as SVG", pdf_words(pdf), year, notes)
+            check_year_text(checker, work, f"{year} as SVG", pdf, year, notes)
     for args, name in ((["--calendar", "2016-12", "--months", "3"], "three months"),
                        (["--calendar", "2019-04"], "a month")):
         path = os.path.join(work, name.replace(" ", "-") + ".html")

@@ -12,11 +12,13 @@ Python's own parsers (html.parser, xml.etree):
 - SVG: well-formed XML, an <svg> root in the SVG namespace sized in mm with
   the matching viewBox, one <g class="month"> per month, each with 4 to 6
   week-number texts, and nothing that runs or fetches.
+- Both: black, white and greys only, so that they print the same in grey scale.
 
 Usage: calendar_structure.py TOLMERAND
 """
 
 import html.parser
+import re
 import subprocess
 import sys
 import xml.etree.ElementTree as ET
@@ -115,6 +117,18 @@ class Page(html.parser.HTMLParser):
             self.tables[-1]["caption"] += data
 
 
+def check_greys(name, style):
+    """Black, white and greys only: every colour #rgb or #rrggbb with equal
+    channels, and no other way of writing a colour."""
+    for colour in re.findall(r"#([0-9a-fA-F]{6}|[0-9a-fA-F]{3})\b", style):
+        step = len(colour) // 3
+        channels = {colour[i:i + step].lower() for i in range(0, len(colour), step)}
+        check(len(channels) == 1, f"{name}: colour #{colour} is not a grey")
+    for other in ("rgb(", "rgba(", "hsl(", "hwb(", "lab(", "color("):
+        check(other not in style, f"{name}: a colour written as {other}")
+    check(len(re.findall(r"#[0-9a-fA-F]{3,6}\b", style)) > 0, f"{name}: no colour at all")
+
+
 def run(tolmerand, *args):
     result = subprocess.run([tolmerand, *args], capture_output=True, timeout=60)
     check(result.returncode == 0, f"tolmerand {' '.join(args)}: status {result.returncode}")
@@ -143,6 +157,7 @@ def check_html(tolmerand, args, months, today_shown):
     for outside in ("url(", "@import", "http:", "https:"):
         check(outside not in style, f"{name}: {outside} in the style")
     check("@page" in style and "landscape" in style, f"{name}: no landscape @page rule")
+    check_greys(name, style)
     check(len(page.tables) == months, f"{name}: {len(page.tables)} tables, expected {months}")
     for i, table in enumerate(page.tables):
         where = f"{name}: table {i + 1}"
@@ -168,6 +183,7 @@ def check_svg(tolmerand, args, months):
     name = " ".join(args)
     check(raw.startswith(b'<?xml version="1.0" encoding="UTF-8"?>\n'), f"{name}: XML declaration")
     root = ET.fromstring(raw)  # raises on XML that is not well formed
+    check_greys(name, raw.decode("utf-8"))
     ns = "{http://www.w3.org/2000/svg}"
     check(root.tag == ns + "svg", f"{name}: root {root.tag}")
     width, height = root.get("width"), root.get("height")
