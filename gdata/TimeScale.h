@@ -212,6 +212,19 @@ std::optional<UtcTime> gps2utc(GpsTime t, const LeapSecondList& leaps) noexcept;
 // `IsValidCivil(c, true)`.
 std::optional<GpsTime> utc2gps(const CivilTime& c, const LeapSecondList& leaps) noexcept;
 
+// Why `utc2gps` refuses a calendar time, in the order it checks.
+enum class UtcRefusal {
+  kInvalid,        // not IsValidCivil(c, true)
+  kBeforeList,     // before the first day of the list (1972-01-01), or an empty list
+  kNoLeapSecond,   // a second 60 at the end of a day that ends without an inserted second
+  kRemovedSecond,  // 23:59:59 of a day whose last second a negative leap second removes
+  kOutsideRange,   // the instant lies outside the range on GPS time
+};
+// `utc2gps` that also says why it refuses: `why` is set when it returns
+// nullopt and left as it was otherwise.
+std::optional<GpsTime> utc2gps(const CivilTime& c, const LeapSecondList& leaps,
+                               UtcRefusal& why) noexcept;
+
 // GLONASS time (UTC + 3 h), with its leap second at 02:59:60 Moscow time.
 CivilTime utc2glonass(const CivilTime& utc) noexcept;
 

@@ -62,7 +62,7 @@ std::string ChronoIso(std::int64_t n) {
 TEST(RecordWriters, EveryFormatGivesTheSameFieldsOverTheRange) {
   for (const GpsTime epoch : Epochs()) {
     SCOPED_TRACE(epoch.nanos);
-    const EpochRecord r = ComputeRecord(epoch, LeapSecondList::BuiltIn());
+    const EpochRecord r = ComputeRecord(epoch, LeapSecondList::BuiltIn(), 3);
     std::string csv, json, summary;
     AppendCsvRecord(csv, r);
     AppendJsonRecord(json, r);
@@ -106,7 +106,7 @@ TEST(RecordWriters, GpsCalendarFieldsMatchChronoOverTheRange) {
   for (const GpsTime epoch : Epochs()) {
     SCOPED_TRACE(epoch.nanos);
     std::string csv;
-    AppendCsvRecord(csv, ComputeRecord(epoch, LeapSecondList::BuiltIn()));
+    AppendCsvRecord(csv, ComputeRecord(epoch, LeapSecondList::BuiltIn(), 3));
     const std::vector<std::string> f = Split(csv.substr(0, csv.size() - 1), ',');
     const sys_time<milliseconds> t =
         sys_days{year{1980} / January / 6} + milliseconds{epoch.nanos / kMilli};
@@ -137,7 +137,7 @@ TEST(RecordWriters, UnixTimeBefore1970HasAMinusSign) {
   const sys_time<milliseconds> gps = sys_days{year{1901} / January / 2} + milliseconds{250};
   const GpsTime epoch{(gps - sys_days{year{1980} / January / 6}).count() * kMilli};
   std::string csv;
-  AppendCsvRecord(csv, ComputeRecord(epoch, leaps));
+  AppendCsvRecord(csv, ComputeRecord(epoch, leaps, 3));
   const std::vector<std::string> f = Split(csv.substr(0, csv.size() - 1), ',');
   const std::int64_t unix_ms = (gps + seconds{9}).time_since_epoch().count();  // -2177366390750
   ASSERT_LT(unix_ms, 0);

@@ -17,7 +17,7 @@ TEST(Output, TextLayoutOfTheReferenceEpoch) {
   EXPECT_EQ(r.out,
             "GPS time        2018-06-15T13:45:30.500  Friday\n"
             "Day of year     166  second of day 49530.500\n"
-            "Decimal year    2018.4536253964\n"
+            "Decimal year    2018.45362539637\n"
             "MJD             58284.573269676  JD 2458285.073269676\n"
             "GPS week        2005  day 5  second 481530.500\n"
             "10-bit week     981  rollovers 1\n"
@@ -37,7 +37,7 @@ TEST(Output, TextShowsADashForEveryMissingQuantity) {
   EXPECT_EQ(r.out,
             "GPS time        1901-01-01T00:00:00.000  Tuesday\n"
             "Day of year     1  second of day 0.000\n"
-            "Decimal year    1901.0000000000\n"
+            "Decimal year    1901.00000000000\n"
             "MJD             15385.000000000  JD 2415385.500000000\n"
             "GPS week        -  day -  second -\n"
             "10-bit week     -  rollovers -\n"
@@ -97,7 +97,7 @@ TEST(Output, CsvIsAHeaderOfTheKeysAndOneRowWithEmptyMissingFields) {
   std::string header;
   for (const std::string& k : kKeys) header += (header.empty() ? "" : ",") + k;
   EXPECT_EQ(r.out, header +
-                       "\n1975-01-01T00:00:00.000,Wednesday,1,0.000,1975.0000000000,"
+                       "\n1975-01-01T00:00:00.000,Wednesday,1,0.000,1975.00000000000,"
                        "42413.000000000,2442413.500000000,,,,,,,,,,-5,1975-01-01T00:00:05.000,"
                        "1975-01-01T00:00:19.000,false,1975-01-01T03:00:05.000,-5,1097,"
                        "157766405.000,001a,19750010000,\n");
