@@ -296,6 +296,45 @@ TEST(Utc, RangeEndIsRefusedOnTheGpsSide) {
   EXPECT_FALSE(utc2gps({2199, 12, 31, 23, 59, 42 * kSec}, leaps).has_value());
 }
 
+// Every refusal of utc2gps carries its reason; an accepted time leaves the
+// reason as it was. An invented list removes a second at the end of 2017.
+TEST(Utc, EachRefusalSaysWhy) {
+  LeapSecondList removal;
+  ASSERT_TRUE(removal.Append({Mjd(1972, 1, 1), 10}));
+  ASSERT_TRUE(removal.Append({Mjd(2018, 1, 1), 9}));
+  const LeapSecondList& leaps = LeapSecondList::BuiltIn();
+  struct Case {
+    const char* name;
+    CivilTime utc;
+    const LeapSecondList& list;
+    std::optional<UtcRefusal> why;  // nullopt: accepted
+  } cases[] = {
+      {"accepted", {2018, 6, 15, 13, 45, 12 * kSec}, leaps, std::nullopt},
+      {"an inserted second", {2016, 12, 31, 23, 59, 60 * kSec}, leaps, std::nullopt},
+      {"February 30", {2018, 2, 30, 0, 0, 0}, leaps, UtcRefusal::kInvalid},
+      {"a second 61", {2016, 12, 31, 23, 59, 61 * kSec}, leaps, UtcRefusal::kInvalid},
+      {"before 1972", {1971, 12, 31, 23, 59, 59 * kSec}, leaps, UtcRefusal::kBeforeList},
+      {"an empty list", {2018, 6, 15, 0, 0, 0}, LeapSecondList(), UtcRefusal::kBeforeList},
+      {"no second inserted", {2015, 12, 31, 23, 59, 60 * kSec}, leaps, UtcRefusal::kNoLeapSecond},
+      {"60 before the last minute", {2016, 12, 31, 23, 58, 60 * kSec}, leaps,
+       UtcRefusal::kNoLeapSecond},
+      {"the second removed", {2017, 12, 31, 23, 59, 59500000000}, removal,
+       UtcRefusal::kRemovedSecond},
+      {"after the range", {2199, 12, 31, 23, 59, 42 * kSec}, leaps, UtcRefusal::kOutsideRange},
+      {"a year after the range", {2200, 1, 1, 0, 0, 0}, leaps, UtcRefusal::kOutsideRange},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UtcRefusal why = UtcRefusal::kInvalid;
+    if (!c.why) why = UtcRefusal::kOutsideRange;  // must stay as it was
+    const UtcRefusal before = why;
+    const std::optional<GpsTime> t = utc2gps(c.utc, c.list, why);
+    EXPECT_EQ(t.has_value(), !c.why.has_value());
+    EXPECT_EQ(why, c.why.value_or(before));
+    EXPECT_EQ(utc2gps(c.utc, c.list).has_value(), t.has_value());  // the two-argument form agrees
+  }
+}
+
 TEST(Glonass, IsUtcPlus3HoursWithTheLeapSecondAt025960) {
   EXPECT_EQ(Text(utc2glonass({2018, 6, 15, 13, 45, 12500000000})), "2018-06-15T16:45:12.500000000");
   EXPECT_EQ(Text(utc2glonass({2018, 12, 31, 22, 0, 0})), "2019-01-01T01:00:00.000000000");
