@@ -82,7 +82,8 @@ bool LineConverter::operator()(std::string_view line, std::string& out, std::str
   if (options_.form) epoch = ParsePlainWeekLine(*options_.form, line);
   if (!epoch) epoch = Read(line, why);
   if (!epoch) return false;
-  AppendRecord(out, ComputeRecord(epoch->time, leaps_, options_.precision.value_or(epoch->decimals)),
+  AppendRecord(out,
+               ComputeRecord(epoch->time, leaps_, options_.precision.value_or(epoch->decimals)),
                options_.format);
   return true;
 }
@@ -109,8 +110,8 @@ std::optional<ParsedEpoch> LineConverter::Read(std::string_view line, std::strin
     Split(rest, values, count);
   }
   if (count != wanted) {
-    Fail(why, form->Display() + " takes " + Values(wanted) + ", the line has " +
-                  std::to_string(count));
+    Fail(why,
+         form->Display() + " takes " + Values(wanted) + ", the line has " + std::to_string(count));
     return std::nullopt;
   }
   return ParseEpoch(*form, FormValues(values.data(), count), options_.utc, leaps_, why);

@@ -64,7 +64,7 @@ std::int64_t ScaleFraction(std::string_view digits, std::int64_t scale) {
 
 std::int64_t TruncatedNanos(std::string_view digits) {
   constexpr std::array<std::int64_t, 10> kScale{1000000000, 100000000, 10000000, 1000000, 100000,
-                                                 10000,      1000,      100,      10,      1};
+                                                10000,      1000,      100,      10,      1};
   std::int64_t nanos = 0;
   for (std::size_t i = 0; i < digits.size() && i < 9; ++i)
     nanos += (digits[i] - '0') * kScale[i + 1];

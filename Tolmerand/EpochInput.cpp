@@ -154,7 +154,8 @@ bool ReadDateAndTime(std::string_view s, std::size_t length, const CivilTime& da
                      std::string date_why, bool utc, FormReading& r, std::string& why) {
   Clock clock;
   std::string clock_why;
-  const bool clock_ok = s.size() == length || ParseClock(s.substr(length + 1), utc, clock, clock_why);
+  const bool clock_ok =
+      s.size() == length || ParseClock(s.substr(length + 1), utc, clock, clock_why);
   if (!date_ok || !clock_ok) {
     if (!YearInRange(date.year)) return YearOutside(date.year, why);
     return Fail(why, date_ok ? clock_why : date_why);
@@ -173,8 +174,12 @@ bool ReadDate(const InputForm& form, FormValues v, const ReadContext& context, F
     return Fail(why, "not a date " + std::string(form.values));
   std::string date_why;
   const bool date_ok = CheckMonthDay(y, m, d, date_why);
-  const CivilTime date{static_cast<std::int32_t>(y), static_cast<std::uint32_t>(m),
-                       static_cast<std::uint32_t>(d), 0, 0, 0};
+  const CivilTime date{static_cast<std::int32_t>(y),
+                       static_cast<std::uint32_t>(m),
+                       static_cast<std::uint32_t>(d),
+                       0,
+                       0,
+                       0};
   return ReadDateAndTime(s, 10, date, date_ok, date_why, context.as_utc, r, why);
 }
 
@@ -200,8 +205,8 @@ bool ReadYdec(const InputForm& form, FormValues v, const ReadContext&, FormReadi
   const auto y = static_cast<std::int32_t>(d->whole);
   const std::int32_t first = civil2mjd(y, 1, 1);
   const std::int64_t year_nanos = (civil2mjd(y + 1, 1, 1) - first) * kNanosPerDay;
-  r.count = (first - std::int64_t{kMjdGpsEpoch}) * kNanosPerDay +
-            ScaleFraction(d->fraction, year_nanos);
+  r.count =
+      (first - std::int64_t{kMjdGpsEpoch}) * kNanosPerDay + ScaleFraction(d->fraction, year_nanos);
   r.decimals = static_cast<std::int64_t>(d->fraction.size()) - 8;
   if (!YearInRange(y) && !IsValid(GpsTime{r.count})) return YearOutside(y, why);
   return true;
@@ -231,7 +236,7 @@ bool ReadJd(const InputForm& form, FormValues v, const ReadContext&, FormReading
   const std::optional<DecimalText> d = ScanDecimal(v[0], true);
   if (!d) return Fail(why, "not a Julian date " + std::string(form.values));
   // JD = MJD + 2400000.5: the range [first MJD, last MJD + 1) as JD.
-  const std::int64_t first = kMjdFirstDay + kJdOfMjdZero;  // + .5
+  const std::int64_t first = kMjdFirstDay + kJdOfMjdZero;   // + .5
   const std::int64_t end = kMjdLastDay + 1 + kJdOfMjdZero;  // + .5
   const bool half_or_more = !d->fraction.empty() && d->fraction[0] >= '5';
   const bool below = d->negative || d->whole < first || (d->whole == first && !half_or_more);
@@ -249,16 +254,15 @@ bool ReadJd(const InputForm& form, FormValues v, const ReadContext&, FormReading
 }
 
 // The last week of a numbering within the range, from the library.
-std::int64_t LastWeek(const WeekNumbering& n) {
-  return n.from_gps(GpsTime{kEndGpsTime - 1}).week;
-}
+std::int64_t LastWeek(const WeekNumbering& n) { return n.from_gps(GpsTime{kEndGpsTime - 1}).week; }
 
 // The start of week `week`, or false and the reason.
 bool WeekStart(const WeekNumbering& n, std::string_view text, GpsTime& start, std::string& why) {
   const std::optional<std::int64_t> week = ScanInteger(text);
-  if (!week) return Fail(why, std::string(n.what) + " week '" + std::string(text) + "' not a whole number");
-  const std::optional<GpsTime> t =
-      *week < 0 || *week > LastWeek(n) ? std::nullopt
+  if (!week)
+    return Fail(why, std::string(n.what) + " week '" + std::string(text) + "' not a whole number");
+  const std::optional<GpsTime> t = *week < 0 || *week > LastWeek(n)
+                                       ? std::nullopt
                                        : n.to_gps({static_cast<std::int32_t>(*week), 0});
   if (!t)
     return Fail(why, std::string(n.what) + " week " + std::to_string(*week) + " outside 0.." +
@@ -276,7 +280,8 @@ bool ReadWeek(const InputForm& form, FormValues v, const ReadContext&, FormReadi
   if ((sow->negative && !IsZero(*sow)) || sow->whole >= kSecondsPerWeek)
     return Fail(why, "second of week " + std::string(v[1]) + " outside [0, " +
                          std::to_string(kSecondsPerWeek) + ")");
-  r.count = start.nanos + sow->whole * kNanosPerSecond + ScaleFraction(sow->fraction, kNanosPerSecond);
+  r.count =
+      start.nanos + sow->whole * kNanosPerSecond + ScaleFraction(sow->fraction, kNanosPerSecond);
   r.decimals = static_cast<std::int64_t>(sow->fraction.size());
   return true;
 }
@@ -286,7 +291,8 @@ bool ReadUnix(const InputForm& form, FormValues v, const ReadContext& context, F
   const std::optional<DecimalText> d = ScanDecimal(v[0], true);
   if (!d) return Fail(why, "not a Unix time " + std::string(form.values));
   const LeapSecondList& leaps = context.leaps;
-  const std::int64_t first = leaps.empty() ? 0 : (leaps[0].mjd - kMjdUnixEpoch) * std::int64_t{86400};
+  const std::int64_t first =
+      leaps.empty() ? 0 : (leaps[0].mjd - kMjdUnixEpoch) * std::int64_t{86400};
   const std::int64_t end = (kMjdLastDay + 1 - kMjdUnixEpoch) * std::int64_t{86400};
   const std::string range = "Unix time " + std::string(v[0]) + " outside [" +
                             std::to_string(first) + ", " + std::to_string(end) + "), " +
@@ -330,8 +336,12 @@ bool ReadClassicDate(const InputForm&, FormValues v, const ReadContext&, FormRea
   if (!YearInRange(y)) return YearOutside(y, why);
   if (!CheckMonthDay(y, m, d, why)) return false;
   r.is_civil = true;
-  r.civil = {static_cast<std::int32_t>(y), static_cast<std::uint32_t>(m),
-             static_cast<std::uint32_t>(d), 12, 0, 0};
+  r.civil = {static_cast<std::int32_t>(y),
+             static_cast<std::uint32_t>(m),
+             static_cast<std::uint32_t>(d),
+             12,
+             0,
+             0};
   return true;
 }
 
@@ -383,8 +393,7 @@ constexpr InputForm kForms[] = {
     {"--ydec", "YEAR[.FRACTION]", "decimal year", UtcRule::kReadsUtc, nullptr, &ReadYdec},
     {"--mjd", "DAY[.FRACTION]", "Modified Julian Date", UtcRule::kReadsUtc, nullptr, &ReadMjd},
     {"--jd", "JD[.FRACTION]", "Julian date", UtcRule::kReadsUtc, nullptr, &ReadJd},
-    {"--gps", "WEEK SOW", "GPS week and second of week", UtcRule::kNeverUtc, &kGpsWeeks,
-     &ReadWeek},
+    {"--gps", "WEEK SOW", "GPS week and second of week", UtcRule::kNeverUtc, &kGpsWeeks, &ReadWeek},
     {"--gal", "WEEK SOW", "Galileo System Time week and second of week", UtcRule::kNeverUtc,
      &kGalWeeks, &ReadWeek},
     {"--bds", "WEEK SOW", "BeiDou Time week and second of week", UtcRule::kNeverUtc, &kBdsWeeks,
@@ -395,8 +404,7 @@ constexpr InputForm kForms[] = {
     {"2", "YYYY DOY", "year and day of year", UtcRule::kReadsUtc, nullptr, &ReadClassicDoy},
     {"3", "YYYY.DDDDDD", "decimal year", UtcRule::kReadsUtc, nullptr, &ReadYdec},
     {"4", "MJD", "Modified Julian Date", UtcRule::kReadsUtc, nullptr, &ReadClassicMjd},
-    {"5", "WWWW DW", "GPS week and day of week", UtcRule::kNeverUtc, nullptr,
-     &ReadClassicWeekDay},
+    {"5", "WWWW DW", "GPS week and day of week", UtcRule::kNeverUtc, nullptr, &ReadClassicWeekDay},
 };
 
 constexpr bool OptionsBeforeTypeCodes() {
@@ -471,8 +479,7 @@ bool ToGpsTime(const FormReading& r, bool utc, const LeapSecondList& leaps, std:
 }
 
 std::uint32_t ClampDecimals(std::int64_t decimals) {
-  return static_cast<std::uint32_t>(
-      std::clamp<std::int64_t>(decimals, kMinDecimals, kMaxDecimals));
+  return static_cast<std::uint32_t>(std::clamp<std::int64_t>(decimals, kMinDecimals, kMaxDecimals));
 }
 
 // Up to `max` decimal digits from `s[i]` on into `v`; the number of digits read.
@@ -531,8 +538,7 @@ std::optional<ParsedEpoch> ParseEpoch(const InputForm& form, FormValues values, 
   return ParsedEpoch{epoch, decimals};
 }
 
-// The fast path of ReadWeek (the slow path), for batch lines; the tests
-// PlainWeekLine.* (tests/EpochInput_test.cpp) prove the two equal.
+// Fast path of ReadWeek; PlainWeekLine.* in tests/EpochInput_test.cpp proves the two equal.
 std::optional<ParsedEpoch> ParsePlainWeekLine(const InputForm& form, std::string_view line) {
   if (form.weeks == nullptr) return std::nullopt;
   std::int64_t week = 0, whole = 0, fraction = 0;

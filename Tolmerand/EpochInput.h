@@ -90,10 +90,10 @@ struct WeekNumbering {
 // either a calendar time or a count of nanoseconds.
 struct FormReading {
   bool is_civil = false;
-  CivilTime civil{};       // on the input's scale, nanoseconds truncated
-  bool round_up = false;   // the digits below the nanosecond add one to `civil`
-  std::int64_t count = 0;  // nanoseconds from 1980-01-06 00:00 on the input's scale, rounded
-  bool is_utc = false;     // the values are UTC by themselves
+  CivilTime civil{};          // on the input's scale, nanoseconds truncated
+  bool round_up = false;      // the digits below the nanosecond add one to `civil`
+  std::int64_t count = 0;     // nanoseconds from 1980-01-06 00:00 on the input's scale, rounded
+  bool is_utc = false;        // the values are UTC by themselves
   std::int64_t decimals = 0;  // the seconds' decimals the input implies (any; clamped later)
 };
 
@@ -111,12 +111,12 @@ using FormReader = bool (*)(const InputForm& form, FormValues values, const Read
 
 // One input form.
 struct InputForm {
-  std::string_view name;         // an option "--gps", or a type code "5"
-  std::string_view values;       // "WEEK SOW": one word per value, as usage and help name them
-  std::string_view help;         // what the values are, for the help
-  UtcRule utc;                   //
-  const WeekNumbering* weeks;    // the "WEEK SOW" forms: their numbering; others: null
-  FormReader read;               //
+  std::string_view name;       // an option "--gps", or a type code "5"
+  std::string_view values;     // "WEEK SOW": one word per value, as usage and help name them
+  std::string_view help;       // what the values are, for the help
+  UtcRule utc;                 // how --utc applies
+  const WeekNumbering* weeks;  // the "WEEK SOW" forms: their numbering; others: null
+  FormReader read;             // the reader of the values
 
   bool IsOption() const { return name.size() > 2 && name[0] == '-' && name[1] == '-'; }
   // The number of values: the words of `values`.

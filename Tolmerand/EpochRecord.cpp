@@ -198,7 +198,8 @@ class Out {
   Out& Seconds(std::int64_t nanos, std::uint32_t decimals) {
     if (nanos < 0) {
       const auto unit = static_cast<std::int64_t>(kPowersOf10[9 - decimals]);
-      const std::uint64_t units = std::uint64_t{0} - static_cast<std::uint64_t>(FloorDiv(nanos, unit));
+      const std::uint64_t units =
+          std::uint64_t{0} - static_cast<std::uint64_t>(FloorDiv(nanos, unit));
       Char('-').Uint(units / kPowersOf10[decimals]);
       if (decimals > 0) Char('.').Digits(units % kPowersOf10[decimals], decimals);
       return *this;
@@ -295,9 +296,8 @@ void FormatCalendar(const EpochRecord& r, Sink& s) {
       DecimalYear<365>(o, r.gps.year, num, DecimalYearDecimals(n));
   });
   const std::int64_t end_day = kMjdLastDay + 1;
-  s.template Put<kMjd, Kind::kNumber>([&](Out& o) {
-    o.DayFraction(r.mjd_day, r.nanos_of_day, MjdDecimals(n), end_day, false);
-  });
+  s.template Put<kMjd, Kind::kNumber>(
+      [&](Out& o) { o.DayFraction(r.mjd_day, r.nanos_of_day, MjdDecimals(n), end_day, false); });
   s.template Put<kJd, Kind::kNumber>([&](Out& o) {
     // JD = MJD + 2400000.5: half a day later on the day count.
     const bool next = r.nanos_of_day >= kNanosPerDay / 2;

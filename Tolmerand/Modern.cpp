@@ -137,8 +137,7 @@ constexpr OptionRow kOptions[] = {
     {"calendar", '\0', optional_argument, "[YYYY[-MM]]",
      "GNSS calendar of a month or a year (default: this month)", &ApplyCalendar},
     {"help", 'h', no_argument, "", "show this help and exit", &ApplyNothing},
-    {"version", 'V', no_argument, "", "show the program name and version and exit",
-     &ApplyNothing},
+    {"version", 'V', no_argument, "", "show the program name and version and exit", &ApplyNothing},
 };
 constexpr std::size_t kOptionCount = std::size(kOptions);
 
@@ -166,9 +165,9 @@ const option* LongOptions() {
     const std::span<const InputForm> forms = tolmerand::InputForms();
     for (std::size_t i = 0; i < forms.size(); ++i)
       if (forms[i].IsOption())
-        t.push_back({forms[i].name.data() + 2, forms[i].ValueCount() > 0 ? optional_argument
-                                                                           : no_argument,
-                     nullptr, kFormCode + static_cast<int>(i)});
+        t.push_back({forms[i].name.data() + 2,
+                     forms[i].ValueCount() > 0 ? optional_argument : no_argument, nullptr,
+                     kFormCode + static_cast<int>(i)});
     t.push_back({nullptr, 0, nullptr, 0});
     return t;
   }();
@@ -241,7 +240,8 @@ bool TakeNonOption(Command& cmd, const char* arg, Arguments& args, std::string& 
 // none (optopt is then its code), or an unknown option.
 std::string UnknownOption(const Arguments& args) {
   const std::string arg = args.argv[optind - 1];
-  if (optopt >= kOptionCode || RowOf(optopt) != nullptr) return "option '" + arg + "' takes no value";
+  if (optopt >= kOptionCode || RowOf(optopt) != nullptr)
+    return "option '" + arg + "' takes no value";
   if (optopt > 0 && optopt < kOptionCode)
     return std::string("unknown option '-") + static_cast<char>(optopt) + "'";
   return "unknown option '" + arg + "'";
@@ -265,7 +265,8 @@ bool TakeOption(Command& cmd, int code, Arguments& args, std::string& why) {
 // --help and --version; its errors wait for the second pass.
 void FirstPass(Arguments& args, Command& cmd) {
   optind = 0;  // a full start of getopt, also on a second call in one process
-  for (int c; (c = getopt_long(args.argc, args.argv, ShortOptions(), LongOptions(), nullptr)) != -1;) {
+  for (int c;
+       (c = getopt_long(args.argc, args.argv, ShortOptions(), LongOptions(), nullptr)) != -1;) {
     const OptionRow* row = RowOf(c);
     if (row == nullptr) continue;
     const std::string_view name = row->name;
@@ -279,8 +280,8 @@ void FirstPass(Arguments& args, Command& cmd) {
 
 // Combinations the options cannot make.
 bool CheckCombination(const Command& cmd, std::string& why) {
-  if (cmd.calendar && (cmd.batch || cmd.form || cmd.format_option || cmd.utc || cmd.leap_file ||
-                       cmd.precision))
+  if (cmd.calendar &&
+      (cmd.batch || cmd.form || cmd.format_option || cmd.utc || cmd.leap_file || cmd.precision))
     return Fail(why, "--calendar takes no other option or epoch");
   if (cmd.batch && cmd.form && cmd.form->ValueCount() == 0)
     return Fail(why, "--batch " + cmd.form->Display() + ": a form with values is needed");
@@ -320,7 +321,8 @@ std::string HelpItem(const std::string& left, std::string_view text, std::size_t
   at = column;
   for (std::size_t i = 0; i < text.size();) {
     const std::size_t blank = text.find(' ', i);
-    const std::string_view word = text.substr(i, blank == std::string_view::npos ? blank : blank - i);
+    const std::string_view word =
+        text.substr(i, blank == std::string_view::npos ? blank : blank - i);
     if (at > column && at + 1 + word.size() > kHelpWidth) {
       (out += '\n').append(column, ' ');
       at = column;
@@ -473,8 +475,8 @@ int RunModern(int argc, char* argv[]) {
   const tolmerand::LeapSecondList& leaps =
       cmd->leap_file ? file_leaps : tolmerand::LeapSecondList::BuiltIn();
   if (cmd->batch)
-    return tolmerand::RunBatchCommand({cmd->form, cmd->utc, cmd->format, cmd->precision,
-                                       cmd->batch_file},
-                                      leaps, std::cout, std::cerr);
+    return tolmerand::RunBatchCommand(
+        {cmd->form, cmd->utc, cmd->format, cmd->precision, cmd->batch_file}, leaps, std::cout,
+        std::cerr);
   return ConvertOne(*cmd, leaps);
 }

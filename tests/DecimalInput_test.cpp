@@ -36,13 +36,13 @@ TEST(DecimalInput, ScaleFractionIsExactAndRoundsOnceHalfUp) {
       {"", kDay, 0},
       {"5", kDay, kDay / 2},
       {"75", 86400, 64800},
-      {"0000000005", 1000000000, 1},                             // half a nanosecond: up
-      {"00000000049999999999999999999999999", 1000000000, 0},    // just below the half
+      {"0000000005", 1000000000, 1},                           // half a nanosecond: up
+      {"00000000049999999999999999999999999", 1000000000, 0},  // just below the half
       {"00000000050000000000000000000000001", 1000000000, 1},
-      {"99999999995", 1000000000, 1000000000},                   // up to the whole
-      {"00000000000015625", kDay, 14},                           // 13.5 ns of a day
-      {"0566504108796296250000", kDay, 4894595500000},           // not 4894596000000
-      {"00000000000003125", 365 * kDay, 986},                    // 985.5 ns of a year
+      {"99999999995", 1000000000, 1000000000},          // up to the whole
+      {"00000000000015625", kDay, 14},                  // 13.5 ns of a day
+      {"0566504108796296250000", kDay, 4894595500000},  // not 4894596000000
+      {"00000000000003125", 365 * kDay, 986},           // 985.5 ns of a year
       {"4999999999999999999999999999999999999999999999999999", 1, 0},
       {"5000000000000000000000000000000000000000000000000000", 1, 1},
       {"49999999999999999999999999999999999999999999999999", 1000000000, 500000000},
@@ -55,7 +55,8 @@ TEST(DecimalInput, ScaleFractionIsExactAndRoundsOnceHalfUp) {
   const std::int64_t scales[] = {1, 10, 1000000000, kDay, 365 * kDay, 366 * kDay};
   for (int i = 0; i < 200000; ++i) {
     std::string digits;
-    for (std::uint64_t n = random() % 21; n > 0; --n) digits += static_cast<char>('0' + random() % 10);
+    for (std::uint64_t n = random() % 21; n > 0; --n)
+      digits += static_cast<char>('0' + random() % 10);
     // Ties: a 5 and zeros at the end, often.
     if (!digits.empty() && random() % 4 == 0) {
       digits.back() = '5';
@@ -74,10 +75,14 @@ TEST(DecimalInput, TruncatedNanosAndTheRoundingOfTheRest) {
     std::int64_t nanos;
     bool up;
   } cases[] = {
-      {"", 0, false},           {"5", 500000000, false},
-      {"123456789", 123456789, false}, {"1234567894", 123456789, false},
-      {"1234567895", 123456789, true}, {"9999999999", 999999999, true},
-      {"0000000004999", 0, false},     {"00000000050", 0, true},
+      {"", 0, false},
+      {"5", 500000000, false},
+      {"123456789", 123456789, false},
+      {"1234567894", 123456789, false},
+      {"1234567895", 123456789, true},
+      {"9999999999", 999999999, true},
+      {"0000000004999", 0, false},
+      {"00000000050", 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.digits);

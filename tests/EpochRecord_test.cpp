@@ -65,7 +65,8 @@ TEST(RecordWriters, EveryFormatGivesTheSameFieldsOverTheRange) {
   for (const GpsTime epoch : Epochs()) {
     SCOPED_TRACE(epoch.nanos);
     decimals = (decimals + 1) % 10;  // every count of decimals in turn
-    const EpochRecord r = ComputeRecord(GpsTime{epoch.nanos + 456789}, LeapSecondList::BuiltIn(), decimals);
+    const EpochRecord r =
+        ComputeRecord(GpsTime{epoch.nanos + 456789}, LeapSecondList::BuiltIn(), decimals);
     std::string csv, json, summary;
     AppendCsvRecord(csv, r);
     AppendJsonRecord(json, r);
@@ -164,18 +165,20 @@ TEST(RecordWriters, NoRoundingPassesTheEndOfTheRange) {
   for (std::uint32_t decimals = 0; decimals <= kMaxSecondsDecimals; ++decimals) {
     SCOPED_TRACE(decimals);
     std::string csv;
-    AppendCsvRecord(csv, ComputeRecord(GpsTime{kEndGpsTime - 1}, LeapSecondList::BuiltIn(), decimals));
+    AppendCsvRecord(csv,
+                    ComputeRecord(GpsTime{kEndGpsTime - 1}, LeapSecondList::BuiltIn(), decimals));
     const std::vector<std::string> f = Split(csv.substr(0, csv.size() - 1), ',');
     const std::size_t year_decimals = std::max<std::size_t>(10, decimals + 8);
     const std::size_t day_decimals = std::max<std::size_t>(9, decimals + 5);
     // 1 ns is 3.2e-17 of a year: 17 decimals show its 3.
     EXPECT_EQ(f[4], "2199." + (year_decimals < 17 ? std::string(year_decimals, '9')
-                                                   : std::string(16, '9') + "7"));
+                                                  : std::string(16, '9') + "7"));
     EXPECT_EQ(f[5], "124592." + std::string(day_decimals, '9'));
     EXPECT_EQ(f[6], "2524593.4" + std::string(day_decimals - 1, '9'));
     // The first instant is exact at every count.
     csv.clear();
-    AppendCsvRecord(csv, ComputeRecord(GpsTime{kFirstGpsTime}, LeapSecondList::BuiltIn(), decimals));
+    AppendCsvRecord(csv,
+                    ComputeRecord(GpsTime{kFirstGpsTime}, LeapSecondList::BuiltIn(), decimals));
     const std::vector<std::string> g = Split(csv.substr(0, csv.size() - 1), ',');
     EXPECT_EQ(g[4], "1901." + std::string(year_decimals, '0'));
     EXPECT_EQ(g[5], "15385." + std::string(day_decimals, '0'));

@@ -61,9 +61,9 @@ TEST(Precision, EveryDecimalCountSetsEverySecondsField) {
     const std::string tai = std::string(c.utc).replace(17, 2, "49");
     const std::string glonass = std::string(c.utc).replace(11, 2, "16");
     EXPECT_EQ(row, std::string(c.gps_time) + ",Friday,166," + c.second_of_day + "," +
-                       c.decimal_year + "," + c.mjd + "," + c.jd + ",2005,5," + c.sow + ",981,1,981," +
-                       c.sow + ",649," + std::string(c.sow).replace(4, 2, "16") + ",18," + c.utc +
-                       "," + tai + ",false," + glonass + ",6,897," + c.unix_time +
+                       c.decimal_year + "," + c.mjd + "," + c.jd + ",2005,5," + c.sow +
+                       ",981,1,981," + c.sow + ",649," + std::string(c.sow).replace(4, 2, "16") +
+                       ",18," + c.utc + "," + tai + ",false," + glonass + ",6,897," + c.unix_time +
                        ",166n,20181661345,20055\n");
   }
   // The text layout and JSON carry the same fields.
@@ -145,14 +145,15 @@ TEST(Rounding, TheRangeFollowsTheRoundingAtBothEnds) {
     const char* gps_time;  // or the message after "tolmerand: "
   } cases[] = {
       {{"--date", "1900-12-31T23:59:59.9999999995"}, "1901-01-01T00:00:00.000000000"},
-      {{"--date", "1900-12-31T23:59:59.9995"}, "--date 1900-12-31T23:59:59.9995: year 1900 outside 1901..2199"},
+      {{"--date", "1900-12-31T23:59:59.9995"},
+       "--date 1900-12-31T23:59:59.9995: year 1900 outside 1901..2199"},
       {{"--doy", "1900-365T23:59:59.9999999995"}, "1901-01-01T00:00:00.000000000"},
       {{"--unix", "63071999.9999999995"}, "1971-12-31T23:59:51.000000000"},
       {{"--unix", "63071999.9995"},
        "--unix 63071999.9995: Unix time 63071999.9995 outside [63072000, 7258118400), 1972-01-01 "
        "(where UTC with leap seconds begins) to 2199-12-31"},
       {{"--mjd", "15384.999999999999995"}, "1901-01-01T00:00:00.000000000"},  // 0.43 ns before
-      {{"--mjd", "15384.999999999999"},  // 86.4 ns before
+      {{"--mjd", "15384.999999999999"},                                       // 86.4 ns before
        "--mjd 15384.999999999999: MJD 15384.999999999999 outside 15385..124592 (1901-01-01 .. "
        "2199-12-31)"},
       {{"--jd", "2415385.4999999999999999"}, "1901-01-01T00:00:00.000000000"},

@@ -26,8 +26,10 @@ using Record = std::map<std::string, std::string>;
 
 constexpr std::int64_t kSecond = 1000000000;
 const sys_days kGpsEpoch = sys_days(year{1980} / January / 6);
-const std::int64_t kFirst = (sys_days(year{1901} / January / 1) - kGpsEpoch).count() * 86400 * kSecond;
-const std::int64_t kEnd = (sys_days(year{2200} / January / 1) - kGpsEpoch).count() * 86400 * kSecond;
+const std::int64_t kFirst =
+    (sys_days(year{1901} / January / 1) - kGpsEpoch).count() * 86400 * kSecond;
+const std::int64_t kEnd =
+    (sys_days(year{2200} / January / 1) - kGpsEpoch).count() * 86400 * kSecond;
 
 // The instant `n` ns after the GPS epoch as "YYYY-MM-DDTHH:MM:SS.nnnnnnnnn"
 // on the same scale, with `decimals` decimals (cut).
@@ -64,9 +66,10 @@ std::vector<std::int64_t> Instants() {
   // inserted second (UTC 23:59:60.x), GPS - UTC counted before the change.
   for (std::size_t i = 1; i < std::size(kBulletinC); ++i) {
     const BulletinCLeap& l = kBulletinC[i];
-    const std::int64_t change =
-        GpsNanos(sys_days(year{l.year} / month{l.month} / 1), seconds{kBulletinC[i - 1].tai_minus_utc - 19});
-    for (const std::int64_t d : {std::int64_t{-1}, std::int64_t{0}, std::int64_t{1}, kSecond / 2, kSecond - 1, kSecond})
+    const std::int64_t change = GpsNanos(sys_days(year{l.year} / month{l.month} / 1),
+                                         seconds{kBulletinC[i - 1].tai_minus_utc - 19});
+    for (const std::int64_t d :
+         {std::int64_t{-1}, std::int64_t{0}, std::int64_t{1}, kSecond / 2, kSecond - 1, kSecond})
       v.push_back(change + d);
   }
   std::mt19937_64 random(20181661345);
@@ -135,8 +138,9 @@ TEST(RoundTrip, EveryPrintedTimeReadsBackToTheSameNanosecond) {
     // An instant within an inserted second has no Unix time of its own.
     if (r.at("utc").substr(17, 2) != "60") utc.push_back({"--unix " + r.at("unix"), iso});
   }
-  for (const auto& [options, backs] : {std::pair{std::vector<std::string>{"--precision", "9"}, gps},
-                                       std::pair{std::vector<std::string>{"--precision", "9", "--utc"}, utc}}) {
+  for (const auto& [options, backs] :
+       {std::pair{std::vector<std::string>{"--precision", "9"}, gps},
+        std::pair{std::vector<std::string>{"--precision", "9", "--utc"}, utc}}) {
     std::string lines;
     for (const Back& b : backs) lines += b.line + "\n";
     const std::vector<Record> read = Batch(options, lines);
@@ -186,21 +190,25 @@ TEST(RoundTrip, EveryFormsInputPrintsBackAsGiven) {
     const std::size_t k9 = random() % 10, k13 = random() % 14, k16 = random() % 17;
     const std::int64_t n = std::uniform_int_distribution<std::int64_t>(kFirst, kEnd - 1)(random);
     const std::string date = Iso(n, static_cast<int>(k9));
-    lines.push_back({"--date " + date, "gps_time", k9 == 0 ? date + ".000" : Padded(date, std::max<std::size_t>(3, k9))});
+    lines.push_back({"--date " + date, "gps_time",
+                     k9 == 0 ? date + ".000" : Padded(date, std::max<std::size_t>(3, k9))});
     add("--mjd", Number(random, 15385 + static_cast<std::int64_t>(random() % 109208), k13), "mjd",
         std::max<std::size_t>(9, k13));
     add("--jd", Number(random, 2415386 + static_cast<std::int64_t>(random() % 109207), k13), "jd",
         std::max<std::size_t>(9, k13));
     add("--ydec", Number(random, 1901 + static_cast<std::int64_t>(random() % 299), k16),
         "decimal_year", std::max<std::size_t>(11, k16));
-    add("--gps " + std::to_string(random() % 11478), Number(random, static_cast<std::int64_t>(random() % 604800), k9),
-        "gps_second_of_week", std::max<std::size_t>(3, k9));
-    add("--gal " + std::to_string(random() % 10454), Number(random, static_cast<std::int64_t>(random() % 604800), k9),
-        "gal_second_of_week", std::max<std::size_t>(3, k9));
-    add("--bds " + std::to_string(random() % 10122), Number(random, static_cast<std::int64_t>(random() % 604800), k9),
-        "bds_second_of_week", std::max<std::size_t>(3, k9));
-    add("--unix", Number(random, 63072000 + static_cast<std::int64_t>(random() % 7195046380), k9), "unix",
+    add("--gps " + std::to_string(random() % 11478),
+        Number(random, static_cast<std::int64_t>(random() % 604800), k9), "gps_second_of_week",
         std::max<std::size_t>(3, k9));
+    add("--gal " + std::to_string(random() % 10454),
+        Number(random, static_cast<std::int64_t>(random() % 604800), k9), "gal_second_of_week",
+        std::max<std::size_t>(3, k9));
+    add("--bds " + std::to_string(random() % 10122),
+        Number(random, static_cast<std::int64_t>(random() % 604800), k9), "bds_second_of_week",
+        std::max<std::size_t>(3, k9));
+    add("--unix", Number(random, 63072000 + static_cast<std::int64_t>(random() % 7195046380), k9),
+        "unix", std::max<std::size_t>(3, k9));
   }
   // The ends of each form's range, with every digit that holds a nanosecond.
   add("--mjd", "15385", "mjd", 9);

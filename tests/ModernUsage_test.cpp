@@ -79,9 +79,9 @@ TEST(Grammar, HelpAndManualNameTheSameOptions) {
   std::ifstream f(TOLMERAND_SOURCE_DIR "/doc/tolmerand.1");
   std::stringstream man;
   man << f.rdbuf();
-  for (const char* opt : {"date", "doy", "ydec", "mjd", "jd", "gps", "gal", "bds", "unix", "now",
-                          "utc", "precision", "leap-seconds", "json", "csv", "batch", "calendar",
-                          "help", "version"}) {
+  for (const char* opt :
+       {"date", "doy", "ydec", "mjd", "jd", "gps", "gal", "bds", "unix", "now", "utc", "precision",
+        "leap-seconds", "json", "csv", "batch", "calendar", "help", "version"}) {
     SCOPED_TRACE(opt);
     EXPECT_NE(help.find(std::string("--") + opt), std::string::npos);
     std::string groff = "\\-\\-";  // the option as the manual writes it: every '-' as "\-"
@@ -163,13 +163,20 @@ TEST(UtcRule, OneRuleForEveryFormInEveryMode) {
     Args form;
     Rule rule;
   } cases[] = {
-      {{"--date", "2018-06-15T12:00"}, kReadsUtc}, {{"--doy", "2018-166T12:00"}, kReadsUtc},
-      {{"--ydec", "2018.5"}, kReadsUtc},           {{"--mjd", "58284.5"}, kReadsUtc},
-      {{"--jd", "2458285"}, kReadsUtc},            {{"1", "2018", "6", "15"}, kReadsUtc},
-      {{"2", "2018", "166"}, kReadsUtc},           {{"3", "2018.5"}, kReadsUtc},
-      {{"4", "58284"}, kReadsUtc},                 {{"--unix", "1529064000.25"}, kIsUtc},
-      {{"--now"}, kIsUtc},                         {{"--gps", "2005", "0"}, kNeverUtc},
-      {{"--gal", "981", "0"}, kNeverUtc},          {{"--bds", "649", "0"}, kNeverUtc},
+      {{"--date", "2018-06-15T12:00"}, kReadsUtc},
+      {{"--doy", "2018-166T12:00"}, kReadsUtc},
+      {{"--ydec", "2018.5"}, kReadsUtc},
+      {{"--mjd", "58284.5"}, kReadsUtc},
+      {{"--jd", "2458285"}, kReadsUtc},
+      {{"1", "2018", "6", "15"}, kReadsUtc},
+      {{"2", "2018", "166"}, kReadsUtc},
+      {{"3", "2018.5"}, kReadsUtc},
+      {{"4", "58284"}, kReadsUtc},
+      {{"--unix", "1529064000.25"}, kIsUtc},
+      {{"--now"}, kIsUtc},
+      {{"--gps", "2005", "0"}, kNeverUtc},
+      {{"--gal", "981", "0"}, kNeverUtc},
+      {{"--bds", "649", "0"}, kNeverUtc},
       {{"5", "2005", "5"}, kNeverUtc},
   };
   const auto rows = [](const std::string& out) {
@@ -188,7 +195,8 @@ TEST(UtcRule, OneRuleForEveryFormInEveryMode) {
     };
     std::vector<Mode> modes = {{"single epoch", With(c.form, "--csv"), ""}};
     if (c.form.size() > 1) {
-      if (option) modes.push_back({"batch with FORM", {"--batch", "--csv", c.form[0]}, values + "\n"});
+      if (option)
+        modes.push_back({"batch with FORM", {"--batch", "--csv", c.form[0]}, values + "\n"});
       modes.push_back({"batch without FORM", {"--batch", "--csv"}, Joined(c.form) + "\n"});
     }
     for (const Mode& m : modes) {
@@ -215,7 +223,8 @@ TEST(UtcRule, OneRuleForEveryFormInEveryMode) {
           // gave the GPS time (the first).
           std::string utc_field = utc_row;
           for (int k = 0; k < 17; ++k) utc_field.erase(0, utc_field.find(',') + 1);
-          EXPECT_EQ(utc_field.substr(0, utc_field.find(',')), plain_row.substr(0, plain_row.find(',')));
+          EXPECT_EQ(utc_field.substr(0, utc_field.find(',')),
+                    plain_row.substr(0, plain_row.find(',')));
         }
       }
     }
