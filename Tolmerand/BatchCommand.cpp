@@ -39,11 +39,6 @@ void Split(std::string_view s, std::array<std::string_view, 4>& parts, std::size
 
 std::string Values(std::size_t n) { return n == 1 ? "1 value" : std::to_string(n) + " values"; }
 
-bool Fail(std::string& why, std::string reason) {
-  why = std::move(reason);
-  return false;
-}
-
 // The reason for a line that names no form a line may hold: the type codes
 // and the forms with values, from the table of forms.
 std::string NoForm(std::string_view name) {

@@ -6,6 +6,7 @@
 
 #include "Tolmerand/DecimalInput.h"
 #include "Tolmerand/EpochRecord.h"
+#include "Tolmerand/Process.h"
 
 namespace tolmerand {
 
@@ -17,7 +18,7 @@ constexpr std::int64_t kNoon = 12 * kNanosPerHour;
 constexpr std::int32_t kFirstYear = mjd2civil(kMjdFirstDay).year;
 constexpr std::int32_t kLastYear = mjd2civil(kMjdLastDay).year;
 constexpr std::uint32_t kMinDecimals = 3;
-constexpr std::uint32_t kMaxDecimals = 9;
+constexpr std::uint32_t kMaxDecimals = kMaxSecondsDecimals;
 
 // ---- Texts of messages ------------------------------------------------------
 
@@ -46,11 +47,6 @@ std::string YearRange() { return std::to_string(kFirstYear) + ".." + std::to_str
 std::string RangeText() {
   return IsoText(gps2civil(GpsTime{kFirstGpsTime}), kMaxDecimals) + " .. " +
          IsoText(gps2civil(GpsTime{kEndGpsTime - 1}), kMaxDecimals) + " GPS";
-}
-
-bool Fail(std::string& why, std::string reason) {
-  why = std::move(reason);
-  return false;
 }
 
 // ---- Fields -------------------------------------------------------------------
@@ -256,14 +252,15 @@ bool ReadJd(const InputForm& form, FormValues v, const ReadContext&, FormReading
 // The last week of a numbering within the range, from the library.
 std::int64_t LastWeek(const WeekNumbering& n) { return n.from_gps(GpsTime{kEndGpsTime - 1}).week; }
 
-// The start of week `week`, or false and the reason.
+// The start of the week of `text`, or false and the reason. The library
+// refuses exactly the weeks outside 0..LastWeek: every later week starts
+// after the range.
 bool WeekStart(const WeekNumbering& n, std::string_view text, GpsTime& start, std::string& why) {
-  const std::optional<std::int64_t> week = ScanInteger(text);
+  const std::optional<std::int64_t> week = ScanInteger(text);  // 9 digits at most
   if (!week)
     return Fail(why, std::string(n.what) + " week '" + std::string(text) + "' not a whole number");
-  const std::optional<GpsTime> t = *week < 0 || *week > LastWeek(n)
-                                       ? std::nullopt
-                                       : n.to_gps({static_cast<std::int32_t>(*week), 0});
+  const std::optional<GpsTime> t =
+      *week < 0 ? std::nullopt : n.to_gps({static_cast<std::int32_t>(*week), 0});
   if (!t)
     return Fail(why, std::string(n.what) + " week " + std::to_string(*week) + " outside 0.." +
                          std::to_string(LastWeek(n)));

@@ -20,6 +20,7 @@
 
 namespace {
 
+using tolmerand::Fail;
 using tolmerand::InputForm;
 using tolmerand::RecordFormat;
 
@@ -59,11 +60,6 @@ struct OptionRow {
   std::string_view help;
   bool (*apply)(Command& cmd, const char* value, Arguments& args, std::string& why);
 };
-
-bool Fail(std::string& why, std::string reason) {
-  why = std::move(reason);
-  return false;
-}
 
 bool SetFormat(Command& cmd, RecordFormat format, const char* option, std::string& why) {
   if (cmd.format_option != nullptr && cmd.format != format)

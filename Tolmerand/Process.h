@@ -30,6 +30,7 @@
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace tolmerand {
 
@@ -44,6 +45,15 @@ inline constexpr int kIoFailureStatus = 74;
 // and every byte from 0x80 on, C1 controls included) written as \xNN, so
 // that a message quoting a value stays on one line and plain ASCII.
 std::string Printable(std::string_view text);
+
+// The error convention of the program's parsers: a parser returns its result
+// as a std::optional, or fills a result it is given and returns bool; on a
+// failure it puts the reason in a string `why` (no program name, no line end)
+// and throws nothing. `Fail` is its last step.
+inline bool Fail(std::string& why, std::string reason) {
+  why = std::move(reason);
+  return false;
+}
 
 // Writes "tolmerand: " `message` (made Printable) and a line end, in one write.
 void WriteMessage(std::ostream& err, std::string_view message);
