@@ -139,7 +139,9 @@ bool SetCivil(const CivilTime& date, const Clock& clock, FormReading& r, std::st
   r.civil.nanos = clock.second * kNanosPerSecond + TruncatedNanos(clock.fraction);
   r.round_up = RoundsUp(clock.fraction);
   r.decimals = static_cast<std::int64_t>(clock.fraction.size());
-  if (!YearInRange(date.year) && !IsValid(GpsTime{CountOf(r.civil) + (r.round_up ? 1 : 0)}))
+  // Only the last instant of the year before the range may round into it.
+  if (!YearInRange(date.year) &&
+      (date.year != kFirstYear - 1 || !IsValid(GpsTime{CountOf(r.civil) + (r.round_up ? 1 : 0)})))
     return YearOutside(date.year, why);
   return true;
 }
@@ -422,7 +424,8 @@ std::string UtcRefusalText(UtcRefusal reason, const CivilTime& c, const LeapSeco
   const std::string utc = "UTC " + IsoText(c, decimals);
   const std::string day = DateText(civil2mjd(c.year, c.month, c.day));
   switch (reason) {
-    case UtcRefusal::kBeforeList:
+    case UtcRefusal::kNoLeapSeconds:
+    case UtcRefusal::kBeforeLeapData:
       return utc + " before " +
              (leaps.empty() ? std::string("the leap seconds") : DateText(leaps[0].mjd)) +
              ", where UTC with leap seconds begins";
@@ -431,7 +434,7 @@ std::string UtcRefusalText(UtcRefusal reason, const CivilTime& c, const LeapSeco
     case UtcRefusal::kRemovedSecond:
       return utc + " does not exist: a leap second removed at the end of " + day +
              " skips 23:59:59";
-    case UtcRefusal::kOutsideRange:
+    case UtcRefusal::kOutOfRange:
       return utc + " falls outside " + RangeText();
     case UtcRefusal::kInvalid:
       break;
@@ -447,8 +450,8 @@ bool UtcToGps(CivilTime c, bool round_up, const LeapSecondList& leaps, std::uint
               std::int64_t& count, std::string& why) {
   UtcRefusal reason{};
   std::optional<GpsTime> t = utc2gps(c, leaps, reason);
-  const bool range = reason == UtcRefusal::kBeforeList || reason == UtcRefusal::kOutsideRange;
-  if (!t && round_up && range) {
+  const bool range = reason == UtcRefusal::kBeforeLeapData || reason == UtcRefusal::kOutOfRange;
+  if (!t && round_up && range && c.year >= kFirstYear - 1 && c.year <= kLastYear) {
     c = gps2civil(GpsTime{CountOf(c) + 1});
     round_up = false;
     t = utc2gps(c, leaps, reason);

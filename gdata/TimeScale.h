@@ -212,16 +212,16 @@ std::optional<UtcTime> gps2utc(GpsTime t, const LeapSecondList& leaps) noexcept;
 // `IsValidCivil(c, true)`.
 std::optional<GpsTime> utc2gps(const CivilTime& c, const LeapSecondList& leaps) noexcept;
 
-// Why `utc2gps` refuses a calendar time, in the order it checks.
-enum class UtcRefusal {
-  kInvalid,        // not IsValidCivil(c, true)
-  kBeforeList,     // before the first day of the list (1972-01-01), or an empty list
-  kNoLeapSecond,   // a second 60 at the end of a day that ends without an inserted second
-  kRemovedSecond,  // 23:59:59 of a day whose last second a negative leap second removes
-  kOutsideRange,   // the instant lies outside the range on GPS time
+// Why `utc2gps` refuses a calendar time, in the order it checks; `why` (the
+// second form) says which, and is left as it was when the time is accepted.
+enum class UtcRefusal : std::uint8_t {
+  kInvalid,         // fields out of range: IsValidCivil(c, true) is false
+  kNoLeapSeconds,   // the list is empty
+  kOutOfRange,      // a year outside 1901..2199, or the GPS time outside the range
+  kBeforeLeapData,  // a day before the list's first entry, where UTC begins
+  kNoLeapSecond,    // a second 60 at the end of a day no leap second was inserted into
+  kRemovedSecond,   // 23:59:59 of a day whose last second a negative leap second removed
 };
-// `utc2gps` that also says why it refuses: `why` is set when it returns
-// nullopt and left as it was otherwise.
 std::optional<GpsTime> utc2gps(const CivilTime& c, const LeapSecondList& leaps,
                                UtcRefusal& why) noexcept;
 
