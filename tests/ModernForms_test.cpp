@@ -149,6 +149,8 @@ TEST(Grammar, InvalidValuesExitWith1AndOneLineNamingTheValueAndTheRange) {
        "1901-01-01T00:00:00.000000000 .. 2199-12-31T23:59:59.999999999 GPS"},
       {{"--gal", "10455", "0"}, "--gal 10455 0: Galileo week 10455 outside 0..10454"},
       {{"--bds", "10123", "0"}, "--bds 10123 0: BeiDou week 10123 outside 0..10122"},
+      {{"--bds", "18123", "595"}, "--bds 18123 595: BeiDou week 18123 outside 0..10122"},
+      {{"--gps", "999999999", "0"}, "--gps 999999999 0: GPS week 999999999 outside 0..11478"},
       {{"--bds", "10122", "259186"},
        "--bds 10122 259186: the epoch 2200-01-01T00:00:00.000 GPS lies outside "
        "1901-01-01T00:00:00.000000000 .. 2199-12-31T23:59:59.999999999 GPS"},
