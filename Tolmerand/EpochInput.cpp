@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 
+#include "Tolmerand/CalendarGrid.h"
 #include "Tolmerand/DecimalInput.h"
 #include "Tolmerand/EpochRecord.h"
 #include "Tolmerand/Process.h"
@@ -252,19 +253,21 @@ bool ReadJd(const InputForm& form, FormValues v, const ReadContext&, FormReading
 }
 
 // The last week of a numbering within the range, from the library.
-std::int64_t LastWeek(const WeekNumbering& n) { return n.from_gps(GpsTime{kEndGpsTime - 1}).week; }
+std::int64_t LastWeek(const WeekNumberingRow& n) {
+  return n.week_of(GpsTime{kEndGpsTime - 1}).week;
+}
 
 // The start of the week of `text`, or false and the reason. The library
 // refuses exactly the weeks outside 0..LastWeek: every later week starts
 // after the range.
-bool WeekStart(const WeekNumbering& n, std::string_view text, GpsTime& start, std::string& why) {
+bool WeekStart(const WeekNumberingRow& n, std::string_view text, GpsTime& start, std::string& why) {
   const std::optional<std::int64_t> week = ScanInteger(text);  // 9 digits at most
   if (!week)
-    return Fail(why, std::string(n.what) + " week '" + std::string(text) + "' not a whole number");
+    return Fail(why, std::string(n.name) + " week '" + std::string(text) + "' not a whole number");
   const std::optional<GpsTime> t =
-      *week < 0 ? std::nullopt : n.to_gps({static_cast<std::int32_t>(*week), 0});
+      *week < 0 ? std::nullopt : n.start_of({static_cast<std::int32_t>(*week), 0});
   if (!t)
-    return Fail(why, std::string(n.what) + " week " + std::to_string(*week) + " outside 0.." +
+    return Fail(why, std::string(n.name) + " week " + std::to_string(*week) + " outside 0.." +
                          std::to_string(LastWeek(n)));
   start = *t;
   return true;
@@ -366,16 +369,16 @@ bool ReadClassicMjd(const InputForm&, FormValues v, const ReadContext&, FormRead
   return true;
 }
 
-constexpr WeekNumbering kGpsWeeks{"GPS", &gpsweek2gps, &gps2gpsweek};
-constexpr WeekNumbering kGalWeeks{"Galileo", &galweek2gps, &gps2galweek};
-constexpr WeekNumbering kBdsWeeks{"BeiDou", &bdsweek2gps, &gps2bdsweek};
+constexpr const WeekNumberingRow* kGpsWeeks = WeekNumberingRowOf("gps");
+constexpr const WeekNumberingRow* kGalWeeks = WeekNumberingRowOf("gal");
+constexpr const WeekNumberingRow* kBdsWeeks = WeekNumberingRowOf("bds");
 
 bool ReadClassicWeekDay(const InputForm&, FormValues v, const ReadContext&, FormReading& r,
                         std::string& why) {
   GpsTime start{};
   std::int64_t week = 0, day = 0;
   if (!Integer(v[0], "GPS week", week, why) || !Integer(v[1], "day of week", day, why) ||
-      !WeekStart(kGpsWeeks, v[0], start, why))
+      !WeekStart(*kGpsWeeks, v[0], start, why))
     return false;
   if (day < 0 || day > 6) return Fail(why, "day of week " + std::to_string(day) + " outside 0..6");
   r.count = start.nanos + day * kNanosPerDay + kNoon;
@@ -392,10 +395,10 @@ constexpr InputForm kForms[] = {
     {"--ydec", "YEAR[.FRACTION]", "decimal year", UtcRule::kReadsUtc, nullptr, &ReadYdec},
     {"--mjd", "DAY[.FRACTION]", "Modified Julian Date", UtcRule::kReadsUtc, nullptr, &ReadMjd},
     {"--jd", "JD[.FRACTION]", "Julian date", UtcRule::kReadsUtc, nullptr, &ReadJd},
-    {"--gps", "WEEK SOW", "GPS week and second of week", UtcRule::kNeverUtc, &kGpsWeeks, &ReadWeek},
+    {"--gps", "WEEK SOW", "GPS week and second of week", UtcRule::kNeverUtc, kGpsWeeks, &ReadWeek},
     {"--gal", "WEEK SOW", "Galileo System Time week and second of week", UtcRule::kNeverUtc,
-     &kGalWeeks, &ReadWeek},
-    {"--bds", "WEEK SOW", "BeiDou Time week and second of week", UtcRule::kNeverUtc, &kBdsWeeks,
+     kGalWeeks, &ReadWeek},
+    {"--bds", "WEEK SOW", "BeiDou Time week and second of week", UtcRule::kNeverUtc, kBdsWeeks,
      &ReadWeek},
     {"--unix", "SECONDS[.FRACTION]", "Unix time (UTC)", UtcRule::kIsUtc, nullptr, &ReadUnix},
     {"--now", "", "the system clock (UTC)", UtcRule::kIsUtc, nullptr, &ReadNow},
@@ -554,7 +557,7 @@ std::optional<ParsedEpoch> ParsePlainWeekLine(const InputForm& form, std::string
   constexpr std::array<std::int64_t, 10> kPowersOf10{
       1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
   const std::int64_t nanos = whole * kNanosPerSecond + fraction * kPowersOf10[9 - decimals];
-  const std::optional<GpsTime> t = form.weeks->to_gps({static_cast<std::int32_t>(week), nanos});
+  const std::optional<GpsTime> t = form.weeks->start_of({static_cast<std::int32_t>(week), nanos});
   if (!t) return std::nullopt;
   return ParsedEpoch{*t, ClampDecimals(static_cast<std::int64_t>(decimals))};
 }

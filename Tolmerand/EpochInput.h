@@ -78,13 +78,9 @@ enum class UtcRule {
 // The values of one form, as texts.
 using FormValues = std::span<const std::string_view>;
 
-// A week numbering of a week form: its name in messages and the library's
+// A week numbering (Tolmerand/CalendarGrid.h): its name and the library's
 // conversions of its weeks.
-struct WeekNumbering {
-  std::string_view what;  // "GPS", "Galileo", "BeiDou"
-  std::optional<GpsTime> (*to_gps)(WeekTime) noexcept;
-  WeekTime (*from_gps)(GpsTime) noexcept;
-};
+struct WeekNumberingRow;
 
 // What a reader makes of the values, before the time scale is applied:
 // either a calendar time or a count of nanoseconds.
@@ -111,12 +107,12 @@ using FormReader = bool (*)(const InputForm& form, FormValues values, const Read
 
 // One input form.
 struct InputForm {
-  std::string_view name;       // an option "--gps", or a type code "5"
-  std::string_view values;     // "WEEK SOW": one word per value, as usage and help name them
-  std::string_view help;       // what the values are, for the help
-  UtcRule utc;                 // how --utc applies
-  const WeekNumbering* weeks;  // the "WEEK SOW" forms: their numbering; others: null
-  FormReader read;             // the reader of the values
+  std::string_view name;          // an option "--gps", or a type code "5"
+  std::string_view values;        // "WEEK SOW": one word per value, as usage and help name them
+  std::string_view help;          // what the values are, for the help
+  UtcRule utc;                    // how --utc applies
+  const WeekNumberingRow* weeks;  // the "WEEK SOW" forms: their numbering; others: null
+  FormReader read;                // the reader of the values
 
   bool IsOption() const { return name.size() > 2 && name[0] == '-' && name[1] == '-'; }
   // The number of values: the words of `values`.

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Tolmerand/BatchCommand.h"
-#include "Tolmerand/Calendar.h"
+#include "Tolmerand/CalendarCommand.h"
 #include "Tolmerand/EpochInput.h"
 #include "Tolmerand/EpochRecord.h"
 #include "Tolmerand/Process.h"
@@ -37,7 +37,9 @@ struct Command {
   bool batch = false;                // --batch: the form's values come from the lines
   const char* batch_file = nullptr;  // --batch FILE
   bool calendar = false;
-  const char* calendar_value = nullptr;  // --calendar YYYY[-MM]
+  bool calendar_mode = false;                   // --calendar anywhere: its options are taken
+  const char* calendar_value = nullptr;         // --calendar YYYY[-MM]
+  tolmerand::CalendarOptions calendar_options;  // --html, --months ... (and --mjd with --calendar)
   const InputForm* form = nullptr;
   std::vector<std::string_view> values;
 };
@@ -58,7 +60,8 @@ struct OptionRow {
   // The help paragraph; {reads-utc}, {is-utc} and {never-utc} stand for the
   // forms of each --utc rule.
   std::string_view help;
-  bool (*apply)(Command& cmd, const char* value, Arguments& args, std::string& why);
+  bool (*apply)(Command& cmd, const OptionRow& row, const char* value, Arguments& args,
+                std::string& why);
 };
 
 bool SetFormat(Command& cmd, RecordFormat format, const char* option, std::string& why) {
@@ -69,20 +72,21 @@ bool SetFormat(Command& cmd, RecordFormat format, const char* option, std::strin
   return true;
 }
 
-bool ApplyJson(Command& cmd, const char*, Arguments&, std::string& why) {
+bool ApplyJson(Command& cmd, const OptionRow&, const char*, Arguments&, std::string& why) {
   return SetFormat(cmd, RecordFormat::kJson, "--json", why);
 }
 
-bool ApplyCsv(Command& cmd, const char*, Arguments&, std::string& why) {
+bool ApplyCsv(Command& cmd, const OptionRow&, const char*, Arguments&, std::string& why) {
   return SetFormat(cmd, RecordFormat::kCsv, "--csv", why);
 }
 
-bool ApplyUtc(Command& cmd, const char*, Arguments&, std::string&) {
+bool ApplyUtc(Command& cmd, const OptionRow&, const char*, Arguments&, std::string&) {
   cmd.utc = true;
   return true;
 }
 
-bool ApplyPrecision(Command& cmd, const char* value, Arguments&, std::string& why) {
+bool ApplyPrecision(Command& cmd, const OptionRow&, const char* value, Arguments&,
+                    std::string& why) {
   if (cmd.precision) return Fail(why, "--precision given twice");
   if (value[0] < '0' || value[0] > '0' + static_cast<int>(tolmerand::kMaxSecondsDecimals) ||
       value[1] != '\0')
@@ -92,23 +96,48 @@ bool ApplyPrecision(Command& cmd, const char* value, Arguments&, std::string& wh
   return true;
 }
 
-bool ApplyLeapSeconds(Command& cmd, const char* value, Arguments&, std::string& why) {
+bool ApplyLeapSeconds(Command& cmd, const OptionRow&, const char* value, Arguments&,
+                      std::string& why) {
   if (cmd.leap_file) return Fail(why, "--leap-seconds given twice");
   cmd.leap_file = value;
   return true;
 }
 
-bool ApplyCalendar(Command& cmd, const char* value, Arguments& args, std::string& why) {
+bool ApplyCalendar(Command& cmd, const OptionRow&, const char* value, Arguments& args,
+                   std::string& why) {
   if (cmd.calendar) return Fail(why, "--calendar given twice");
   cmd.calendar = true;
-  cmd.calendar_value = value;
-  if (!value && optind < args.argc && args.argv[optind][0] != '-')
-    cmd.calendar_value = args.argv[optind++];
+  if (!value && optind < args.argc && args.argv[optind][0] != '-') value = args.argv[optind++];
+  if (value && cmd.calendar_value)  // a value came before --calendar
+    return Fail(why, std::string("extra argument '") + value + "'");
+  if (value) cmd.calendar_value = value;
   return true;
 }
 
+// An option of --calendar, told by its name (Tolmerand/CalendarCommand.h); a
+// value may also follow as the next argument.
+bool ApplyCalendarOption(Command& cmd, std::string_view name, const char* value, Arguments& args,
+                         std::string& why) {
+  if (!cmd.calendar_mode)
+    return Fail(why, "--" + std::string(name) + " applies to --calendar only");
+  if (!value && tolmerand::CalendarOptionTakesValue(name) && optind < args.argc &&
+      args.argv[optind][0] != '-')
+    value = args.argv[optind++];
+  if (const std::optional<std::string> e =
+          tolmerand::AddCalendarOption(cmd.calendar_options, name, value))
+    return Fail(why, *e);
+  return true;
+}
+
+bool ApplyCalendarRow(Command& cmd, const OptionRow& row, const char* value, Arguments& args,
+                      std::string& why) {
+  return ApplyCalendarOption(cmd, row.name, value, args, why);
+}
+
 // --batch is noted by the first pass; --help and --version end the parsing there.
-bool ApplyNothing(Command&, const char*, Arguments&, std::string&) { return true; }
+bool ApplyNothing(Command&, const OptionRow&, const char*, Arguments&, std::string&) {
+  return true;
+}
 
 constexpr OptionRow kOptions[] = {
     {"utc", '\0', no_argument, "",
@@ -131,7 +160,22 @@ constexpr OptionRow kOptions[] = {
      "key=value pairs, a CSV row or a JSON line",
      &ApplyNothing},
     {"calendar", '\0', optional_argument, "[YYYY[-MM]]",
-     "GNSS calendar of a month or a year (default: this month)", &ApplyCalendar},
+     "GNSS calendar of a month or a year (default: this month); with it, --mjd adds a line "
+     "of MJDs under each week",
+     &ApplyCalendar},
+    {"html", '\0', no_argument, "",
+     "with --calendar: one standalone HTML page to print (a year on one landscape A4 or Letter "
+     "page) or to publish",
+     &ApplyCalendarRow},
+    {"svg", '\0', no_argument, "", "with --calendar: one SVG document", &ApplyCalendarRow},
+    {"months", '\0', optional_argument, "1|3",
+     "with --calendar: the month alone, or with the months before and after it", &ApplyCalendarRow},
+    {"week-of", '\0', optional_argument, "gps|gal|bds",
+     "with --calendar: GPS, Galileo or BeiDou weeks on the rows", &ApplyCalendarRow},
+    {"today", '\0', optional_argument, "none|YYYY-MM-DD",
+     "with --calendar: the day to highlight (default: the system clock's date, UTC), none for "
+     "no highlight",
+     &ApplyCalendarRow},
     {"help", 'h', no_argument, "", "show this help and exit", &ApplyNothing},
     {"version", 'V', no_argument, "", "show the program name and version and exit", &ApplyNothing},
 };
@@ -223,6 +267,10 @@ bool TakeNonOption(Command& cmd, const char* arg, Arguments& args, std::string& 
     cmd.batch_file = arg;
     return true;
   }
+  if (cmd.calendar_mode && !cmd.calendar_value && !cmd.form) {
+    cmd.calendar_value = arg;
+    return true;
+  }
   if (cmd.batch || cmd.form || cmd.calendar)
     return Fail(why, std::string("extra argument '") + arg + "'");
   const InputForm* form = tolmerand::FindInputForm(arg);
@@ -250,15 +298,20 @@ bool TakeOption(Command& cmd, int code, Arguments& args, std::string& why) {
     return Fail(why, std::string("missing value: ") + args.argv[optind - 1] + " takes " +
                          std::string(RowOf(optopt) ? RowOf(optopt)->value : "a value"));
   if (code == '?') return Fail(why, UnknownOption(args));
-  if (code >= kFormCode)
-    return TakeForm(cmd, tolmerand::InputForms()[static_cast<std::size_t>(code - kFormCode)],
-                    optarg, args, why);
-  return RowOf(code)->apply(cmd, optarg, args, why);
+  if (code >= kFormCode) {
+    const InputForm& form = tolmerand::InputForms()[static_cast<std::size_t>(code - kFormCode)];
+    if (cmd.calendar_mode && form.name == "--mjd")  // the calendar's --mjd
+      return ApplyCalendarOption(cmd, "mjd", optarg, args, why);
+    return TakeForm(cmd, form, optarg, args, why);
+  }
+  const OptionRow& row = *RowOf(code);
+  return row.apply(cmd, row, optarg, args, why);
 }
 
-// The first pass notes --batch (in any spelling getopt_long takes, such as
-// "--bat"), which decides whether a form takes values, and the first of
-// --help and --version; its errors wait for the second pass.
+// The first pass notes --batch and --calendar (in any spelling getopt_long
+// takes, such as "--bat"): --batch decides whether a form takes values,
+// --calendar makes --mjd its option; and the first of --help and --version.
+// Its errors wait for the second pass.
 void FirstPass(Arguments& args, Command& cmd) {
   optind = 0;  // a full start of getopt, also on a second call in one process
   for (int c;
@@ -267,6 +320,7 @@ void FirstPass(Arguments& args, Command& cmd) {
     if (row == nullptr) continue;
     const std::string_view name = row->name;
     if (name == "batch") cmd.batch = true;
+    if (name == "calendar") cmd.calendar_mode = true;
     if (!cmd.help && !cmd.version) {
       cmd.help = name == "help";
       cmd.version = name == "version";
@@ -276,9 +330,12 @@ void FirstPass(Arguments& args, Command& cmd) {
 
 // Combinations the options cannot make.
 bool CheckCombination(const Command& cmd, std::string& why) {
-  if (cmd.calendar &&
-      (cmd.batch || cmd.form || cmd.format_option || cmd.utc || cmd.leap_file || cmd.precision))
+  if (cmd.calendar && (cmd.batch || cmd.form || cmd.format_option || cmd.utc || cmd.precision))
     return Fail(why, "--calendar takes no other option or epoch");
+  if (cmd.calendar)
+    if (const std::optional<std::string> e =
+            tolmerand::CheckCalendarOptions(cmd.calendar_options, cmd.calendar_value))
+      return Fail(why, *e);
   if (cmd.batch && cmd.form && cmd.form->ValueCount() == 0)
     return Fail(why, "--batch " + cmd.form->Display() + ": a form with values is needed");
   if (!cmd.form && !cmd.batch && !cmd.calendar) return Fail(why, "no epoch given");
@@ -365,7 +422,8 @@ constexpr std::string_view kUsage =
     "                 FORM VALUE...\n"
     "       tolmerand --batch [FORM] [--json | --csv] [--utc] [--precision N]\n"
     "                 [--leap-seconds FILE] [FILE]\n"
-    "       tolmerand --calendar [YYYY[-MM]]\n"
+    "       tolmerand --calendar [YYYY[-MM]] [--html | --svg] [--months 1|3] [--mjd]\n"
+    "                 [--week-of gps|gal|bds] [--today none|YYYY-MM-DD] [--leap-seconds FILE]\n"
     "       tolmerand TYPE VALUE...   the classic five-line report (see the manual)\n"
     "       tolmerand                 the classic dialogue\n"
     "Convert one GNSS epoch to every time scale and week numbering.\n";
@@ -461,8 +519,6 @@ int RunModern(int argc, char* argv[]) {
     std::cout << "tolmerand " TOLMERAND_VERSION "\n";
     return tolmerand::kConvertedStatus;
   }
-  if (cmd->calendar) return tolmerand::RunCalendar(cmd->calendar_value, std::cout, std::cerr);
-
   tolmerand::LeapSecondList file_leaps;  // 64 entries of 8 bytes
   if (cmd->leap_file && !ReadLeaps(cmd->leap_file, file_leaps, why)) {
     tolmerand::WriteMessage(std::cerr, why);
@@ -470,6 +526,9 @@ int RunModern(int argc, char* argv[]) {
   }
   const tolmerand::LeapSecondList& leaps =
       cmd->leap_file ? file_leaps : tolmerand::LeapSecondList::BuiltIn();
+  if (cmd->calendar)
+    return tolmerand::RunCalendar(cmd->calendar_value, cmd->calendar_options, leaps, std::cout,
+                                  std::cerr);
   if (cmd->batch)
     return tolmerand::RunBatchCommand(
         {cmd->form, cmd->utc, cmd->format, cmd->precision, cmd->batch_file}, leaps, std::cout,
