@@ -155,7 +155,7 @@ std::optional<UtcTime> gps2utc(GpsTime t, const LeapSecondList& leaps) noexcept 
 
 std::optional<GpsTime> utc2gps(const CivilTime& c, const LeapSecondList& leaps) noexcept {
   if (!IsValidCivil(c, true) || leaps.empty()) return std::nullopt;
-  if (c.year < 1901 || c.year > 2199) return std::nullopt;
+  if (c.year < kFirstYear || c.year > kLastYear) return std::nullopt;
   const std::int32_t day = civil2mjd(c.year, c.month, c.day);
   if (day < leaps[0].mjd) return std::nullopt;
   const std::int32_t today = leaps.GpsMinusUtc(day);
