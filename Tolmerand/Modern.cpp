@@ -2,9 +2,6 @@
 
 #include <getopt.h>
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -15,6 +12,7 @@
 #include "Tolmerand/Calendar.h"
 #include "Tolmerand/EpochInput.h"
 #include "Tolmerand/EpochRecord.h"
+#include "Tolmerand/LeapData.h"
 #include "gdata/LeapSecondList.h"
 
 namespace {
@@ -25,6 +23,7 @@ constexpr const char* kHelp =
     "Usage: tolmerand [--json | --csv] [--utc] [--leap-seconds FILE] FORM VALUE...\n"
     "       tolmerand --batch [FORM] [--json | --csv] [--utc] [--leap-seconds FILE] [FILE]\n"
     "       tolmerand --calendar [YYYY[-MM]]\n"
+    "       tolmerand --leap-info [--leap-seconds FILE]\n"
     "       tolmerand TYPE VALUE...   the classic five-line report (see the manual)\n"
     "       tolmerand                 the classic dialogue\n"
     "Convert one GNSS epoch to every time scale and week numbering.\n"
@@ -48,7 +47,11 @@ constexpr const char* kHelp =
     "  --utc                 read a date, day-of-year, decimal-year, MJD or JD input\n"
     "                        (and the type codes 1 to 4) as UTC instead of GPS time\n"
     "  --leap-seconds FILE   leap seconds from FILE, in the IETF/IERS leap-seconds.list\n"
-    "                        format, instead of the built-in table\n"
+    "                        format (its #h hash checked); without it, the file named\n"
+    "                        by TOLMERAND_LEAP_SECONDS, else the system's tzdata file\n"
+    "                        when it expires later than the built-in table, else that\n"
+    "                        table\n"
+    "  --leap-info           show the leap-second data in use and exit\n"
     "  --json                one JSON object\n"
     "  --csv                 a CSV header and one row\n"
     "  --batch [FORM]        read epochs one per line from FILE or standard input,\n"
@@ -72,6 +75,7 @@ enum OptionCode : int {
   kCsv,
   kUtc,
   kLeapSeconds,
+  kLeapInfo,
   kBatch,
   kCalendar,
   kFormBase  // + the InputForm's value
@@ -85,6 +89,7 @@ const option kLongOptions[] = {{"help", no_argument, nullptr, 'h'},
                                {"csv", no_argument, nullptr, kCsv},
                                {"utc", no_argument, nullptr, kUtc},
                                {"leap-seconds", required_argument, nullptr, kLeapSeconds},
+                               {"leap-info", no_argument, nullptr, kLeapInfo},
                                {"batch", no_argument, nullptr, kBatch},
                                {"calendar", optional_argument, nullptr, kCalendar},
                                {"date", optional_argument, nullptr, FormCode(InputForm::kDate)},
@@ -117,6 +122,7 @@ struct Command {
   bool csv = false;
   bool utc = false;
   const char* leap_file = nullptr;
+  bool leap_info = false;
   bool batch = false;                // --batch: the form's values come from the lines
   const char* batch_file = nullptr;  // --batch FILE
   bool calendar = false;
@@ -213,6 +219,9 @@ Command ParseCommandLine(int argc, char* argv[]) {
         if (cmd.leap_file) throw UsageError{"--leap-seconds given twice"};
         cmd.leap_file = optarg;
         break;
+      case kLeapInfo:
+        cmd.leap_info = true;
+        break;
       case kBatch:
         break;
       case kCalendar:
@@ -248,28 +257,6 @@ Command ParseCommandLine(int argc, char* argv[]) {
   return cmd;
 }
 
-// Reads --leap-seconds FILE; an error message when it cannot.
-std::optional<std::string> ReadLeaps(const char* path, tolmerand::LeapSecondList& leaps) {
-  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on chains of +.
-  errno = 0;
-  std::ifstream in(path);
-  const int open_error = errno;
-  std::string message = path;
-  if (!in) {
-    message += ": cannot open: ";
-    message += std::strerror(open_error);
-    return message;
-  }
-  tolmerand::LeapSecondListError error;
-  if (!tolmerand::ReadLeapSecondList(in, leaps, error)) {
-    if (error.line > 0) (message += ':') += std::to_string(error.line);
-    message += ": not a leap-seconds.list file: ";
-    message += error.what;
-    return message;
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 int RunModern(int argc, char* argv[]) {
@@ -283,7 +270,10 @@ int RunModern(int argc, char* argv[]) {
         throw UsageError{"--calendar takes no other option or epoch"};
       if (cmd.batch && cmd.form && tolmerand::InputFormValueCount(*cmd.form) == 0)
         throw UsageError{"--batch " + cmd.form_text + ": a form with values is needed"};
-      if (!cmd.form && !cmd.batch && !cmd.calendar) throw UsageError{"no epoch given"};
+      if (cmd.leap_info && (cmd.batch || cmd.form || cmd.calendar || cmd.json || cmd.csv || cmd.utc))
+        throw UsageError{"--leap-info takes no epoch and no option but --leap-seconds"};
+      if (!cmd.form && !cmd.batch && !cmd.calendar && !cmd.leap_info)
+        throw UsageError{"no epoch given"};
       if (cmd.utc && cmd.form && !tolmerand::InputFormTakesUtc(*cmd.form) &&
           cmd.form != InputForm::kUnix && cmd.form != InputForm::kNow)
         throw UsageError{
@@ -306,15 +296,13 @@ int RunModern(int argc, char* argv[]) {
 
   if (cmd.calendar) return tolmerand::RunCalendar(cmd.calendar_value, std::cout, std::cerr);
 
-  tolmerand::LeapSecondList file_leaps;  // 64 entries of 8 bytes
-  const tolmerand::LeapSecondList* leaps = &tolmerand::LeapSecondList::BuiltIn();
-  if (cmd.leap_file) {
-    if (const std::optional<std::string> e = ReadLeaps(cmd.leap_file, file_leaps)) {
-      std::cerr << "tolmerand: " << tolmerand::Printable(*e) << '\n';
-      return 1;
-    }
-    leaps = &file_leaps;
+  tolmerand::LeapSecondData leap_data;  // the list, its file's name and a message: 9 KiB
+  if (!tolmerand::LoadLeapData(cmd.leap_file, leap_data, std::cerr)) return 1;
+  if (cmd.leap_info) {
+    tolmerand::WriteLeapInfo(std::cout, leap_data);
+    return 0;
   }
+  const tolmerand::LeapSecondList* leaps = &leap_data.list;
 
   if (cmd.batch) {
     tolmerand::BatchOptions options;
