@@ -199,7 +199,7 @@ std::optional<CalendarRequest> ParseCalendarRequest(std::string_view text, std::
     error += std::to_string(kCalendarFirstYear);
     error += '-';
     error += std::to_string(kCalendarLastYear);
-    error += " (GPS week 0 to the end of 2199)";
+    (error += " (GPS week 0 to the end of ") += std::to_string(kCalendarLastYear) + ")";
     return std::nullopt;
   }
   if (dash != std::string_view::npos) {

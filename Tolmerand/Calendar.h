@@ -24,11 +24,13 @@
 #include <string>
 #include <string_view>
 
+#include "gdata/TimeRules.h"
+
 namespace tolmerand {
 
 // First and last year of the calendar.
-inline constexpr int kCalendarFirstYear = 1980;
-inline constexpr int kCalendarLastYear = 2199;
+inline constexpr int kCalendarFirstYear = mjd2civil(kMjdGpsEpoch).year;  // GPS week 0: 1980
+inline constexpr int kCalendarLastYear = kLastYear;  // the library's last year
 
 // A civil date; used for "today".
 struct CalendarDate {

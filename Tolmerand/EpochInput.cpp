@@ -46,9 +46,8 @@ static_assert(FormsInOrder());
 const FormInfo& Info(InputForm form) { return kForms[static_cast<std::size_t>(form)]; }
 
 constexpr std::int64_t kNanosPerMilli = 1000000;
-constexpr std::int64_t kNanosPerHour = 3600 * kNanosPerSecond;
-constexpr std::int32_t kFirstYear = 1901;
-constexpr std::int32_t kLastYear = 2199;
+// The range's figures in the messages below: the library's (gdata/TimeRules.h).
+static_assert(kFirstYear == 1901 && kLastYear == 2199 && kMjdFirstDay == 15385 && kMjdLastDay == 124592);
 constexpr std::string_view kRange = "1901-01-01T00:00:00.000 .. 2199-12-31T23:59:59.999 GPS";
 
 using detail::FloorDiv;
@@ -294,7 +293,7 @@ std::string ReadJd(std::string_view s, Read& r) {
   if (!ScanDecimal(s, true, d)) return "not a Julian date JD[.FRACTION]";
   const std::string range =
       "JD " + std::string(s) + " outside [2415385.5, 2524593.5), 1901-01-01 to 2199-12-31";
-  if (d.negative || d.whole < 2415385 || d.whole > 2524593) return range;
+  if (d.negative || d.whole < kMjdFirstDay + 2400000 || d.whole > kMjdLastDay + 2400001) return range;
   // MJD = JD - 2400000.5: the whole day and a fraction in [0, 1).
   std::int64_t day = d.whole - 2400001;
   long double fraction = d.fraction + 0.5L;

@@ -70,6 +70,9 @@ constexpr const char* kHelp =
     "input file that cannot be opened, calendar year, 2 usage error, 74 input\n"
     "or output failed (a read or a write), 141 killed by SIGPIPE.\n";
 
+// The range the help names: the library's (gdata/TimeRules.h).
+static_assert(tolmerand::kFirstDay.year == 1901 && tolmerand::kLastDay.year == 2199);
+
 enum OptionCode : int {
   kJson = 256,
   kCsv,

@@ -45,15 +45,23 @@ long double Seconds(std::int64_t nanos) {
 }  // namespace
 
 std::optional<GpsTime> GPSws2gps(const ::GPSws& gws) noexcept {
-  return Checked(gws.GetWeek() * kNanosPerWeek + NearestNanos(gws.GetSecond()));
+  const long double second = gws.GetSecond();
+  if (!TestGPSWeek(gws.GetWeek()) || !(second >= 0 && second < tcns::SECWEEK)) return std::nullopt;
+  return Checked(gws.GetWeek() * kNanosPerWeek + NearestNanos(second));
 }
 
 std::optional<GpsTime> mjd2gps(const ::mjd& m) noexcept {
+  const long double second = m.GetSecond();
+  if (!TestMJDay(m.GetMJDay()) || !(second >= 0 && second < tcns::SECDAY)) return std::nullopt;
   const std::int64_t days = static_cast<std::int64_t>(m.GetMJDay()) - kMjdGpsEpoch;
-  return Checked(days * kNanosPerDay + NearestNanos(m.GetSecond()));
+  return Checked(days * kNanosPerDay + NearestNanos(second));
 }
 
 std::optional<GpsTime> ymdhms2gps(const ::ymdhms& datum) noexcept {
+  if (!TestYear(datum.GetYear()) || !TestMonth(datum.GetMonth()) ||
+      !TestDay(datum.GetDay(), datum.GetMonth(), datum.GetYear()) || !TestHour(datum.GetHour()) ||
+      !TestMinute(datum.GetMinute()) || !TestSecond(datum.GetSecond()))
+    return std::nullopt;
   const std::int64_t days = civil2mjd(datum.GetYear(), datum.GetMonth(), datum.GetDay()) -
                             static_cast<std::int64_t>(kMjdGpsEpoch);
   const std::int64_t minutes = datum.GetHour() * 60 + datum.GetMinute();

@@ -21,9 +21,12 @@
 //
 // Range: every conversion refuses (std::nullopt) an instant outside the
 // library's range, 1901-01-01 00:00 to the end of 2199-12-31 on GPS time:
-// a GPSws beyond week 11478 or an mjd outside days 15385 to 124592, a value
-// whose rounding reaches 2200-01-01, and a `GpsTime` for which `IsValid` is
-// false; `gps2GPSws` also refuses an instant before GPS week 0 (1980-01-06).
+// a GPSws after 2199-12-31 (Tuesday of week 11478), an mjd outside days
+// 15385 to 124592, a value whose rounding reaches 2200-01-01, and a
+// `GpsTime` for which `IsValid` is false; `gps2GPSws` also refuses an
+// instant before GPS week 0 (1980-01-06). A classic value its class would
+// refuse (a shift or a single-field setter can leave one, e.g. a NaN
+// second) is refused as well.
 // Nothing here ends the process or allocates.
 //
 //   const ymdhms d(2018, 6, 15, 13, 45, 30.5L);

@@ -50,7 +50,8 @@ inline constexpr std::uint32_t kDaysPerEra = 146097;  // 400 Gregorian years
 inline constexpr std::int64_t kMjdToDayCount = 678881 + std::int64_t{kCalendarEras} * kDaysPerEra;
 }  // namespace detail
 
-// Contract: `m` in [1, 12], `d` in [1, 31], `y` in [-1 400 000, 1 400 000].
+// Contract: `m` in [1, 12], `d` in [1, 31], `y` in [-1 467 999, 1 471 000]
+// (every year of mjd2civil's contract).
 // Returns the MJD of y-m-d (0 is 1858-11-17); a day past the month's end
 // counts on into the next month.
 //
@@ -60,7 +61,7 @@ inline constexpr std::int64_t kMjdToDayCount = 678881 + std::int64_t{kCalendarEr
 constexpr std::int32_t civil2mjd(std::int32_t y, std::uint32_t m, std::uint32_t d) noexcept {
   const std::uint32_t jan_feb = m <= 2 ? 1 : 0;  // counted with the year before
   const std::uint32_t year = static_cast<std::uint32_t>(
-      y + static_cast<std::int32_t>(400 * detail::kCalendarEras)) - jan_feb;  // [68 000, 2 868 000]
+      y + static_cast<std::int32_t>(400 * detail::kCalendarEras)) - jan_feb;  // [0, 2 939 000]
   const std::uint32_t month = m + 12 * jan_feb;                               // [3, 14], March = 3
   const std::uint32_t century = year / 100;
   const std::uint32_t year_days = 1461 * year / 4 - century + century / 4;  // to year-03-01
@@ -72,8 +73,9 @@ constexpr std::int32_t civil2mjd(const CivilDate& date) noexcept {
   return civil2mjd(date.year, date.month, date.day);
 }
 
-// Contract: `mjd` in [-536 000 000, 536 000 000] (about +-1.4 million years).
-// Returns its calendar date. Neri and Schneider's algorithm, as above.
+// Contract: `mjd` in [-536 000 000, 536 000 000], the years -1 465 660 to
+// 1 469 377. Returns its calendar date. Neri and Schneider's algorithm, as
+// above.
 constexpr CivilDate mjd2civil(std::int32_t mjd) noexcept {
   const auto count = static_cast<std::uint32_t>(mjd + detail::kMjdToDayCount);
   const std::uint32_t n1 = 4 * count + 3;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -87,6 +88,19 @@ TEST(GpsTimeConverse, RangeEndsAndWhatLiesOutside) {
   EXPECT_EQ(GPSws2gps(GPSws(11478, 259199.999999999L))->nanos, kEndGpsTime - 1);
   EXPECT_FALSE(GPSws2gps(GPSws(11478, 259200)));
   EXPECT_FALSE(GPSws2gps(GPSws(11999, 0)));
+  // Values left invalid by a shift or a single-field setter.
+  GPSws shifted(2005, 0);
+  shifted += std::numeric_limits<long double>::quiet_NaN();
+  EXPECT_FALSE(GPSws2gps(shifted));
+  GPSws before_week0(0, 0);
+  before_week0 += -1.0L;  // week 65535
+  EXPECT_FALSE(GPSws2gps(before_week0));
+  mjd late(124592, 0);
+  late += std::int32_t{100000};  // day 224592
+  EXPECT_FALSE(mjd2gps(late));
+  ymdhms feb31(2018, 1, 31, 0, 0, 0);
+  feb31.SetMonth(2);
+  EXPECT_FALSE(ymdhms2gps(feb31));
   // Rounding to the nanosecond may reach 2200-01-01: refused.
   EXPECT_EQ(ymdhms2gps(ymdhms(2199, 12, 31, 23, 59, 59.9999999994L))->nanos, kEndGpsTime - 1);
   EXPECT_FALSE(ymdhms2gps(ymdhms(2199, 12, 31, 23, 59, 59.9999999996L)));

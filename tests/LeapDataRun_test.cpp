@@ -260,7 +260,7 @@ TEST(LeapData, AnExpiredListGivesANoticeWithin80Columns) {
       {"--now"},
   };
   for (const Args& e : epochs) {
-    SCOPED_TRACE(e[1]);
+    SCOPED_TRACE(e.back());
     Args a = {"--leap-seconds", kExpired};
     a.insert(a.end(), e.begin(), e.end());
     const RunResult r = RunTolmerand(a);
