@@ -166,12 +166,16 @@ bool Parser::Line(const char* text, std::size_t length) {
   ++number_;
   if (length > kMaxLine) return Fail(number_, "line longer than 255 characters");
   if (std::memchr(text, '\0', length) != nullptr) return Fail(number_, "a NUL byte in the line");
-  std::memcpy(line_, text, length);
-  line_[length] = '\0';
-  const char* p = SkipBlanks(line_);
-  if (*p == '#') return Special(p + 1);
-  if (*p == '\0') return true;
-  return Data(p);
+  std::size_t first = 0;  // the first character that is not blank
+  while (first < length && IsBlank(text[first])) ++first;
+  if (first == length) return true;  // a blank line
+  if (text[first] == '#') {
+    const char kind = first + 1 < length ? text[first + 1] : '\0';
+    if (kind != '$' && kind != '@' && kind != 'h') return true;  // a comment
+  }
+  std::memcpy(line_, text + first, length - first);
+  line_[length - first] = '\0';
+  return line_[0] == '#' ? Special(line_ + 1) : Data(line_);
 }
 
 bool Parser::SpecialTime(const char*& p, std::int64_t& ntp) {
@@ -295,9 +299,9 @@ bool ReadLeapSecondFile(const char* path, LeapSecondList& list,
     error = LeapSecondListError{LeapSecondListError::kOpen, 0, "cannot open", errno};
     return false;
   }
-  char block[4096];
-  char line[kMaxLine + 1];
-  std::size_t length = 0;  // of the line so far
+  char block[8192];       // the published file (5 KiB) in one read
+  char carry[kMaxLine];  // the start of a line that goes on in the next block
+  std::size_t carried = 0;
   bool ok = true;
   for (;;) {
     const ssize_t n = ::read(fd, block, sizeof block);
@@ -307,18 +311,30 @@ bool ReadLeapSecondFile(const char* path, LeapSecondList& list,
       break;
     }
     if (n == 0) {  // the end: a last line without its line end
-      ok = (length == 0 || parser.Line(line, length)) && parser.Finish();
+      ok = (carried == 0 || parser.Line(carry, carried)) && parser.Finish();
       break;
     }
-    for (ssize_t i = 0; i < n && ok; ++i) {
-      if (block[i] == '\n') {
-        ok = parser.Line(line, length);
-        length = 0;
-      } else if (length == kMaxLine) {
-        ok = parser.LongLine();
+    const char* p = block;
+    const char* const end = block + n;
+    while (ok && p < end) {
+      const auto* const line_end = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+      const char* const stop = line_end ? line_end : end;
+      const auto size = static_cast<std::size_t>(stop - p);
+      if (carried > 0 || !line_end) {  // the line spans blocks: gather it
+        if (carried + size > kMaxLine) {
+          ok = parser.LongLine();
+          break;
+        }
+        std::memcpy(carry + carried, p, size);
+        carried += size;
+        if (line_end) {
+          ok = parser.Line(carry, carried);
+          carried = 0;
+        }
       } else {
-        line[length++] = block[i];
+        ok = parser.Line(p, size);
       }
+      p = stop + 1;
     }
     if (!ok) break;
   }

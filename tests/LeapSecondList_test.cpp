@@ -390,11 +390,11 @@ TEST(ReadLeapSecondList, RefusesMoreEntriesThanTheCapacity) {
   }
 }
 
-// Lines longer than the reader's block of 4096 bytes, and a long file of
-// comments: the file reader splits lines across its blocks as the stream does.
+// A long file of comments, read in several blocks, and a long line at its
+// end: the file reader splits lines across its blocks as the stream does.
 TEST(ReadLeapSecondFile, LinesAcrossReadBlocks) {
   std::string text = "#@ 3991593600\n";
-  while (text.size() < 10000) text += "# " + std::string(200, 'c') + "\n";
+  while (text.size() < 40000) text += "# " + std::string(200, 'c') + "\n";
   text += "2272060800 10\n";
   const Both ok = ReadBoth(text);
   EXPECT_TRUE(ok.stream_ok);
