@@ -153,21 +153,32 @@ std::optional<UtcTime> gps2utc(GpsTime t, const LeapSecondList& leaps) noexcept 
   return UtcTime{NanosToCivil(u), gps_utc};
 }
 
-std::optional<GpsTime> utc2gps(const CivilTime& c, const LeapSecondList& leaps) noexcept {
-  if (!IsValidCivil(c, true) || leaps.empty()) return std::nullopt;
-  if (c.year < kFirstYear || c.year > kLastYear) return std::nullopt;
+std::optional<GpsTime> utc2gps(const CivilTime& c, const LeapSecondList& leaps,
+                               UtcRefusal& why) noexcept {
+  auto refuse = [&why](UtcRefusal reason) -> std::optional<GpsTime> {
+    why = reason;
+    return std::nullopt;
+  };
+  if (!IsValidCivil(c, true)) return refuse(UtcRefusal::kInvalid);
+  if (leaps.empty()) return refuse(UtcRefusal::kNoLeapSeconds);
+  if (c.year < kFirstYear || c.year > kLastYear) return refuse(UtcRefusal::kOutOfRange);
   const std::int32_t day = civil2mjd(c.year, c.month, c.day);
-  if (day < leaps[0].mjd) return std::nullopt;
+  if (day < leaps[0].mjd) return refuse(UtcRefusal::kBeforeLeapData);
   const std::int32_t today = leaps.GpsMinusUtc(day);
   const std::int32_t tomorrow = leaps.GpsMinusUtc(day + 1);
   const bool last_second = c.hour == 23 && c.minute == 59 && c.nanos >= 59 * kNanosPerSecond;
   if (c.nanos >= 60 * kNanosPerSecond && !(last_second && tomorrow == today + 1))
-    return std::nullopt;  // no leap second inserted at the end of this day
+    return refuse(UtcRefusal::kNoLeapSecond);
   if (last_second && c.nanos < 60 * kNanosPerSecond && tomorrow == today - 1)
-    return std::nullopt;  // the second removed by a negative leap second
+    return refuse(UtcRefusal::kRemovedSecond);
   const GpsTime t{DayStart(day) + NanosOfDay(c) + today * kNanosPerSecond};
-  if (!IsValid(t)) return std::nullopt;
+  if (!IsValid(t)) return refuse(UtcRefusal::kOutOfRange);
   return t;
+}
+
+std::optional<GpsTime> utc2gps(const CivilTime& c, const LeapSecondList& leaps) noexcept {
+  UtcRefusal why;
+  return utc2gps(c, leaps, why);
 }
 
 CivilTime utc2glonass(const CivilTime& utc) noexcept {

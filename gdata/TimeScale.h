@@ -143,10 +143,21 @@ struct UtcTime {
 // nullopt before. The instants of an inserted second read 23:59:60.xxx of the
 // day before the change; an instant one second later reads 00:00:00.xxx.
 std::optional<UtcTime> gps2utc(GpsTime t, const LeapSecondList& leaps) noexcept;
-// The inverse: refuses a UTC before 1972-01-01, a second 60 where no leap
-// second was inserted, and a result outside the range. Expects
-// `IsValidCivil(c, true)`.
+// The inverse: refuses a UTC before the list's first day (1972-01-01), a
+// second 60 where no leap second was inserted, the second a negative leap
+// second removes, and a result outside the range; `why` (the second form)
+// says which.
+enum class UtcRefusal : std::uint8_t {
+  kInvalid,         // fields out of range: IsValidCivil(c, true) is false
+  kNoLeapSeconds,   // the list is empty
+  kOutOfRange,      // a year outside 1901..2199, or the GPS time outside the range
+  kBeforeLeapData,  // a day before the list's first entry, where UTC begins
+  kNoLeapSecond,    // a second 60 at the end of a day no leap second was inserted into
+  kRemovedSecond,   // 23:59:59 of a day whose last second a negative leap second removed
+};
 std::optional<GpsTime> utc2gps(const CivilTime& c, const LeapSecondList& leaps) noexcept;
+std::optional<GpsTime> utc2gps(const CivilTime& c, const LeapSecondList& leaps,
+                               UtcRefusal& why) noexcept;
 
 // GLONASS time (UTC + 3 h), with its leap second at 02:59:60 Moscow time.
 CivilTime utc2glonass(const CivilTime& utc) noexcept;

@@ -347,6 +347,50 @@ TEST(Utc, RangeEndIsRefusedOnTheGpsSide) {
   EXPECT_FALSE(utc2gps({2199, 12, 31, 23, 59, 42 * kSec}, leaps).has_value());
 }
 
+// Each refusal of utc2gps with its reason: the built-in list, an invented
+// one that removes the last second of 2017 (TAI - UTC from 10 to 9 s), and
+// an empty one.
+TEST(Utc, EachRefusalSaysWhy) {
+  LeapSecondList removes;
+  removes.Append({Mjd(1972, 1, 1), 10});
+  removes.Append({Mjd(2018, 1, 1), 9});
+  const LeapSecondList& b = LeapSecondList::BuiltIn();
+  struct Case {
+    const char* name;
+    CivilTime utc;
+    const LeapSecondList* leaps;
+    UtcRefusal why;
+  } cases[] = {
+      {"February 30", {2018, 2, 30, 0, 0, 0}, &b, UtcRefusal::kInvalid},
+      {"second 61", {2016, 12, 31, 23, 59, 61 * kSec}, &b, UtcRefusal::kInvalid},
+      {"no leap seconds (an empty list)", {2018, 6, 15, 0, 0, 0}, nullptr,
+       UtcRefusal::kNoLeapSeconds},
+      {"year 2200", {2200, 1, 1, 0, 0, 0}, &b, UtcRefusal::kOutOfRange},
+      {"the last 18 s of 2199 UTC are 2200 GPS", {2199, 12, 31, 23, 59, 42 * kSec}, &b,
+       UtcRefusal::kOutOfRange},
+      {"before 1972", {1971, 12, 31, 23, 59, 59 * kSec}, &b, UtcRefusal::kBeforeLeapData},
+      {"60 s where no leap second is", {2018, 6, 30, 23, 59, 60 * kSec}, &b,
+       UtcRefusal::kNoLeapSecond},
+      {"60 s not in the last minute", {2016, 12, 31, 23, 58, 60 * kSec}, &b,
+       UtcRefusal::kNoLeapSecond},
+      {"the removed second", {2017, 12, 31, 23, 59, 59500000000}, &removes,
+       UtcRefusal::kRemovedSecond},
+  };
+  const LeapSecondList empty;
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.leaps == nullptr) c.leaps = &empty;
+    UtcRefusal why = UtcRefusal::kInvalid;
+    EXPECT_FALSE(utc2gps(c.utc, *c.leaps, why).has_value());
+    EXPECT_EQ(why, c.why);
+    EXPECT_FALSE(utc2gps(c.utc, *c.leaps).has_value());
+  }
+  UtcRefusal why = UtcRefusal::kOutOfRange;
+  EXPECT_EQ(utc2gps({2016, 12, 31, 23, 59, 60 * kSec}, b, why)->nanos,
+            Gps(2017, 1, 1, 0, 0, 17 * kSec).nanos);  // the leap second itself
+  EXPECT_EQ(why, UtcRefusal::kOutOfRange);  // untouched on success
+}
+
 TEST(Glonass, IsUtcPlus3HoursWithTheLeapSecondAt025960) {
   EXPECT_EQ(Text(utc2glonass({2018, 6, 15, 13, 45, 12500000000})), "2018-06-15T16:45:12.500000000");
   EXPECT_EQ(Text(utc2glonass({2018, 12, 31, 22, 0, 0})), "2019-01-01T01:00:00.000000000");
