@@ -52,8 +52,13 @@ std::optional<GpsTime> GPSws2gps(const ::GPSws& gws) noexcept {
 
 std::optional<GpsTime> mjd2gps(const ::mjd& m) noexcept {
   const long double second = m.GetSecond();
-  if (!TestMJDay(m.GetMJDay()) || !(second >= 0 && second < tcns::SECDAY)) return std::nullopt;
-  const std::int64_t days = static_cast<std::int64_t>(m.GetMJDay()) - kMjdGpsEpoch;
+  // Days beyond the range are refused before their nanoseconds could
+  // overflow (day 199999 is 1.3e19 ns after the GPS epoch).
+  const std::uint32_t day = m.GetMJDay();
+  if (day < static_cast<std::uint32_t>(kMjdFirstDay) || day > static_cast<std::uint32_t>(kMjdLastDay) ||
+      !(second >= 0 && second < tcns::SECDAY))
+    return std::nullopt;
+  const std::int64_t days = static_cast<std::int64_t>(day) - kMjdGpsEpoch;
   return Checked(days * kNanosPerDay + NearestNanos(second));
 }
 

@@ -85,6 +85,7 @@ TEST(GpsTimeConverse, RangeEndsAndWhatLiesOutside) {
   EXPECT_FALSE(mjd2gps(mjd(15384, 86399.9L)));
   EXPECT_FALSE(mjd2gps(mjd(124593, 0)));
   EXPECT_FALSE(mjd2gps(mjd(0, 0)));
+  EXPECT_FALSE(mjd2gps(mjd(199999, 86399.9L)));  // its nanoseconds would not fit 64 bits
   EXPECT_EQ(GPSws2gps(GPSws(11478, 259199.999999999L))->nanos, kEndGpsTime - 1);
   EXPECT_FALSE(GPSws2gps(GPSws(11478, 259200)));
   EXPECT_FALSE(GPSws2gps(GPSws(11999, 0)));
