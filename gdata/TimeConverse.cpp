@@ -277,7 +277,7 @@ namespace {
 
 // The library's one table of leap seconds (LeapSecondList.h): the first day
 // of each value of TAI - UTC, 19 s more than GPS - UTC.
-constexpr const tolmerand::LeapSecondEntry* tls = tolmerand::kLeapSecondTable;
+constexpr const auto& tls = tolmerand::kLeapSecondTable;
 constexpr std::int32_t nls = static_cast<std::int32_t>(std::size(tolmerand::kLeapSecondTable));
 constexpr std::int32_t GpsMinusUtc(const tolmerand::LeapSecondEntry& e) {
   return e.tai_minus_utc - tolmerand::LeapSecondList::kTaiMinusGps;
