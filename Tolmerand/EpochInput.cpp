@@ -13,11 +13,8 @@ namespace tolmerand {
 
 namespace {
 
-constexpr std::int64_t kNanosPerHour = 3600 * kNanosPerSecond;
-constexpr std::int64_t kSecondsPerWeek = kNanosPerWeek / kNanosPerSecond;
+constexpr std::int64_t kSecondsPerWeek = std::int64_t{kDaysPerWeek} * kSecondsPerDay;
 constexpr std::int64_t kNoon = 12 * kNanosPerHour;
-constexpr std::int32_t kFirstYear = mjd2civil(kMjdFirstDay).year;
-constexpr std::int32_t kLastYear = mjd2civil(kMjdLastDay).year;
 constexpr std::uint32_t kMinDecimals = 3;
 constexpr std::uint32_t kMaxDecimals = kMaxSecondsDecimals;
 
