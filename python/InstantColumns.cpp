@@ -138,32 +138,36 @@ bool CivilToInstant(const CivilTime& c, bool utc, const LeapSecondList& leaps, G
     return Fail(
         why, [&] { return "the instant " + IsoText(c) + " lies outside " + std::string(kRange); });
   }
-  const std::int32_t day = civil2mjd(c.year, c.month, c.day);
-  if (leaps.empty() || day < leaps[0].mjd)
-    return Fail(why, [&] {
-      return "UTC before " +
-             (leaps.empty() ? std::string("the leap seconds") : DateText(leaps[0].mjd)) +
-             ", where UTC with leap seconds begins";
-    });
-  if (const std::optional<GpsTime> g = utc2gps(c, leaps)) {
+  UtcRefusal refusal{};
+  if (const std::optional<GpsTime> g = utc2gps(c, leaps, refusal)) {
     t = *g;
     return true;
   }
-  if (c.nanos >= 60 * kNanosPerSecond)
-    return Fail(why,
-                [&] { return "second 60 outside 00..59: no leap second ends " + DateText(day); });
-  if (leaps.GpsMinusUtc(day + 1) < leaps.GpsMinusUtc(day) &&
-      NanosOfDay(c) >= kNanosPerDay - kNanosPerSecond)
-    return Fail(why, [&] {
-      return "UTC " + IsoText(c) + " does not exist: a leap second removed at the end of " +
-             DateText(day) + " skips 23:59:59";
-    });
-  return Fail(why, [&] {
-    const GpsTime gps{(day - std::int64_t{kMjdGpsEpoch}) * kNanosPerDay + NanosOfDay(c) +
-                      leaps.GpsMinusUtc(day) * kNanosPerSecond};
-    return "UTC " + IsoText(c) + " is " + IsoText(gps2civil(gps)) + " GPS, outside " +
-           std::string(kRange);
-  });
+  const std::int32_t day = civil2mjd(c.year, c.month, c.day);
+  switch (refusal) {
+    case UtcRefusal::kNoLeapSeconds:
+    case UtcRefusal::kBeforeLeapData:
+      return Fail(why, [&] {
+        return "UTC before " +
+               (leaps.empty() ? std::string("the leap seconds") : DateText(leaps[0].mjd)) +
+               ", where UTC with leap seconds begins";
+      });
+    case UtcRefusal::kNoLeapSecond:
+      return Fail(why,
+                  [&] { return "second 60 outside 00..59: no leap second ends " + DateText(day); });
+    case UtcRefusal::kRemovedSecond:
+      return Fail(why, [&] {
+        return "UTC " + IsoText(c) + " does not exist: a leap second removed at the end of " +
+               DateText(day) + " skips 23:59:59";
+      });
+    default:  // kOutOfRange (the fields were checked: never kInvalid)
+      return Fail(why, [&] {
+        const GpsTime gps{(day - std::int64_t{kMjdGpsEpoch}) * kNanosPerDay + NanosOfDay(c) +
+                          leaps.GpsMinusUtc(day) * kNanosPerSecond};
+        return "UTC " + IsoText(c) + " is " + IsoText(gps2civil(gps)) + " GPS, outside " +
+               std::string(kRange);
+      });
+  }
 }
 
 // ---- The number forms ------------------------------------------------------------------

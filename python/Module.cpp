@@ -23,6 +23,7 @@
 #include "FieldColumns.h"
 #include "InstantColumns.h"
 #include "Parts.h"
+#include "gdata/LeapSecondData.h"
 #include "gdata/LeapSecondList.h"
 #include "gdata/TimeScale.h"
 
@@ -41,8 +42,6 @@ struct LeapSeconds {
   std::string source;  // "built-in" or the file's path
 };
 
-constexpr const char* kSystemLeapFile = "/usr/share/zoneinfo/leap-seconds.list";
-
 LeapSeconds BuiltIn() { return {LeapSecondList::BuiltIn(), "built-in"}; }
 
 [[noreturn]] void RaiseOsError(int error, const std::string& path) {
@@ -52,22 +51,38 @@ LeapSeconds BuiltIn() { return {LeapSecondList::BuiltIn(), "built-in"}; }
   throw py::error_already_set();
 }
 
+// The file at `path`, read as the command line reads --leap-seconds FILE (its
+// #h hash checked when it has one): OSError when it cannot be opened or read,
+// ValueError with the command line's message when it is malformed.
 LeapSeconds FromFile(const std::filesystem::path& path) {
-  std::error_code ignored;
-  if (std::filesystem::is_directory(path, ignored)) RaiseOsError(EISDIR, path.string());
-  errno = 0;
-  std::ifstream in(path);
-  if (!in) RaiseOsError(errno != 0 ? errno : ENOENT, path.string());
   LeapSeconds l{LeapSecondList(), path.string()};
   tolmerand::LeapSecondListError e;
-  if (!tolmerand::ReadLeapSecondList(in, l.list, e)) {
-    std::string message = path.string();
-    if (e.line > 0) (message += ':') += std::to_string(e.line);
-    message += ": not a leap-seconds.list file: ";
-    message += e.what;
-    throw py::value_error(message);
-  }
-  return l;
+  if (tolmerand::ReadLeapSecondFile(path.c_str(), l.list, e)) return l;
+  if (e.kind == tolmerand::LeapSecondListError::kOpen ||
+      e.kind == tolmerand::LeapSecondListError::kRead)
+    RaiseOsError(e.system_error != 0 ? e.system_error : EIO, path.string());
+  tolmerand::LeapSecondMessage message;
+  tolmerand::FormatLeapSecondListError(path.c_str(), e, message.data(), message.size());
+  throw py::value_error(message.data());
+}
+
+// The system's leap-seconds.list: in $TZDIR, else /usr/share/zoneinfo.
+LeapSeconds System() { return FromFile(tolmerand::DefaultLeapSecondPlaces(nullptr).system.data()); }
+
+// The command line's choice when given no file: TOLMERAND_LEAP_SECONDS, the
+// system's file when it is sound and expires later than the built-in table,
+// else the table. A file named by the environment that fails is a
+// ValueError with the command line's message; a system file passed over, a
+// RuntimeWarning.
+LeapSeconds Default() {
+  tolmerand::LeapSecondData data;
+  tolmerand::LeapSecondMessage error;
+  if (!tolmerand::ChooseLeapSecondData(tolmerand::DefaultLeapSecondPlaces(nullptr), data, error))
+    throw py::value_error(error.data());
+  if (data.warning[0] != '\0' && PyErr_WarnEx(PyExc_RuntimeWarning, data.warning.data(), 1) != 0)
+    throw py::error_already_set();
+  if (data.source == tolmerand::LeapSecondSource::kBuiltIn) return BuiltIn();
+  return {data.list, data.path.data()};
 }
 
 py::object Date(std::int32_t mjd) {
@@ -90,17 +105,18 @@ py::tuple State(const LeapSeconds& l) {
   py::list entries;
   for (const tolmerand::LeapSecondEntry& e : l.list)
     entries.append(py::make_tuple(e.mjd, e.tai_minus_utc));
-  return py::make_tuple(l.source, entries, l.list.expiry());
+  return py::make_tuple(l.source, entries, l.list.expiry(), l.list.hash_verified());
 }
 
 LeapSeconds FromState(const py::tuple& state) {
-  if (state.size() != 3) throw py::value_error("LeapSeconds: not a pickled LeapSeconds");
+  if (state.size() != 4) throw py::value_error("LeapSeconds: not a pickled LeapSeconds");
   LeapSeconds l{LeapSecondList(), state[0].cast<std::string>()};
   for (const py::handle e : state[1].cast<py::list>()) {
     const auto [mjd, value] = e.cast<std::pair<std::int32_t, std::int32_t>>();
     if (!l.list.Append({mjd, value})) throw py::value_error("LeapSeconds: entries out of order");
   }
   l.list.SetExpiry(state[2].cast<std::int32_t>());
+  l.list.SetHashVerified(state[3].cast<bool>());
   return l;
 }
 
@@ -399,20 +415,24 @@ PYBIND11_MODULE(_core, m) {
                           ".default(); passed as the\nleap= argument of tolmerand's functions. "
                           "Pickles (for Dask and Spark workers).")
       .def_static("builtin", &BuiltIn,
-                  "The library's own table, as the command line has it built in (expiring "
-                  "2026-06-28).")
+                  "The library's own table, the one built into the command line (its expiry: "
+                  ".expiry).")
       .def_static("from_file", &FromFile, py::arg("path"),
-                  "The IETF/IERS leap-seconds.list file at `path` (e.g. "
-                  "/usr/share/zoneinfo/leap-seconds.list).\nOSError when it cannot be "
-                  "read; ValueError naming the line when it is malformed.")
-      .def_static(
-          "system", [] { return FromFile(kSystemLeapFile); },
-          "The system's leap-seconds.list (time-zone data, Debian's tzdata): "
-          "/usr/share/zoneinfo/leap-seconds.list.\nOSError when it is missing; ValueError "
-          "when malformed.")
-      .def_static(
-          "default", [] { return BuiltIn(); },
-          "The leap seconds the command line uses when given none: the functions' leap=None.")
+                  "The IETF/IERS leap-seconds.list file at `path`, read as the command line's "
+                  "--leap-seconds FILE\nreads it (its #h hash must match when it has one). "
+                  "OSError when it cannot be read;\nValueError naming the line when it is "
+                  "malformed or its hash does not match.")
+      .def_static("system", &System,
+                  "The system's time-zone data: leap-seconds.list in $TZDIR, else in "
+                  "/usr/share/zoneinfo\n(Debian's tzdata). OSError when it is missing; "
+                  "ValueError when malformed.")
+      .def_static("default", &Default,
+                  "The data the command line uses when given none (the functions' leap=None): "
+                  "the file named\nby TOLMERAND_LEAP_SECONDS, else the system's file when it "
+                  "reads without fault, its hash\nmatches and it expires later than the "
+                  "built-in table, else the built-in table. ValueError\nwhen the file named "
+                  "by the environment cannot be used; a RuntimeWarning when the system's\n"
+                  "file is passed over for a fault.")
       .def_property_readonly(
           "expiry", [](const LeapSeconds& l) { return Date(l.list.expiry()); },
           "The first day (datetime.date) the data no longer vouches for: UTC from that day on is "
@@ -433,6 +453,9 @@ PYBIND11_MODULE(_core, m) {
       .def_property_readonly(
           "source", [](const LeapSeconds& l) { return l.source; },
           "Where the data came from: 'built-in' or the file's path.")
+      .def_property_readonly(
+          "hash_verified", [](const LeapSeconds& l) { return l.list.hash_verified(); },
+          "True when read from a file whose #h hash matched its data.")
       .def(
           "gps_minus_utc",
           [](const LeapSeconds& l, std::int32_t mjd) { return l.list.GpsMinusUtc(mjd); },

@@ -90,10 +90,14 @@ DATETIME64
 LEAP SECONDS
     Every function that needs UTC takes leap=: a LeapSeconds object from
     LeapSeconds.builtin() (the library's table), LeapSeconds.system() (the
-    time-zone data's /usr/share/zoneinfo/leap-seconds.list),
+    time-zone data's leap-seconds.list, in $TZDIR or /usr/share/zoneinfo),
     LeapSeconds.from_file(path), or None for LeapSeconds.default(), the data
-    the command line uses when given none (read once per process).
-    `.expiry` is the first day the data no longer vouches for.
+    the command line uses when given none: the file named by
+    TOLMERAND_LEAP_SECONDS, else the system's file when it is sound (its #h
+    hash matching) and expires later than the built-in table, else the table
+    (`tolmerand --leap-info` shows which). leap=None reads it once per process,
+    and again when TOLMERAND_LEAP_SECONDS or TZDIR changes. `.expiry` is the
+    first day the data no longer vouches for.
 
 ERRORS
     errors="raise" (the default): an element that is no valid input raises
@@ -221,12 +225,12 @@ set_threads()
 
 # ---- Arguments ------------------------------------------------------------------------
 
-_default_leap: Dict[Optional[str], LeapSeconds] = {}
+_default_leap: Dict[Tuple[Optional[str], Optional[str]], LeapSeconds] = {}
 
 
 def _leap(leap: Optional[LeapSeconds]) -> LeapSeconds:
     if leap is None:
-        key = os.environ.get("TOLMERAND_LEAP_SECONDS")
+        key = (os.environ.get("TOLMERAND_LEAP_SECONDS"), os.environ.get("TZDIR"))
         if key not in _default_leap:
             _default_leap[key] = LeapSeconds.default()
         return _default_leap[key]

@@ -1,5 +1,7 @@
 """Shared fixtures of the Python module's tests (run by CTest: python.*).
 
+DATA holds the leap-second files of the library's tests (tests/data).
+
 The environment CTest sets: PYTHONPATH (the build tree's package),
 TOLMERAND_EXE (the program, for the command line's JSON), TOLMERAND_BUILD_DIR
 and TOLMERAND_CMAKE (for the installation test).
@@ -12,6 +14,8 @@ import numpy as np
 import pytest
 
 import tolmerand
+
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
 
 
 def pytest_configure(config):
@@ -40,9 +44,15 @@ def _environment(name):
 
 
 @pytest.fixture(scope="session")
-def cli():
+def program():
+    """The path of the tolmerand program."""
+    return _environment("TOLMERAND_EXE")
+
+
+@pytest.fixture(scope="session")
+def cli(program):
     """Runs `tolmerand --batch FORM --json [options]` over lines: a list of dicts."""
-    exe = _environment("TOLMERAND_EXE")
+    exe = program
 
     def run(form, lines, *options):
         p = subprocess.run([exe, "--batch", form, "--json", *options],

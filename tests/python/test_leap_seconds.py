@@ -4,11 +4,13 @@ import copy
 import datetime
 import os
 import pickle
+import subprocess
 
 import numpy as np
 import pytest
 
 import tolmerand
+from conftest import DATA
 
 # IERS Bulletin C (to Bulletin C 70, July 2025): from 00:00 UTC of the first
 # day of the month, TAI - UTC holds.
@@ -33,7 +35,7 @@ def leap_file(path, entries, expiry):
     return path
 
 
-def test_builtin_against_bulletin_c_and_erfa(astropy_time):
+def test_builtin_against_bulletin_c_erfa_and_tzdata(astropy_time):
     import erfa
 
     astropy_time  # offline astropy first
@@ -43,12 +45,67 @@ def test_builtin_against_bulletin_c_and_erfa(astropy_time):
     erfa_table = [(datetime.date(int(y), int(m), 1), int(v))
                   for y, m, v in erfa.leap_seconds.get() if y >= 1972]
     assert builtin.entries == erfa_table
-    assert builtin.expiry == datetime.date(2026, 6, 28) and builtin.expiry_mjd == 61219
+    # The expiry of the published file the table follows (tzdata 2026f).
+    published = tolmerand.LeapSeconds.from_file(os.path.join(DATA, "tzdata-2026f",
+                                                             "leap-seconds.list"))
+    assert published.hash_verified and published == builtin
+    assert builtin.expiry == published.expiry == datetime.date(2027, 6, 28)
+    assert builtin.expiry_mjd == 61584 and not builtin.hash_verified
     assert builtin.source == "built-in" and len(builtin) == 28
     assert builtin.gps_minus_utc(57753) == 17 and builtin.gps_minus_utc(57754) == 18
     assert repr(builtin) == ("LeapSeconds(built-in: 28 entries, TAI-UTC 37 s from 2017-01-01, "
-                             "expires 2026-06-28)")
-    assert tolmerand.LeapSeconds.default() == builtin  # the command line's: no file given
+                             "expires 2027-06-28)")
+
+
+def leap_info(program, env):
+    """The source's file (None for the built-in table) and the expiry that
+    `tolmerand --leap-info` reports under `env`."""
+    out = subprocess.run([program, "--leap-info"], capture_output=True, text=True, env=env,
+                         check=True).stdout
+    lines = dict(line.split(None, 1) for line in out.splitlines() if line and line[0] != " ")
+    return lines.get("File"), lines["Expires"].split()[0]
+
+
+@pytest.mark.parametrize("variable, value", [
+    (None, None),
+    ("TZDIR", "tzdata-later"),      # a later-expiring system file is chosen
+    ("TZDIR", "tzdata-2026f"),      # one expiring with the table is not
+    ("TZDIR", "none"),              # no system file: the table, silently
+    ("TOLMERAND_LEAP_SECONDS", "unhashed.list"),
+])
+def test_default_is_the_command_lines(program, monkeypatch, variable, value):
+    env = dict(os.environ)
+    for name in ("TZDIR", "TOLMERAND_LEAP_SECONDS"):
+        env.pop(name, None)
+        monkeypatch.delenv(name, raising=False)
+    if variable:
+        env[variable] = os.path.join(DATA, value)
+        monkeypatch.setenv(variable, env[variable])
+    path, expiry = leap_info(program, env)
+    default = tolmerand.LeapSeconds.default()
+    assert default.source == (path or "built-in")
+    assert default.expiry.isoformat() == expiry
+    # leap=None is that choice, again when the environment changes.
+    t = tolmerand.from_iso(["2027-08-01"])
+    assert tolmerand.fields(t, "gps_minus_utc")["gps_minus_utc"].tolist() == [
+        default.gps_minus_utc(default.expiry_mjd)]
+
+
+def test_default_refuses_or_warns_as_the_command_line(program, monkeypatch):
+    monkeypatch.setenv("TOLMERAND_LEAP_SECONDS", "/nonexistent/leap-seconds.list")
+    p = subprocess.run([program, "--leap-info"], capture_output=True, text=True)
+    assert p.returncode == 1
+    with pytest.raises(ValueError) as e:
+        tolmerand.LeapSeconds.default()
+    assert "tolmerand: " + str(e.value) + "\n" == p.stderr
+    with pytest.raises(ValueError):
+        tolmerand.fields(tolmerand.from_gps([2005], [0]), "utc")
+    monkeypatch.delenv("TOLMERAND_LEAP_SECONDS")
+    monkeypatch.setenv("TZDIR", os.path.join(DATA, "tzdata-tampered"))
+    p = subprocess.run([program, "--leap-info"], capture_output=True, text=True)
+    with pytest.warns(RuntimeWarning) as w:
+        assert tolmerand.LeapSeconds.default() == tolmerand.LeapSeconds.builtin()
+    assert p.stderr == f"tolmerand: warning: {w[0].message}\n"
 
 
 def test_every_leap_second(astropy_time):
@@ -80,7 +137,8 @@ def test_every_leap_second(astropy_time):
 
 
 def test_from_file_and_the_leap_argument(tmp_path):
-    published = leap_file(tmp_path / "published.list", BULLETIN_C, datetime.date(2026, 6, 28))
+    published = leap_file(tmp_path / "published.list", BULLETIN_C,
+                          tolmerand.LeapSeconds.builtin().expiry)
     assert tolmerand.LeapSeconds.from_file(published) == tolmerand.LeapSeconds.builtin()
     assert tolmerand.LeapSeconds.from_file(str(published)).source == str(published)
     # A list with one more second, inserted at the end of 2029, valid to 2031.
@@ -100,34 +158,49 @@ def test_from_file_and_the_leap_argument(tmp_path):
         tolmerand.from_iso(second, utc=True)
 
 
-def test_file_errors(tmp_path):
+def test_file_errors(tmp_path, program):
     missing = tmp_path / "none.list"
     with pytest.raises(FileNotFoundError) as e:
         tolmerand.LeapSeconds.from_file(missing)
     assert e.value.filename == str(missing)
     bad = tmp_path / "bad.list"
     bad.write_text("#@\t4023129600\n2272060800\t10\n2287785600\t13\n")
-    with pytest.raises(ValueError) as e:
-        tolmerand.LeapSeconds.from_file(bad)
-    assert str(e.value).startswith(f"{bad}:3: not a leap-seconds.list file: ")
-    with pytest.raises(IsADirectoryError if os.name == "posix" else OSError):
+    tampered = os.path.join(DATA, "tzdata-tampered", "leap-seconds.list")
+    for path in (str(bad), tampered):  # the command line's message, word for word
+        with pytest.raises(ValueError) as e:
+            tolmerand.LeapSeconds.from_file(path)
+        p = subprocess.run([program, "--leap-seconds", path, "--gps", "2005", "0"],
+                           capture_output=True, text=True)
+        assert p.returncode == 1 and p.stderr == f"tolmerand: {e.value}\n"
+    assert str(e.value).startswith(f"{tampered}:124: the hash (#h) does not match")
+    with pytest.raises(IsADirectoryError):
         tolmerand.LeapSeconds.from_file(tmp_path)
+    unhashed = tolmerand.LeapSeconds.from_file(os.path.join(DATA, "unhashed.list"))
+    assert not unhashed.hash_verified
 
 
-def test_system_file():
+def test_system_file(monkeypatch):
+    monkeypatch.setenv("TZDIR", os.path.join(DATA, "tzdata-later"))
+    system = tolmerand.LeapSeconds.system()
+    assert system.source == os.path.join(DATA, "tzdata-later", "leap-seconds.list")
+    assert system.hash_verified and system.entries[:28] == tolmerand.LeapSeconds.builtin().entries
+    monkeypatch.delenv("TZDIR")
     path = "/usr/share/zoneinfo/leap-seconds.list"
-    if not os.path.exists(path):
+    if os.path.exists(path):
+        assert tolmerand.LeapSeconds.system().source == path
+    else:
         with pytest.raises(OSError):
             tolmerand.LeapSeconds.system()
-        return
-    system = tolmerand.LeapSeconds.system()
-    assert system.source == path
-    assert system.entries[:28] == tolmerand.LeapSeconds.builtin().entries
 
 
 def test_pickles_and_copies(tmp_path):
     leap = tolmerand.LeapSeconds.from_file(
         leap_file(tmp_path / "future.list", BULLETIN_C + [(2030, 1, 38)], datetime.date(2031, 1, 1)))
-    for other in (pickle.loads(pickle.dumps(leap)), copy.deepcopy(leap)):
-        assert other == leap and other.source == leap.source and other.expiry == leap.expiry
+    verified = tolmerand.LeapSeconds.from_file(os.path.join(DATA, "tzdata-2026f",
+                                                            "leap-seconds.list"))
+    for original in (leap, verified):
+        for other in (pickle.loads(pickle.dumps(original)), copy.deepcopy(original)):
+            assert other == original and other.source == original.source
+            assert other.hash_verified == original.hash_verified
+            assert other.expiry == original.expiry
     assert leap != tolmerand.LeapSeconds.builtin()

@@ -78,8 +78,9 @@ def test_every_field_against_astropy_and_the_icds(astropy_time):
     u = utc.ymdhms
     np.testing.assert_array_equal(f["gps_minus_utc"],
                                   erfa.dat(u["year"], u["month"], u["day"], 0.0).astype(int) - 19)
+    expiry = tolmerand.LeapSeconds.default().expiry  # the data in use: leap=None
     np.testing.assert_array_equal(f["utc_provisional"],
-                                  [d.date() >= datetime.date(2026, 6, 28) for d in utc.to_datetime()])
+                                  [d.date() >= expiry for d in utc.to_datetime()])
     # GLONASS time: UTC + 3 h; N4 counts four-year intervals from 1996, NT the
     # days of the interval from 1 (GLONASS ICD).
     glonass = [datetime.datetime.fromisoformat(s) + datetime.timedelta(hours=3) for s in utc.isot]
