@@ -11,6 +11,8 @@
 #include <iostream>
 #include <limits>
 
+#include "Tolmerand/LineReader.h"
+
 namespace tolmerand {
 
 namespace {
@@ -208,8 +210,7 @@ InputBuffer::int_type InputBuffer::underflow() {
     if (n == 0) break;
     if (errno == EINTR) continue;
     if (errno == EAGAIN || errno == EWOULDBLOCK) {  // a non-blocking descriptor: wait here
-      pollfd p{fd_, POLLIN, 0};
-      poll(&p, 1, -1);
+      WaitForInput(fd_);
       continue;
     }
     error_ = errno;

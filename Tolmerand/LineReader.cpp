@@ -1,11 +1,17 @@
 #include "Tolmerand/LineReader.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
 namespace tolmerand {
+
+void WaitForInput(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  poll(&p, 1, -1);  // an interruption (EINTR) only means one more read
+}
 
 LineReader::LineReader(int fd, std::size_t max_line, std::size_t block)
     : fd_(fd),
@@ -34,6 +40,10 @@ bool LineReader::Fill() {
       return false;
     }
     if (errno == EINTR) continue;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      WaitForInput(fd_);
+      continue;
+    }
     error_ = errno;
     return false;
   }

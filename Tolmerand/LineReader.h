@@ -5,7 +5,8 @@
 // the line feed and without one carriage return before it (CRLF); the last
 // line counts even without a line feed. Every other byte, NUL included, is
 // part of the line. A line longer than `max_line` bytes is not kept: it is
-// skipped up to its end and reported as `kTooLong`, with its number.
+// skipped up to its end and reported as `kTooLong`, with its number. A
+// non-blocking descriptor is waited for as a blocking one (WaitForInput).
 //
 //   LineReader reader(STDIN_FILENO);
 //   for (;;) {
@@ -24,6 +25,12 @@
 #include <utility>
 
 namespace tolmerand {
+
+// Waits until `fd` can be read: input has arrived, or the end or an error is
+// there to report. A descriptor left non-blocking (O_NONBLOCK, e.g. a pipe or
+// terminal shared with a program that set it) says EAGAIN instead of waiting;
+// its readers call this and read again, as they would have waited in read().
+void WaitForInput(int fd);
 
 class LineReader {
  public:
