@@ -160,7 +160,7 @@ class Out {
     p_ = q;
     for (; width >= 2; width -= 2) {
       q -= 2;
-      std::memcpy(q, &kDigitPairs[2 * (v % 100)], 2);
+      std::memcpy(q, &kDigitPairs[2 * static_cast<std::size_t>(v % 100)], 2);  // [0, 198]
       v /= 100;
     }
     if (width == 1) q[-1] = static_cast<char>('0' + v);

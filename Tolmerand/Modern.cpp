@@ -341,11 +341,20 @@ bool TakeOption(Command& cmd, int code, Arguments& args, std::string& why) {
 // The first pass notes --batch and --calendar (in any spelling getopt_long
 // takes, such as "--bat"): --batch decides whether a form takes values,
 // --calendar makes --mjd its option; and the first of --help and --version.
-// Its errors wait for the second pass.
+// Its errors wait for the second pass. An argument that reads as a value
+// with its leading '-' ("-5", "-.5", "-1h") is a form's value or an unknown
+// option '-1' in the second pass, never a cluster of short options: the
+// first pass sees a plain non-option in its place, so that its letters are
+// not taken for -h or -V.
 void FirstPass(Arguments& args, Command& cmd) {
+  static char plain[] = "0";
+  std::vector<char*> argv(args.argv, args.argv + args.argc);
+  for (std::size_t i = 1; i < argv.size(); ++i)
+    if (argv[i][0] == '-' && IsValue(argv[i])) argv[i] = plain;
+  argv.push_back(nullptr);
   optind = 0;  // a full start of getopt, also on a second call in one process
   for (int c;
-       (c = getopt_long(args.argc, args.argv, ShortOptions(), LongOptions(), nullptr)) != -1;) {
+       (c = getopt_long(args.argc, argv.data(), ShortOptions(), LongOptions(), nullptr)) != -1;) {
     const OptionRow* row = RowOf(c);
     if (row == nullptr) continue;
     const std::string_view name = row->name;

@@ -159,6 +159,33 @@ TEST(Grammar, HelpAndVersionAnywhereOnTheLineWin) {
   EXPECT_EQ(file.err, "tolmerand: --help: cannot open: No such file or directory\n");
 }
 
+// A value with a leading '-' ("-5", "-.5") is a form's value, or an unknown
+// option '-1' where no form takes it, never a cluster of short options: the
+// letters h and V inside it are no --help or --version (a fuzz finding).
+TEST(Grammar, AValueWithALeadingMinusIsNeverTakenForHelpOrVersion) {
+  struct Case {
+    Args args;
+    int status;
+    std::string err;
+  } cases[] = {
+      {{"--unix", "-1h"}, 1, "tolmerand: --unix -1h: not a Unix time SECONDS[.FRACTION]\n"},
+      {{"--gps", "-1V", "0"}, 1, "tolmerand: --gps -1V 0: GPS week '-1V' not a whole number\n"},
+      {{"--mjd", "-.5h"}, 1, "tolmerand: --mjd -.5h: not a Modified Julian Date DAY[.FRACTION]\n"},
+      {{"--json", "--doy", "-2016-366Th"},
+       1,
+       "tolmerand: --doy -2016-366Th: not a day of year YYYY-DDD[THH:MM[:SS[.fff]]]\n"},
+      {{"--now", "-1h"}, 2, "tolmerand: unknown option '-1'\n" + kHint},
+      {{"--batch", "--gps", "-1V"}, 2, "tolmerand: unknown option '-1'\n" + kHint},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Joined(c.args));
+    const RunResult r = RunTolmerand(c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
 // One rule for --utc, the same for every form in every mode: the calendar
 // forms and the type codes 1 to 4 read UTC; --unix and --now are UTC anyway
 // and --utc changes nothing; the week forms and type 5, whose values are
