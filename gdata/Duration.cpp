@@ -66,4 +66,12 @@ std::optional<GpsTime> AddDuration(GpsTime t, const Duration& d,
   return AddNanos(t, d.nanos);
 }
 
+Elapsed ElapsedNanos(GpsTime from, GpsTime to) noexcept {
+  // The difference of two counts within the range lies in (-2^64, 2^64):
+  // modulo 2^64 the unsigned difference is its magnitude exactly.
+  const auto a = static_cast<std::uint64_t>(from.nanos);
+  const auto b = static_cast<std::uint64_t>(to.nanos);
+  return to.nanos < from.nanos ? Elapsed{true, a - b} : Elapsed{false, b - a};
+}
+
 }  // namespace tolmerand

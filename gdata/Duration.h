@@ -18,6 +18,7 @@
 //   AddDuration(t, {0, -kNanosPerDay});            // 2018-01-30T12:00 GPS
 //   AddMonths({2016, 2, 29, 0, 0, 0}, 12);         // 2017-02-28T00:00
 //   AddNanos(t, 200 * 365 * kNanosPerDay);         // nullopt: past 2199
+//   ElapsedNanos(t, *civil2gps({2018, 1, 31, 12, 0, 1}));   // {false, 1000000000}
 #pragma once
 
 #include <cstdint>
@@ -63,5 +64,15 @@ std::optional<GpsTime> AddDuration(GpsTime t, const Duration& d) noexcept;
 // (1972-01-01) and a 23:59:60 that lands on a day without a leap second.
 std::optional<GpsTime> AddDuration(GpsTime t, const Duration& d,
                                    const LeapSecondList& leaps) noexcept;
+
+// The time from `from` to `to` in SI nanoseconds (leap seconds counted, as
+// every GPS nanosecond is one), as a sign and a magnitude: the range spans
+// more than 2^63 ns, about 299 years, but less than 2^64.
+struct Elapsed {
+  bool negative;        // `to` lies before `from`
+  std::uint64_t nanos;  // [0, kEndGpsTime - kFirstGpsTime)
+};
+// Contract: IsValid(from) and IsValid(to).
+Elapsed ElapsedNanos(GpsTime from, GpsTime to) noexcept;
 
 }  // namespace tolmerand

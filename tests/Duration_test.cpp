@@ -213,4 +213,30 @@ TEST(AddDuration, CrossesTheGpsWeekRolloversAndTheYearEnds) {
   EXPECT_FALSE(AddDuration(Gps(1901, 1, 31), {-1, 0}).has_value());
 }
 
+TEST(ElapsedNanos, CountsLeapSecondsBothWaysAndSpansTheWholeRange) {
+  const LeapSecondList& leaps = LeapSecondList::BuiltIn();
+  const GpsTime before = *utc2gps({2016, 12, 31, 23, 59, 59 * kSec}, leaps);
+  const GpsTime after = *utc2gps({2017, 1, 1, 0, 0, 0}, leaps);
+  EXPECT_EQ(ElapsedNanos(before, after).nanos, 2 * static_cast<std::uint64_t>(kSec));
+  EXPECT_FALSE(ElapsedNanos(before, after).negative);
+  EXPECT_EQ(ElapsedNanos(after, before).nanos, 2 * static_cast<std::uint64_t>(kSec));
+  EXPECT_TRUE(ElapsedNanos(after, before).negative);
+  EXPECT_EQ(ElapsedNanos(after, after).nanos, 0u);
+  EXPECT_FALSE(ElapsedNanos(after, after).negative);
+  // 1972-01-01 to 2017-01-01 UTC: 45 years of days plus the 27 leap seconds
+  // between them (TAI - UTC from 10 s to 37 s).
+  const GpsTime utc1972 = *utc2gps({1972, 1, 1, 0, 0, 0}, leaps);
+  const std::uint64_t days = static_cast<std::uint64_t>(Mjd(2017, 1, 1) - Mjd(1972, 1, 1));
+  EXPECT_EQ(ElapsedNanos(utc1972, after).nanos, (days * 86400 + 27) * 1000000000u);
+  // The whole range, 1901-01-01 to the last nanosecond of 2199, more than 2^63 ns.
+  const GpsTime first = Gps(1901, 1, 1);
+  const GpsTime last{Gps(2199, 12, 31).nanos + kNanosPerDay - 1};
+  const std::uint64_t span =
+      static_cast<std::uint64_t>(Mjd(2200, 1, 1) - Mjd(1901, 1, 1)) * 86400000000000u - 1;
+  EXPECT_GT(span, static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()));
+  EXPECT_EQ(ElapsedNanos(first, last).nanos, span);
+  EXPECT_EQ(ElapsedNanos(last, first).nanos, span);
+  EXPECT_TRUE(ElapsedNanos(last, first).negative);
+}
+
 }  // namespace
