@@ -137,6 +137,14 @@ std::string Quote(std::string_view s) { return "'" + std::string(s) + "'"; }
 
 std::string_view DurationUnits() { return kUnitList; }
 
+std::uint32_t DurationDecimals(const Duration& d) {
+  std::int64_t rest = d.nanos % kNanosPerSecond;  // (-1e9, 1e9)
+  if (rest == 0) return 0;
+  std::uint32_t decimals = 9;
+  for (; rest % 10 == 0; rest /= 10) --decimals;
+  return decimals;
+}
+
 std::optional<Duration> ParseDuration(std::string_view text, std::string& error) {
   std::size_t i = 0;
   const bool negative = !text.empty() && text[0] == '-';

@@ -20,6 +20,7 @@
 //   ParseDuration("0.1ns", error);   // nullopt; error "0.1ns is not a whole number of nanoseconds"
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,5 +36,9 @@ std::optional<Duration> ParseDuration(std::string_view text, std::string& error)
 
 // The units, for messages and help: "ns us ms s m min h d w mo y".
 std::string_view DurationUnits();
+
+// The decimals of a second that show the nanoseconds of `d` whole: 0 for
+// whole seconds, 3 for 1.5ms, 9 for 1ns.
+std::uint32_t DurationDecimals(const Duration& d);
 
 }  // namespace tolmerand

@@ -196,6 +196,12 @@ void Template::Render(const FieldSource& source, std::string& out) const {
   }
 }
 
+bool Template::Uses(std::size_t field) const {
+  for (const Piece& p : pieces_)
+    if (!p.literal && p.index == field) return true;
+  return false;
+}
+
 // ---- The parts of a file name ----------------------------------------------
 
 namespace {

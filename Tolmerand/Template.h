@@ -116,6 +116,10 @@ class Template {
   // added).
   void Render(const FieldSource& source, std::string& out) const;
 
+  // True when the template names field `field` (so a source may compute
+  // only the fields a template reads).
+  bool Uses(std::size_t field) const;
+
  private:
   struct Spec {
     char align = '\0';  // '<', '>', or '\0' for the kind's own side
