@@ -27,9 +27,9 @@
 namespace tolmerand {
 
 struct BatchOptions {
-  const InputForm* form = nullptr;  // null: every line names its form
-  bool utc = false;                 // --utc, by the rule of the form (EpochInput.h)
-  RecordOutput output;              // --json, --csv, --fields, --format
+  const InputForm* form = nullptr;         // null: every line names its form
+  bool utc = false;                        // --utc, by the rule of the form (EpochInput.h)
+  RecordOutput output;                     // --json, --csv, --fields, --format
   std::optional<std::uint32_t> precision;  // --precision; else each line's own decimals
   const char* file = nullptr;              // null or "-": standard input
   Duration add{0, 0};                      // --add: every line's epoch moved by it

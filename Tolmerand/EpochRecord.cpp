@@ -637,10 +637,10 @@ std::optional<ExactNumber> ExactValue(const EpochRecord& r, std::size_t k) {
       return SecondsNumber(r.nanos_of_day);
     case kDecimalYear: {
       const std::int64_t days = LeapYear(r.gps.year) != 0 ? 366 : 365;
-      return ExactNumber{false, static_cast<std::uint64_t>(r.gps.year),
-                         static_cast<std::uint64_t>((r.day_of_year - 1) * kNanosPerDay +
-                                                    r.nanos_of_day),
-                         static_cast<std::uint64_t>(days * kNanosPerDay)};
+      return ExactNumber{
+          false, static_cast<std::uint64_t>(r.gps.year),
+          static_cast<std::uint64_t>((r.day_of_year - 1) * kNanosPerDay + r.nanos_of_day),
+          static_cast<std::uint64_t>(days * kNanosPerDay)};
     }
     case kMjd:
       return Days(r.mjd_day, r.nanos_of_day);
@@ -799,7 +799,8 @@ std::optional<std::vector<std::size_t>> ParseRecordKeys(std::string_view list, s
   std::vector<std::size_t> keys;
   for (std::size_t at = 0;;) {
     const std::size_t comma = list.find(',', at);
-    const std::string_view key = list.substr(at, comma == std::string_view::npos ? comma : comma - at);
+    const std::string_view key =
+        list.substr(at, comma == std::string_view::npos ? comma : comma - at);
     std::size_t k = 0;
     while (k < kAllFields && KeyName(k) != key) ++k;
     if (key.empty() || k == kAllFields) {

@@ -38,8 +38,8 @@ struct SecondEpoch {
 };
 
 struct Command {
-  bool help = false;     // --help or --version, whichever comes first, wins over
-  bool version = false;  // everything else on the line
+  bool help = false;                    // --help or --version, whichever comes first, wins over
+  bool version = false;                 // everything else on the line
   tolmerand::RecordOutput output;       // --json, --csv, --fields, --format
   const char* format_option = nullptr;  // the option that chose output.format (or --format)
   bool utc = false;
@@ -126,10 +126,14 @@ bool ApplyAdd(Command& cmd, const OptionRow&, const char* value, Arguments&, std
   const std::int64_t months = std::int64_t{cmd.add.months} + d->months;
   constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
   constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
-  const std::int64_t room = d->nanos >= 0 ? kMax - cmd.add.nanos : kMin - cmd.add.nanos;
-  if (months < -tolmerand::kMaxDurationMonths || months > tolmerand::kMaxDurationMonths ||
-      (d->nanos >= 0 ? d->nanos > room : d->nanos < room))
-    return Fail(why, cmd.adds + ": the durations add up to more than a duration holds");
+  // Each bound minus the new duration is representable on its side.
+  const bool fits =
+      d->nanos >= 0 ? cmd.add.nanos <= kMax - d->nanos : cmd.add.nanos >= kMin - d->nanos;
+  if (months < -tolmerand::kMaxDurationMonths || months > tolmerand::kMaxDurationMonths || !fits)
+    return Fail(
+        why,
+        cmd.adds +
+            ": the durations add up to more than 300 years of months or 292 years of fixed units");
   cmd.add = {static_cast<std::int32_t>(months), cmd.add.nanos + d->nanos};
   cmd.add_decimals = std::max(cmd.add_decimals, tolmerand::DurationDecimals(*d));
   return true;
@@ -158,8 +162,9 @@ bool ApplySecondEpoch(Command& cmd, const OptionRow& row, const char* value, Arg
   e.option = row.name;
   const InputForm* form = cmd.form ? cmd.form : cmd.option_form;
   if (!form)
-    return Fail(why, option + " takes the values of the input form: give a form option "
-                              "(--date, --gps, ...)");
+    return Fail(why, option +
+                         " takes the values of the input form: give a form option "
+                         "(--date, --gps, ...)");
   if (form->ValueCount() == 0)
     return Fail(why, option + ": " + form->Display() + " takes no values to give a second epoch");
   if (value) e.values.emplace_back(value);
@@ -450,7 +455,8 @@ void FirstPass(Arguments& args, Command& cmd) {
 
 // Combinations the options cannot make.
 bool CheckCombination(const Command& cmd, std::string& why) {
-  const bool arithmetic = !cmd.adds.empty() || cmd.since.option || cmd.until.option || cmd.step_text;
+  const bool arithmetic =
+      !cmd.adds.empty() || cmd.since.option || cmd.until.option || cmd.step_text;
   if (cmd.calendar && (cmd.batch || cmd.form || cmd.format_option || cmd.utc || cmd.precision ||
                        !cmd.output.keys.empty() || arithmetic))
     return Fail(why, "--calendar takes no other option or epoch");
@@ -549,9 +555,12 @@ std::string ExpandHelp(std::string_view text) {
 
 constexpr std::string_view kUsage =
     "Usage: tolmerand [--json | --csv] [--utc] [--precision N] [--leap-seconds FILE]\n"
+    "                 [--fields KEY,... | --format TEMPLATE] [--add DURATION]...\n"
+    "                 [--since VALUE...] [--until VALUE... --step DURATION]\n"
     "                 FORM VALUE...\n"
     "       tolmerand --batch [FORM] [--json | --csv] [--utc] [--precision N]\n"
-    "                 [--leap-seconds FILE] [FILE]\n"
+    "                 [--fields KEY,... | --format TEMPLATE] [--add DURATION]...\n"
+    "                 [--since VALUE...] [--leap-seconds FILE] [FILE]\n"
     "       tolmerand --calendar [YYYY[-MM]] [--html | --svg] [--months 1|3] [--mjd]\n"
     "                 [--week-of gps|gal|bds] [--today none|YYYY-MM-DD] [--leap-seconds FILE]\n"
     "       tolmerand TYPE VALUE...   the classic five-line report (see the manual)\n"
@@ -564,6 +573,25 @@ constexpr std::string_view kFormsNote =
     "once, to the nearest nanosecond (a half up). Seconds are written with as many\n"
     "decimals as the input gave (an MJD or JD: 5 fewer, a decimal year: 8 fewer),\n"
     "3 to 9, unless --precision.\n";
+
+// The worked examples of templates; a test runs each on the epoch they name.
+constexpr std::string_view kTemplateNote =
+    "Templates (--format) at 2018-06-15T13:45:30.5 GPS, --gps 2005 481530.5:\n"
+    "  {year} 2018  {yy} 18  {month} 06  {day} 15  {hour} 13  {minute} 45\n"
+    "  {second} 30  {doy} 166  {hour_letter} n  {week} 2005  {dow} 5\n"
+    "  {gps_week:06} 002005  {second_of_day:.1} 49530.5  {mjd:.3} 58284.573\n"
+    "  {month:.0} 6  {unix:.0} 1529070312  {rinex_hour_start} 20181661300\n"
+    "  algo{rinex2_daily}o -> algo1660.18o\n"
+    "  algo{doy}{hour_letter}.{yy}o -> algo166n.18o\n"
+    "  {year}/{doy}/igs{week}{dow}.sp3.Z -> 2018/166/igs20055.sp3.Z\n"
+    "  ALGO00CAN_R_{rinex_day_start}_01D_30S_MO.crx.gz\n"
+    "    -> ALGO00CAN_R_20181660000_01D_30S_MO.crx.gz\n"
+    "  IGS0OPSFIN_{rinex_day_start}_01D_15M_ORB.SP3.gz\n"
+    "    -> IGS0OPSFIN_20181660000_01D_15M_ORB.SP3.gz\n"
+    "The file-name parts are GPS time; .DECIMALS cut seconds toward the past and\n"
+    "round MJD, JD and the decimal year to the nearest.\n"
+    "Durations (--add, --step): NUMBER UNIT... with one sign, units ns us ms s m\n"
+    "min h d w (exact SI time) and mo y (calendar months; 01-31 + 1mo = 02-28).\n";
 
 constexpr std::string_view kClosing =
     "Range: 1901-01-01 to 2199-12-31T23:59:59.999999999, GPS time, checked on the\n"
@@ -595,7 +623,7 @@ std::string HelpText() {
     left += std::string("--") + row.name + (row.value.empty() ? "" : " ") + std::string(row.value);
     help += HelpItem(left, ExpandHelp(row.help), 24);
   }
-  return help + "\n" + std::string(kClosing);
+  return help + "\n" + std::string(kTemplateNote) + "\n" + std::string(kClosing);
 }
 
 // ---- Running ------------------------------------------------------------------------
@@ -675,7 +703,8 @@ int ConvertOne(const Command& cmd, const tolmerand::LeapSecondList& leaps) {
     return tolmerand::kInvalidStatus;
   }
   std::optional<tolmerand::GpsTime> time = epoch->time;
-  if (!cmd.adds.empty()) time = tolmerand::ShiftEpoch(*time, cmd.add, *cmd.form, cmd.utc, leaps, why);
+  if (!cmd.adds.empty())
+    time = tolmerand::ShiftEpoch(*time, cmd.add, *cmd.form, cmd.utc, leaps, why);
   if (!time) {
     tolmerand::WriteMessage(std::cerr, cmd.adds + ": " + why);
     return tolmerand::kInvalidStatus;
@@ -704,7 +733,8 @@ int RunBatch(const Command& cmd, const tolmerand::LeapSecondList& leaps) {
   options.min_decimals = cmd.add_decimals;
   if (cmd.since.option) {
     std::string why;
-    const std::optional<tolmerand::ParsedEpoch> since = ParseSecondEpoch(cmd, cmd.since, leaps, why);
+    const std::optional<tolmerand::ParsedEpoch> since =
+        ParseSecondEpoch(cmd, cmd.since, leaps, why);
     if (!since) {
       tolmerand::WriteMessage(std::cerr, why);
       return tolmerand::kInvalidStatus;
