@@ -210,6 +210,12 @@ TEST(AddDuration, CrossesTheGpsWeekRolloversAndTheYearEnds) {
   }
   EXPECT_EQ(gps2gpsweek(*AddDuration(*gpsweek2gps({1023, 604799 * kSec}), {0, kSec})).week, 1024);
   EXPECT_FALSE(AddDuration(Gps(2199, 12, 31), {1, 0}).has_value());
+  // Months far past the range land on valid calendar dates whose
+  // nanoseconds would not fit 64 bits: refused, no overflow.
+  EXPECT_FALSE(AddDuration(Gps(2018, 6, 15), {kMaxDurationMonths, 0}).has_value());
+  EXPECT_FALSE(AddDuration(Gps(2018, 6, 15), {-kMaxDurationMonths, 0}).has_value());
+  EXPECT_FALSE(AddDuration(Gps(2018, 6, 15), {kMaxDurationMonths, 0}, LeapSecondList::BuiltIn())
+                   .has_value());
   EXPECT_FALSE(AddDuration(Gps(1901, 1, 31), {-1, 0}).has_value());
 }
 
