@@ -228,6 +228,34 @@ class Out {
     Uint(u / kNanosPerSecond);
     return Fraction(static_cast<std::uint32_t>(u % kNanosPerSecond), decimals);
   }
+  // The start of period `p` holding the epoch whose own minute is `minute`
+  // (YYYYDDDHHMM). Fast path of civil2rinexPeriodStart (gdata/FilePeriod.h);
+  // FilePeriodKeys.* in tests/EpochRecord_test.cpp proves the two equal.
+  Out& PeriodStart(const std::array<char, 12>& minute, FilePeriod p) {
+    std::memcpy(p_, minute.data(), 9);  // YYYYDDDHH
+    if (p == FilePeriod::kDay) {
+      std::memcpy(p_ + 7, "0000", 4);
+    } else if (p == FilePeriod::kHour) {
+      std::memcpy(p_ + 9, "00", 2);
+    } else {
+      const auto m = static_cast<std::uint32_t>((minute[9] - '0') * 10 + (minute[10] - '0'));
+      std::memcpy(p_ + 9, &kDigitPairs[2 * (m / 15 * 15)], 2);
+    }
+    p_ += 11;
+    return *this;
+  }
+  // The RINEX 2 day, session and year DDDf.YY of the daily or hourly file,
+  // from the epoch's "DDDh" and YYYYDDDHHMM. Fast path of civil2rinex2Period;
+  // the same test proves them equal.
+  Out& Rinex2Period(const std::array<char, 5>& day, const std::array<char, 12>& minute,
+                    FilePeriod p) {
+    std::memcpy(p_, day.data(), 3);
+    p_[3] = p == FilePeriod::kDay ? '0' : day[3];
+    p_[4] = '.';
+    std::memcpy(p_ + 5, minute.data() + 2, 2);
+    p_ += 7;
+    return *this;
+  }
   // A signed time of `magnitude` nanoseconds as seconds with `decimals`
   // decimals, cut toward the past as `Seconds`.
   Out& SignedNanos(bool negative, std::uint64_t magnitude, std::uint32_t decimals) {
@@ -402,16 +430,17 @@ void FormatUtc(const EpochRecord& r, Sink& s) {
 // GPS time, and the RINEX 2 names' day and session.
 template <class Sink>
 void FormatFilePeriods(const EpochRecord& r, Sink& s) {
+  const std::array<char, 12>& minute = r.rinex_long_start;
   s.template Put<kRinexDayStart, Kind::kString>(
-      [&](Out& o) { o.Text(civil2rinexPeriodStart(r.gps, FilePeriod::kDay)); });
+      [&](Out& o) { o.PeriodStart(minute, FilePeriod::kDay); });
   s.template Put<kRinexHourStart, Kind::kString>(
-      [&](Out& o) { o.Text(civil2rinexPeriodStart(r.gps, FilePeriod::kHour)); });
+      [&](Out& o) { o.PeriodStart(minute, FilePeriod::kHour); });
   s.template Put<kRinexQuarterStart, Kind::kString>(
-      [&](Out& o) { o.Text(civil2rinexPeriodStart(r.gps, FilePeriod::kQuarterHour)); });
+      [&](Out& o) { o.PeriodStart(minute, FilePeriod::kQuarterHour); });
   s.template Put<kRinex2Daily, Kind::kString>(
-      [&](Out& o) { o.Text(civil2rinex2Period(r.gps, FilePeriod::kDay)); });
+      [&](Out& o) { o.Rinex2Period(r.rinex2_day, minute, FilePeriod::kDay); });
   s.template Put<kRinex2Hourly, Kind::kString>(
-      [&](Out& o) { o.Text(civil2rinex2Period(r.gps, FilePeriod::kHour)); });
+      [&](Out& o) { o.Rinex2Period(r.rinex2_day, minute, FilePeriod::kHour); });
 }
 
 template <class Sink>
