@@ -716,6 +716,7 @@ std::optional<ExactNumber> ExactValue(const EpochRecord& r, std::size_t k) {
 class RecordSource final : public FieldSource {
  public:
   RecordSource(const EpochRecord& r, const FieldMask& mask) : r_(r), parts_(r.gps, r.gps_week) {
+    for (Field& f : fields_) f.present = false;  // the texts are written only where present
     FieldsSink sink(fields_, &mask);
     Format(r, sink);
   }
@@ -734,7 +735,7 @@ class RecordSource final : public FieldSource {
  private:
   const EpochRecord& r_;
   NameParts parts_;
-  Fields fields_{};
+  Fields fields_;
 };
 
 FieldMask MaskOf(const std::vector<std::size_t>& keys) {
@@ -771,8 +772,8 @@ void AppendKeys(std::string& out, const EpochRecord& r, const std::vector<std::s
 // The template's line of `r`, a line end included.
 void AppendTemplate(std::string& out, const EpochRecord& r, const Template& t) {
   FieldMask mask;
-  for (std::size_t k = 0; k < kAllFields; ++k)
-    if (t.Uses(k)) mask.set(k);
+  for (const std::size_t k : t.Fields())
+    if (k < kAllFields) mask.set(k);
   t.Render(RecordSource(r, mask), out);
   out += '\n';
 }

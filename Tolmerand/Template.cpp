@@ -165,6 +165,7 @@ std::optional<Template> Template::Compile(std::string_view text,
         return std::nullopt;
       }
       t.pieces_.push_back(p);
+      t.fields_.push_back(index);
       i = close + 1;
     }
   }
@@ -197,8 +198,8 @@ void Template::Render(const FieldSource& source, std::string& out) const {
 }
 
 bool Template::Uses(std::size_t field) const {
-  for (const Piece& p : pieces_)
-    if (!p.literal && p.index == field) return true;
+  for (const std::size_t f : fields_)
+    if (f == field) return true;
   return false;
 }
 

@@ -116,9 +116,11 @@ class Template {
   // added).
   void Render(const FieldSource& source, std::string& out) const;
 
-  // True when the template names field `field` (so a source may compute
-  // only the fields a template reads).
+  // True when the template names field `field`.
   bool Uses(std::size_t field) const;
+  // The fields the template names, in the order of their placeholders (a
+  // field once per placeholder), so that a source computes only those.
+  std::span<const std::size_t> Fields() const { return fields_; }
 
  private:
   struct Spec {
@@ -141,6 +143,7 @@ class Template {
 
   std::string literals_;
   std::vector<Piece> pieces_;
+  std::vector<std::size_t> fields_;
 };
 
 // The keys of `fields`, separated by blanks: "year yy month ...".

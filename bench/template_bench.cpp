@@ -1,12 +1,14 @@
 // Output templates, per epoch: a RINEX 3 long name rendered from a compiled
 // template, beside the same name written by snprintf (the floor a hand-made
-// name costs), and the stepping of a range.
+// name costs); a record's --format line and --fields line beside its whole
+// CSV row; and the stepping of a range.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <string>
 
 #include "Tolmerand/EpochRange.h"
+#include "Tolmerand/EpochRecord.h"
 #include "Tolmerand/Template.h"
 #include "gdata/TimeScale.h"
 
@@ -46,6 +48,47 @@ void BM_SnprintfRinexLongName(benchmark::State& state) {
   }
 }
 
+// A whole --format line of a record: the record, then its template.
+void BM_RecordFormatLine(benchmark::State& state) {
+  std::string error;
+  RecordOutput output;
+  output.line = Template::Compile("ALGO00CAN_R_{rinex_hour_start}_01H_30S_MO.crx.gz {utc}",
+                                  RecordTemplateFields(), error);
+  std::string out;
+  std::int64_t i = 0;
+  for (auto _ : state) {
+    out.clear();
+    AppendRecord(out, ComputeRecord(Epoch(i++ & 1023), LeapSecondList::BuiltIn(), 3), output);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+
+// A --fields line of three keys, and the whole CSV row beside it.
+void BM_RecordFieldsLine(benchmark::State& state) {
+  std::string error;
+  RecordOutput output;
+  output.format = RecordFormat::kCsv;
+  output.keys = *ParseRecordKeys("gps_week,gps_second_of_week,utc", error);
+  std::string out;
+  std::int64_t i = 0;
+  for (auto _ : state) {
+    out.clear();
+    AppendRecord(out, ComputeRecord(Epoch(i++ & 1023), LeapSecondList::BuiltIn(), 3), output);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+
+void BM_RecordCsvRow(benchmark::State& state) {
+  const RecordOutput output{RecordFormat::kCsv, {}, std::nullopt};
+  std::string out;
+  std::int64_t i = 0;
+  for (auto _ : state) {
+    out.clear();
+    AppendRecord(out, ComputeRecord(Epoch(i++ & 1023), LeapSecondList::BuiltIn(), 3), output);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+
 void BM_RangeStepOneSecond(benchmark::State& state) {
   std::string error;
   const GpsTime first = Epoch(0);
@@ -76,5 +119,8 @@ void BM_RangeStepOneMonth(benchmark::State& state) {
 
 BENCHMARK(BM_TemplateRinexLongName);
 BENCHMARK(BM_SnprintfRinexLongName);
+BENCHMARK(BM_RecordFormatLine);
+BENCHMARK(BM_RecordFieldsLine);
+BENCHMARK(BM_RecordCsvRow);
 BENCHMARK(BM_RangeStepOneSecond);
 BENCHMARK(BM_RangeStepOneMonth);
