@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -64,8 +65,9 @@ class LineConverter {
   bool operator()(std::string_view line, std::string& out, std::string& why);
 
  private:
-  // The epoch of a line, or nullopt and the reason in `why`.
-  std::optional<ParsedEpoch> Read(std::string_view line, std::string& why) const;
+  // The epoch of a line and its form, or nullopt and the reason in `why`.
+  std::optional<ParsedEpoch> Read(std::string_view line, const InputForm*& form,
+                                  std::string& why) const;
 
   const BatchOptions& options_;
   const LeapSecondList& leaps_;
@@ -74,18 +76,27 @@ class LineConverter {
 bool LineConverter::operator()(std::string_view line, std::string& out, std::string& why) {
   // The plain "WEEK SOW" lines of a week form take the short way.
   std::optional<ParsedEpoch> epoch;
-  if (options_.form) epoch = ParsePlainWeekLine(*options_.form, line);
-  if (!epoch) epoch = Read(line, why);
+  const InputForm* form = options_.form;
+  if (form) epoch = ParsePlainWeekLine(*form, line);
+  if (!epoch) epoch = Read(line, form, why);
   if (!epoch) return false;
-  AppendRecord(out,
-               ComputeRecord(epoch->time, leaps_, options_.precision.value_or(epoch->decimals)),
-               options_.format);
+  GpsTime time = epoch->time;
+  if (options_.add.months != 0 || options_.add.nanos != 0) {
+    std::string reason;
+    const std::optional<GpsTime> moved =
+        ShiftEpoch(time, options_.add, *form, options_.utc, leaps_, reason);
+    if (!moved) return Fail(why, "--add: " + reason);
+    time = *moved;
+  }
+  const std::uint32_t decimals =
+      options_.precision.value_or(std::max(epoch->decimals, options_.min_decimals));
+  AppendRecord(out, ComputeRecord(time, leaps_, decimals, options_.since), options_.output);
   return true;
 }
 
-std::optional<ParsedEpoch> LineConverter::Read(std::string_view line, std::string& why) const {
+std::optional<ParsedEpoch> LineConverter::Read(std::string_view line, const InputForm*& form,
+                                               std::string& why) const {
   std::string_view rest = TrimBatchBlanks(line);
-  const InputForm* form = options_.form;
   if (!form) {
     const std::size_t end = WordEnd(rest);
     form = FindInputForm(rest.substr(0, end));
@@ -131,12 +142,7 @@ int RunBatchCommand(const BatchOptions& options, const LeapSecondList& leaps, st
       return kInvalidStatus;
     }
   }
-  std::string header;
-  if (options.format == RecordFormat::kCsv) {
-    std::ostringstream stream;
-    WriteCsvHeader(stream);
-    header = stream.str();
-  }
+  const std::string header = RecordHeader(options.output, options.since.has_value());
   LineConverter convert(options, leaps);
   const int status = RunBatch(fd, name, std::ref(convert), header, out, err);
   if (!from_stdin) close(fd);

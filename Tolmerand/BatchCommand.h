@@ -10,8 +10,10 @@
 // one header, or one JSON object per line (JSON Lines), with the keys and
 // values of the single-epoch output (Tolmerand/EpochRecord.h), each line's
 // seconds with its own decimals unless --precision. --utc follows the rule of
-// the single epoch: a line of a form that is never UTC is rejected. Lines are
-// read and records written as Tolmerand/Batch.h describes.
+// the single epoch: a line of a form that is never UTC is rejected. --add
+// moves every line's epoch (its months on the calendar of the line's values),
+// --since adds the key elapsed, --fields and --format choose what a record
+// writes. Lines are read and records written as Tolmerand/Batch.h describes.
 #pragma once
 
 #include <cstdint>
@@ -25,11 +27,14 @@
 namespace tolmerand {
 
 struct BatchOptions {
-  const InputForm* form = nullptr;  // null: every line names its form
-  bool utc = false;                 // --utc, by the rule of the form (EpochInput.h)
-  RecordFormat format = RecordFormat::kText;
+  const InputForm* form = nullptr;         // null: every line names its form
+  bool utc = false;                        // --utc, by the rule of the form (EpochInput.h)
+  RecordOutput output;                     // --json, --csv, --fields, --format
   std::optional<std::uint32_t> precision;  // --precision; else each line's own decimals
   const char* file = nullptr;              // null or "-": standard input
+  Duration add{0, 0};                      // --add: every line's epoch moved by it
+  std::optional<GpsTime> since;            // --since: the key elapsed from this epoch
+  std::uint32_t min_decimals = 0;          // at least these decimals without --precision
 };
 
 // Runs the command: status 0 when every epoch line converted, 1 when any line

@@ -515,6 +515,22 @@ bool CheckUtcRule(const InputForm& form, bool utc, std::string& why) {
   return Fail(why, "--utc does not apply to " + form.Display() + " (its values are never UTC)");
 }
 
+bool ReadsUtc(const InputForm& form, bool utc) {
+  return form.utc == UtcRule::kIsUtc || (utc && form.utc == UtcRule::kReadsUtc);
+}
+
+std::optional<GpsTime> ShiftEpoch(GpsTime epoch, const Duration& d, const InputForm& form, bool utc,
+                                  const LeapSecondList& leaps, std::string& why) {
+  const bool on_utc = d.months != 0 && ReadsUtc(form, utc);
+  const std::optional<GpsTime> t = on_utc ? AddDuration(epoch, d, leaps) : AddDuration(epoch, d);
+  if (t) return t;
+  if (on_utc && AddDuration(epoch, d))
+    Fail(why, "it moves the epoch to a second 60 of a UTC day without a leap second");
+  else
+    Fail(why, "it moves the epoch out of " + RangeText());
+  return std::nullopt;
+}
+
 std::optional<ParsedEpoch> ParseEpoch(const InputForm& form, FormValues values, bool utc,
                                       const LeapSecondList& leaps, std::string& why) {
   if (!CheckUtcRule(form, utc, why)) return std::nullopt;

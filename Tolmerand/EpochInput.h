@@ -63,6 +63,7 @@
 #include <string>
 #include <string_view>
 
+#include "gdata/Duration.h"
 #include "gdata/LeapSecondList.h"
 #include "gdata/TimeScale.h"
 
@@ -130,6 +131,18 @@ const InputForm* FindInputForm(std::string_view name);
 // values are never UTC)") when `utc` is given with a form whose values are
 // never UTC.
 bool CheckUtcRule(const InputForm& form, bool utc, std::string& why);
+
+// True when the values of `form` are UTC: --utc with a form that reads it,
+// or a form whose values are UTC anyway (--unix, --now).
+bool ReadsUtc(const InputForm& form, bool utc);
+
+// `epoch` moved by `d` (--add): its months on the calendar of the values
+// (UTC when ReadsUtc, else GPS time), then its nanoseconds. nullopt and the
+// reason ("it moves the epoch out of 1901-01-01T00:00:00.000000000 .. ...")
+// when the result leaves the range, or lands on a second 60 of a UTC day
+// without a leap second.
+std::optional<GpsTime> ShiftEpoch(GpsTime epoch, const Duration& d, const InputForm& form, bool utc,
+                                  const LeapSecondList& leaps, std::string& why);
 
 // An epoch read: GPS time, and the seconds' decimals its input implies.
 struct ParsedEpoch {

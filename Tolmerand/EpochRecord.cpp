@@ -1,9 +1,11 @@
 #include "Tolmerand/EpochRecord.h"
 
+#include <bitset>
 #include <cstring>
 #include <ostream>
 #include <string>
 
+#include "gdata/FilePeriod.h"
 #include "gdata/TimeRules.h"
 #include "gdata/detail/DigitPairs.h"
 #include "gdata/detail/EpochArithmetic.h"
@@ -24,7 +26,10 @@ constexpr std::array<std::uint64_t, 19> kPowersOf10 = [] {
 
 constexpr std::int64_t kLastYearOfRange = mjd2civil(kMjdLastDay).year;
 
-enum class Kind { kString, kNumber, kBool };
+// A field's kind: a quoted string, a number (a count or a clock reading,
+// cut toward the past), a measure (a number rounded to the nearest: MJD, JD,
+// the decimal year), true or false.
+enum class Kind { kString, kNumber, kMeasure, kBool };
 
 // Index of each key in kRecordKeys.
 enum Key : std::size_t {
@@ -54,14 +59,29 @@ enum Key : std::size_t {
   kUnix,
   kRinex2Day,
   kRinexLongStart,
-  kIgsWwwwd
+  kIgsWwwwd,
+  kRinexDayStart,
+  kRinexHourStart,
+  kRinexQuarterStart,
+  kRinex2Daily,
+  kRinex2Hourly,
+  kElapsed,
+  kAllFields  // the fields of kRecordKeys and elapsed
 };
 static_assert(kRecordKeys[kIgsWwwwd] == "igs_wwwwd" && kRecordKeys[kUtc] == "utc");
+static_assert(kRecordKeys[kRinexDayStart] == "rinex_day_start" &&
+              kRecordKeys[kRinex2Hourly] == "rinex2_hourly");
+static_assert(kElapsed == kElapsedField && kAllFields == kRecordFields + 1);
+
+// The key of field `k`, elapsed included.
+constexpr std::string_view KeyName(std::size_t k) {
+  return k < kRecordFields ? kRecordKeys[k] : kElapsedKey;
+}
 static_assert(kRecordKeys[kGpsRollovers] == "gps_rollovers" && kRecordKeys[kUnix] == "unix");
 
 constexpr bool KeysShort() {
-  for (std::string_view k : kRecordKeys)
-    if (k.size() >= 32) return false;
+  for (std::size_t k = 0; k < kAllFields; ++k)
+    if (KeyName(k).size() >= 32) return false;
   return true;
 }
 static_assert(KeysShort());
@@ -208,6 +228,44 @@ class Out {
     Uint(u / kNanosPerSecond);
     return Fraction(static_cast<std::uint32_t>(u % kNanosPerSecond), decimals);
   }
+  // The start of period `p` holding the epoch whose own minute is `minute`
+  // (YYYYDDDHHMM). Fast path of civil2rinexPeriodStart (gdata/FilePeriod.h);
+  // FilePeriodKeys.* in tests/EpochRecord_test.cpp proves the two equal.
+  Out& PeriodStart(const std::array<char, 12>& minute, FilePeriod p) {
+    std::memcpy(p_, minute.data(), 9);  // YYYYDDDHH
+    if (p == FilePeriod::kDay) {
+      std::memcpy(p_ + 7, "0000", 4);
+    } else if (p == FilePeriod::kHour) {
+      std::memcpy(p_ + 9, "00", 2);
+    } else {
+      const auto m = static_cast<std::uint32_t>((minute[9] - '0') * 10 + (minute[10] - '0'));
+      std::memcpy(p_ + 9, &kDigitPairs[2 * (m / 15 * 15)], 2);
+    }
+    p_ += 11;
+    return *this;
+  }
+  // The RINEX 2 day, session and year DDDf.YY of the daily or hourly file,
+  // from the epoch's "DDDh" and YYYYDDDHHMM. Fast path of civil2rinex2Period;
+  // the same test proves them equal.
+  Out& Rinex2Period(const std::array<char, 5>& day, const std::array<char, 12>& minute,
+                    FilePeriod p) {
+    std::memcpy(p_, day.data(), 3);
+    p_[3] = p == FilePeriod::kDay ? '0' : day[3];
+    p_[4] = '.';
+    std::memcpy(p_ + 5, minute.data() + 2, 2);
+    p_ += 7;
+    return *this;
+  }
+  // A signed time of `magnitude` nanoseconds as seconds with `decimals`
+  // decimals, cut toward the past as `Seconds`.
+  Out& SignedNanos(bool negative, std::uint64_t magnitude, std::uint32_t decimals) {
+    const std::uint64_t unit = kPowersOf10[9 - decimals];
+    const std::uint64_t units = magnitude / unit + (negative && magnitude % unit != 0 ? 1 : 0);
+    if (negative && units != 0) Char('-');
+    Uint(units / kPowersOf10[decimals]);
+    if (decimals > 0) Char('.').Digits(units % kPowersOf10[decimals], decimals);
+    return *this;
+  }
   // ISO 8601 calendar time with `decimals` decimals of the second.
   Out& Iso(const CivilTime& c, std::uint32_t decimals) {
     const auto nanos = static_cast<std::uint64_t>(c.nanos);  // [0, 61e9)
@@ -287,7 +345,7 @@ void FormatCalendar(const EpochRecord& r, Sink& s) {
   s.template Put<kWeekday, Kind::kString>([&](Out& o) { o.Text(kWeekdayNames[r.weekday]); });
   s.template Put<kDayOfYear, Kind::kNumber>([&](Out& o) { o.Int(r.day_of_year); });
   s.template Put<kSecondOfDay, Kind::kNumber>([&](Out& o) { o.Seconds(r.nanos_of_day, n); });
-  s.template Put<kDecimalYear, Kind::kNumber>([&](Out& o) {
+  s.template Put<kDecimalYear, Kind::kMeasure>([&](Out& o) {
     // year + (day of year - 1 + day fraction) / days of the year.
     const std::int64_t num = (r.day_of_year - 1) * kNanosPerDay + r.nanos_of_day;
     if (LeapYear(r.gps.year) != 0)
@@ -296,9 +354,9 @@ void FormatCalendar(const EpochRecord& r, Sink& s) {
       DecimalYear<365>(o, r.gps.year, num, DecimalYearDecimals(n));
   });
   const std::int64_t end_day = kMjdLastDay + 1;
-  s.template Put<kMjd, Kind::kNumber>(
+  s.template Put<kMjd, Kind::kMeasure>(
       [&](Out& o) { o.DayFraction(r.mjd_day, r.nanos_of_day, MjdDecimals(n), end_day, false); });
-  s.template Put<kJd, Kind::kNumber>([&](Out& o) {
+  s.template Put<kJd, Kind::kMeasure>([&](Out& o) {
     // JD = MJD + 2400000.5: half a day later on the day count.
     const bool next = r.nanos_of_day >= kNanosPerDay / 2;
     const std::int64_t nanos = r.nanos_of_day + (next ? -1 : 1) * (kNanosPerDay / 2);
@@ -368,6 +426,23 @@ void FormatUtc(const EpochRecord& r, Sink& s) {
   }
 }
 
+// The starts of the daily, hourly and 15-minute files holding the epoch, on
+// GPS time, and the RINEX 2 names' day and session.
+template <class Sink>
+void FormatFilePeriods(const EpochRecord& r, Sink& s) {
+  const std::array<char, 12>& minute = r.rinex_long_start;
+  s.template Put<kRinexDayStart, Kind::kString>(
+      [&](Out& o) { o.PeriodStart(minute, FilePeriod::kDay); });
+  s.template Put<kRinexHourStart, Kind::kString>(
+      [&](Out& o) { o.PeriodStart(minute, FilePeriod::kHour); });
+  s.template Put<kRinexQuarterStart, Kind::kString>(
+      [&](Out& o) { o.PeriodStart(minute, FilePeriod::kQuarterHour); });
+  s.template Put<kRinex2Daily, Kind::kString>(
+      [&](Out& o) { o.Rinex2Period(r.rinex2_day, minute, FilePeriod::kDay); });
+  s.template Put<kRinex2Hourly, Kind::kString>(
+      [&](Out& o) { o.Rinex2Period(r.rinex2_day, minute, FilePeriod::kHour); });
+}
+
 template <class Sink>
 void Format(const EpochRecord& r, Sink& s) {
   FormatCalendar(r, s);
@@ -379,12 +454,16 @@ void Format(const EpochRecord& r, Sink& s) {
     s.template Put<kIgsWwwwd, Kind::kString>([&](Out& o) { o.Text(r.igs_wwwwd); });
   else
     s.template Missing<kIgsWwwwd, Kind::kString>();
+  FormatFilePeriods(r, s);
+  if (r.has_elapsed)
+    s.template Put<kElapsed, Kind::kNumber>(
+        [&](Out& o) { o.SignedNanos(r.elapsed.negative, r.elapsed.nanos, r.decimals); });
 }
 
 // The longest field text, and the room for one record in any format: every
 // key, its field, quotes and separators.
 constexpr std::size_t kMaxField = 40;
-constexpr std::size_t kMaxLine = kRecordFields * (32 + kMaxField + 8) + 4;
+constexpr std::size_t kMaxLine = kAllFields * (32 + kMaxField + 8) + 4;
 
 // CSV: the fields separated by commas, empty when missing.
 class CsvSink {
@@ -445,8 +524,8 @@ class JsonSink {
   void KeyText() {
     if constexpr (K > 0) *p_++ = ',';
     *p_++ = '"';
-    std::memcpy(p_, kRecordKeys[K].data(), kRecordKeys[K].size());
-    p_ += kRecordKeys[K].size();
+    std::memcpy(p_, KeyName(K).data(), KeyName(K).size());
+    p_ += KeyName(K).size();
     *p_++ = '"';
     *p_++ = ':';
   }
@@ -454,8 +533,8 @@ class JsonSink {
 };
 
 constexpr bool KeysPlain() {
-  for (std::string_view k : kRecordKeys)
-    for (const char c : k)
+  for (std::size_t k = 0; k < kAllFields; ++k)
+    for (const char c : KeyName(k))
       if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
   return true;
 }
@@ -486,42 +565,218 @@ class PairsSink {
   template <Key K>
   void KeyText() {
     if constexpr (K > 0) *p_++ = ' ';
-    std::memcpy(p_, kRecordKeys[K].data(), kRecordKeys[K].size());
-    p_ += kRecordKeys[K].size();
+    std::memcpy(p_, KeyName(K).data(), KeyName(K).size());
+    p_ += KeyName(K).size();
     *p_++ = '=';
   }
   char* p_;
 };
 
-// Each field's text kept apart, for the text layout.
+// Each field's text kept apart, for the text layout, a choice of keys and
+// templates; `present` false for a field not written.
 struct Field {
   std::array<char, kMaxField> text;
   std::size_t size;
   bool present;
 };
-using Fields = std::array<Field, kRecordFields>;
+using Fields = std::array<Field, kAllFields>;
+using FieldMask = std::bitset<kAllFields>;
 
+// Writes the fields of `mask` (every field without one) into `f`, which
+// must come with every `present` false.
 class FieldsSink {
  public:
-  explicit FieldsSink(Fields& f) : f_(f) {}
+  explicit FieldsSink(Fields& f, const FieldMask* mask = nullptr) : f_(f), mask_(mask) {}
   template <Key K, Kind, class Write>
   void Put(const Write& write) {
+    if (mask_ && !mask_->test(K)) return;
     Out o(f_[K].text.data());
     write(o);
     f_[K].size = static_cast<std::size_t>(o.end() - f_[K].text.data());
     f_[K].present = true;
   }
   template <Key K, Kind>
-  void Missing() {
-    f_[K].size = 0;
-    f_[K].present = false;
-  }
+  void Missing() {}
 
  private:
   Fields& f_;
+  const FieldMask* mask_;
+};
+
+// Records the kind of every field.
+class KindSink {
+ public:
+  explicit KindSink(std::array<Kind, kAllFields>& kinds) : kinds_(kinds) {}
+  template <Key K, Kind kind, class Write>
+  void Put(const Write&) {
+    kinds_[K] = kind;
+  }
+  template <Key K, Kind kind>
+  void Missing() {
+    kinds_[K] = kind;
+  }
+
+ private:
+  std::array<Kind, kAllFields>& kinds_;
 };
 
 std::string_view View(const Field& f) { return {f.text.data(), f.size}; }
+
+// The kind of every field, as Format gives it.
+const std::array<Kind, kAllFields>& Kinds() {
+  static const std::array<Kind, kAllFields> kinds = [] {
+    std::array<Kind, kAllFields> k{};
+    KindSink sink(k);
+    EpochRecord r{};
+    r.has_elapsed = true;
+    Format(r, sink);
+    return k;
+  }();
+  return kinds;
+}
+
+// An exact number of `nanos` nanoseconds in seconds, any sign.
+ExactNumber SecondsNumber(bool negative, std::uint64_t nanos) {
+  const auto per = static_cast<std::uint64_t>(kNanosPerSecond);
+  return {negative, nanos / per, nanos % per, per};
+}
+ExactNumber SecondsNumber(std::int64_t nanos) {
+  return nanos < 0 ? SecondsNumber(true, std::uint64_t{0} - static_cast<std::uint64_t>(nanos))
+                   : SecondsNumber(false, static_cast<std::uint64_t>(nanos));
+}
+ExactNumber Whole(std::int64_t v) {
+  return v < 0 ? ExactNumber{true, std::uint64_t{0} - static_cast<std::uint64_t>(v), 0, 1}
+               : ExactNumber{false, static_cast<std::uint64_t>(v), 0, 1};
+}
+// `day` and the fraction `nanos_of_day` / 86400e9.
+ExactNumber Days(std::int64_t day, std::int64_t nanos_of_day) {
+  return {false, static_cast<std::uint64_t>(day), static_cast<std::uint64_t>(nanos_of_day),
+          static_cast<std::uint64_t>(kNanosPerDay)};
+}
+
+// The exact value of number field `k` of `r`; nullopt for a text and for a
+// quantity that does not exist at the epoch. The same quantities Format
+// writes, before their decimals.
+std::optional<ExactNumber> ExactValue(const EpochRecord& r, std::size_t k) {
+  const bool gps = r.has_gps_week;
+  switch (static_cast<Key>(k)) {
+    case kDayOfYear:
+      return Whole(r.day_of_year);
+    case kSecondOfDay:
+      return SecondsNumber(r.nanos_of_day);
+    case kDecimalYear: {
+      const std::int64_t days = LeapYear(r.gps.year) != 0 ? 366 : 365;
+      return ExactNumber{
+          false, static_cast<std::uint64_t>(r.gps.year),
+          static_cast<std::uint64_t>((r.day_of_year - 1) * kNanosPerDay + r.nanos_of_day),
+          static_cast<std::uint64_t>(days * kNanosPerDay)};
+    }
+    case kMjd:
+      return Days(r.mjd_day, r.nanos_of_day);
+    case kJd: {
+      const bool next = r.nanos_of_day >= kNanosPerDay / 2;
+      return Days(r.mjd_day + kJdOfMjdZero + (next ? 1 : 0),
+                  r.nanos_of_day + (next ? -1 : 1) * (kNanosPerDay / 2));
+    }
+    case kGpsWeek:
+      return gps ? std::optional(Whole(r.gps_week.week)) : std::nullopt;
+    case kGpsDayOfWeek:
+      return gps ? std::optional(Whole(r.gps_week.nanos / kNanosPerDay)) : std::nullopt;
+    case kGpsSecondOfWeek:
+      return gps ? std::optional(SecondsNumber(r.gps_week.nanos)) : std::nullopt;
+    case kGpsWeek10:
+      return gps ? std::optional(Whole(r.gps_week10.week10)) : std::nullopt;
+    case kGpsRollovers:
+      return gps ? std::optional(Whole(r.gps_week10.rollovers)) : std::nullopt;
+    case kGalWeek:
+      return r.has_gal ? std::optional(Whole(r.gal_week.week)) : std::nullopt;
+    case kGalSecondOfWeek:
+      return r.has_gal ? std::optional(SecondsNumber(r.gal_week.nanos)) : std::nullopt;
+    case kBdsWeek:
+      return r.has_bds ? std::optional(Whole(r.bds_week.week)) : std::nullopt;
+    case kBdsSecondOfWeek:
+      return r.has_bds ? std::optional(SecondsNumber(r.bds_week.nanos)) : std::nullopt;
+    case kGpsMinusUtc:
+      return r.has_utc ? std::optional(Whole(r.utc.gps_minus_utc)) : std::nullopt;
+    case kGlonassN4:
+      return r.has_utc ? std::optional(Whole(r.glonass_day.n4)) : std::nullopt;
+    case kGlonassNt:
+      return r.has_utc ? std::optional(Whole(r.glonass_day.nt)) : std::nullopt;
+    case kUnix:
+      return r.has_utc ? std::optional(SecondsNumber(r.unix_nanos)) : std::nullopt;
+    case kElapsed:
+      return r.has_elapsed ? std::optional(SecondsNumber(r.elapsed.negative, r.elapsed.nanos))
+                           : std::nullopt;
+    default:
+      return std::nullopt;
+  }
+}
+
+// The fields of a template or a choice of keys, written once per record.
+class RecordSource final : public FieldSource {
+ public:
+  RecordSource(const EpochRecord& r, const FieldMask& mask) : r_(r), parts_(r.gps, r.gps_week) {
+    for (Field& f : fields_) f.present = false;  // the texts are written only where present
+    FieldsSink sink(fields_, &mask);
+    Format(r, sink);
+  }
+  bool AppendText(std::size_t field, std::string& out) const override {
+    if (field >= kAllFields) return parts_.AppendText(field - kAllFields, out);
+    if (!fields_[field].present) return false;
+    out.append(fields_[field].text.data(), fields_[field].size);
+    return true;
+  }
+  std::optional<ExactNumber> Number(std::size_t field) const override {
+    if (field >= kAllFields) return parts_.Number(field - kAllFields);
+    return ExactValue(r_, field);
+  }
+  const Field& operator[](std::size_t field) const { return fields_[field]; }
+
+ private:
+  const EpochRecord& r_;
+  NameParts parts_;
+  Fields fields_;
+};
+
+FieldMask MaskOf(const std::vector<std::size_t>& keys) {
+  FieldMask mask;
+  for (const std::size_t k : keys) mask.set(k);
+  return mask;
+}
+
+// The chosen keys of `r` in `format`, a line end included.
+void AppendKeys(std::string& out, const EpochRecord& r, const std::vector<std::size_t>& keys,
+                RecordFormat format) {
+  const RecordSource fields(r, MaskOf(keys));
+  const char separator = format == RecordFormat::kText ? ' ' : ',';
+  if (format == RecordFormat::kJson) out += '{';
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const std::size_t k = keys[i];
+    const Field& f = fields[k];
+    if (i > 0) out += separator;
+    if (format == RecordFormat::kText) (out += KeyName(k)) += '=';
+    if (format == RecordFormat::kJson) ((out += '"') += KeyName(k)) += "\":";
+    if (!f.present) {
+      out += format == RecordFormat::kJson ? "null" : format == RecordFormat::kText ? "-" : "";
+      continue;
+    }
+    const bool quoted = format == RecordFormat::kJson && Kinds()[k] == Kind::kString;
+    if (quoted) out += '"';
+    out.append(f.text.data(), f.size);
+    if (quoted) out += '"';
+  }
+  if (format == RecordFormat::kJson) out += '}';
+  out += '\n';
+}
+
+// The template's line of `r`, a line end included.
+void AppendTemplate(std::string& out, const EpochRecord& r, const Template& t) {
+  FieldMask mask;
+  for (const std::size_t k : t.Fields())
+    if (k < kAllFields) mask.set(k);
+  t.Render(RecordSource(r, mask), out);
+  out += '\n';
+}
 
 template <class Sink>
 std::size_t Line(const EpochRecord& r, char* line) {
@@ -532,7 +787,8 @@ std::size_t Line(const EpochRecord& r, char* line) {
 
 }  // namespace
 
-EpochRecord ComputeRecord(GpsTime epoch, const LeapSecondList& leaps, std::uint32_t decimals) {
+EpochRecord ComputeRecord(GpsTime epoch, const LeapSecondList& leaps, std::uint32_t decimals,
+                          std::optional<GpsTime> since) {
   EpochRecord r{};
   r.epoch = epoch;
   r.decimals = decimals;
@@ -562,7 +818,93 @@ EpochRecord ComputeRecord(GpsTime epoch, const LeapSecondList& leaps, std::uint3
   }
   r.rinex2_day = civil2rinex2day(r.gps);
   r.rinex_long_start = civil2rinexLongStart(r.gps);
+  if (since) {
+    r.has_elapsed = true;
+    r.elapsed = ElapsedNanos(*since, epoch);
+  }
   return r;
+}
+
+std::optional<std::vector<std::size_t>> ParseRecordKeys(std::string_view list, std::string& why) {
+  std::vector<std::size_t> keys;
+  for (std::size_t at = 0;;) {
+    const std::size_t comma = list.find(',', at);
+    const std::string_view key =
+        list.substr(at, comma == std::string_view::npos ? comma : comma - at);
+    std::size_t k = 0;
+    while (k < kAllFields && KeyName(k) != key) ++k;
+    if (key.empty() || k == kAllFields) {
+      why = (key.empty() ? "empty key in '" + std::string(list) + "'"
+                         : "unknown key '" + std::string(key) + "'") +
+            "; the keys are: " + RecordKeyList();
+      return std::nullopt;
+    }
+    keys.push_back(k);
+    if (comma == std::string_view::npos) return keys;
+    at = comma + 1;
+  }
+}
+
+std::string RecordKeyList() {
+  std::string s;
+  for (std::size_t k = 0; k < kAllFields; ++k) (s += k > 0 ? " " : "") += KeyName(k);
+  return s;
+}
+
+std::span<const TemplateField> RecordTemplateFields() {
+  static const std::vector<TemplateField> fields = [] {
+    std::vector<TemplateField> f;
+    for (std::size_t k = 0; k < kAllFields; ++k) {
+      const Kind kind = Kinds()[k];
+      f.push_back({KeyName(k), kind == Kind::kNumber    ? FieldKind::kCount
+                               : kind == Kind::kMeasure ? FieldKind::kMeasure
+                                                        : FieldKind::kText});
+    }
+    f.insert(f.end(), kNamePartFields.begin(), kNamePartFields.end());
+    return f;
+  }();
+  return fields;
+}
+
+bool NamesElapsed(const RecordOutput& output) {
+  if (output.line) return output.line->Uses(kElapsedField);
+  for (const std::size_t k : output.keys)
+    if (k == kElapsedField) return true;
+  return false;
+}
+
+void AppendRecord(std::string& out, const EpochRecord& r, const RecordOutput& output) {
+  if (output.line) return AppendTemplate(out, r, *output.line);
+  if (!output.keys.empty()) return AppendKeys(out, r, output.keys, output.format);
+  switch (output.format) {
+    case RecordFormat::kText:
+      return AppendSummaryRecord(out, r);
+    case RecordFormat::kCsv:
+      return AppendCsvRecord(out, r);
+    case RecordFormat::kJson:
+      return AppendJsonRecord(out, r);
+  }
+}
+
+std::string RecordHeader(const RecordOutput& output, bool elapsed) {
+  if (output.line || output.format != RecordFormat::kCsv) return "";
+  std::string header;
+  if (output.keys.empty()) {
+    for (std::size_t k = 0; k < (elapsed ? kAllFields : kRecordFields); ++k)
+      (header += k > 0 ? "," : "") += KeyName(k);
+  } else {
+    for (std::size_t i = 0; i < output.keys.size(); ++i)
+      (header += i > 0 ? "," : "") += KeyName(output.keys[i]);
+  }
+  return header + '\n';
+}
+
+void WriteRecord(std::ostream& out, const EpochRecord& r, const RecordOutput& output) {
+  if (output.format == RecordFormat::kText && output.keys.empty() && !output.line)
+    return WriteTextRecord(out, r);
+  std::string text = RecordHeader(output, r.has_elapsed);
+  AppendRecord(text, r, output);
+  out << text;
 }
 
 void WriteCsvHeader(std::ostream& out) {
@@ -599,7 +941,7 @@ void AppendSummaryRecord(std::string& out, const EpochRecord& r) {
 }
 
 void WriteTextRecord(std::ostream& out, const EpochRecord& r) {
-  Fields f;
+  Fields f{};
   FieldsSink sink(f);
   Format(r, sink);
   auto v = [&](Key k) { return f[k].present ? View(f[k]) : std::string_view("-"); };
@@ -639,30 +981,16 @@ void WriteTextRecord(std::ostream& out, const EpochRecord& r) {
   out << v(kUnix) << '\n';
   label("RINEX");
   out << "day " << v(kRinex2Day) << "  long-name start " << v(kRinexLongStart) << '\n';
+  label("File starts");
+  out << "day " << v(kRinexDayStart) << "  hour " << v(kRinexHourStart) << "  15 min "
+      << v(kRinexQuarterStart) << '\n';
+  label("RINEX 2 files");
+  out << "day " << v(kRinex2Daily) << "  hour " << v(kRinex2Hourly) << '\n';
   label("IGS week/day");
   out << v(kIgsWwwwd) << '\n';
-}
-
-void WriteRecord(std::ostream& out, const EpochRecord& r, RecordFormat format) {
-  switch (format) {
-    case RecordFormat::kText:
-      return WriteTextRecord(out, r);
-    case RecordFormat::kCsv:
-      WriteCsvHeader(out);
-      return WriteCsvRecord(out, r);
-    case RecordFormat::kJson:
-      return WriteJsonRecord(out, r);
-  }
-}
-
-void AppendRecord(std::string& out, const EpochRecord& r, RecordFormat format) {
-  switch (format) {
-    case RecordFormat::kText:
-      return AppendSummaryRecord(out, r);
-    case RecordFormat::kCsv:
-      return AppendCsvRecord(out, r);
-    case RecordFormat::kJson:
-      return AppendJsonRecord(out, r);
+  if (r.has_elapsed) {
+    label("Elapsed");
+    out << v(kElapsed) << " s\n";
   }
 }
 

@@ -7,13 +7,24 @@
 //   gal_week gal_second_of_week bds_week bds_second_of_week
 //   gps_minus_utc utc tai utc_provisional glonass_time glonass_n4 glonass_nt
 //   unix rinex2_day rinex_long_start igs_wwwwd
+//   rinex_day_start rinex_hour_start rinex_quarter_start rinex2_daily rinex2_hourly
+// and, after them, `elapsed` when the record has a second epoch (--since).
+// The file-name keys, on GPS time: rinex2_day the RINEX 2 day and hour letter
+// of the epoch ("166n"); rinex_long_start the epoch's own minute as a long
+// name's YYYYDDDHHMM ("20181661345"); igs_wwwwd the IGS week and day; then the
+// starts of the standard files that hold the epoch (gdata/FilePeriod.h): the
+// daily, hourly and 15-minute files' YYYYDDDHHMM ("20181660000",
+// "20181661300", "20181661345") and the RINEX 2 daily and hourly names' day,
+// session and year DDD0.YY and DDDh.YY ("1660.18", "166n.18"). elapsed is the
+// time from the second epoch to this one in SI seconds, leap seconds counted,
+// negative when the second epoch is later.
 // A quantity that does not exist at the epoch (the GPS weeks before
 // 1980-01-06, Galileo before 1999-08-22, BeiDou before 2006-01-01 BDT, UTC,
 // TAI, GLONASS and Unix time before the first leap-second entry, 1972-01-01)
 // is null in JSON, empty in CSV and "-" in text.
 //
 // Number formats: every seconds field (the seconds of the calendar times,
-// second_of_day, the seconds of week, unix) with N decimals, the record's
+// second_of_day, the seconds of week, unix, elapsed) with N decimals, the record's
 // `decimals` (0 to 9: the input's, at least 3, or --precision), cut toward
 // the past; MJD and JD with max(9, N + 5) decimals and the decimal year with
 // max(10, N + 8), rounded (half up), so that each holds the resolution of the
@@ -28,21 +39,32 @@
 //   WriteJsonRecord(std::cout, r); // {"gps_time":"2018-06-15T13:45:30.500",...}\n
 //   WriteTextRecord(std::cout, r); // 14 labelled lines
 //   AppendSummaryRecord(block, r); // "gps_time=2018-06-15T13:45:30.500 weekday=Friday ...\n"
+//
+// A RecordOutput chooses what the writers write: the format, the keys and
+// their order (--fields), or one line from a template (--format, whose fields
+// are RecordTemplateFields(): every key, then the parts of a file name).
+//   RecordOutput o{RecordFormat::kCsv, *ParseRecordKeys("utc,gps_week", why), std::nullopt};
+//   AppendRecord(block, r, o);     // "2018-06-15T13:45:12.500,2005\n"
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "Tolmerand/Template.h"
+#include "gdata/Duration.h"
 #include "gdata/LeapSecondList.h"
 #include "gdata/TimeScale.h"
 
 namespace tolmerand {
 
-inline constexpr std::size_t kRecordFields = 27;
+inline constexpr std::size_t kRecordFields = 32;
 inline constexpr std::array<std::string_view, kRecordFields> kRecordKeys = {
     // GPS-time calendar
     "gps_time",
@@ -77,7 +99,18 @@ inline constexpr std::array<std::string_view, kRecordFields> kRecordKeys = {
     "rinex2_day",
     "rinex_long_start",
     "igs_wwwwd",
+    // the starts of the files holding the epoch
+    "rinex_day_start",
+    "rinex_hour_start",
+    "rinex_quarter_start",
+    "rinex2_daily",
+    "rinex2_hourly",
 };
+
+// The key of the time since a second epoch, after kRecordKeys in a record
+// that has one; its field index is kRecordFields.
+inline constexpr std::string_view kElapsedKey = "elapsed";
+inline constexpr std::size_t kElapsedField = kRecordFields;
 
 // JD = MJD + 2400000.5: MJD 0 begins at JD 2400000.5.
 inline constexpr std::int64_t kJdOfMjdZero = 2400000;  // + 0.5
@@ -119,23 +152,61 @@ struct EpochRecord {
   std::array<char, 5> rinex2_day;
   std::array<char, 12> rinex_long_start;
   std::array<char, 8> igs_wwwwd;  // empty text without GPS week
+  bool has_elapsed;               // a second epoch was given
+  Elapsed elapsed;                // from the second epoch to `epoch`
 };
 
 // Every quantity of `epoch`, to be written with `decimals` decimals of the
-// seconds. Contract: IsValid(epoch), decimals <= kMaxSecondsDecimals.
-EpochRecord ComputeRecord(GpsTime epoch, const LeapSecondList& leaps, std::uint32_t decimals);
+// seconds, and the time elapsed since `since` when given. Contract:
+// IsValid(epoch), IsValid(*since), decimals <= kMaxSecondsDecimals.
+EpochRecord ComputeRecord(GpsTime epoch, const LeapSecondList& leaps, std::uint32_t decimals,
+                          std::optional<GpsTime> since = std::nullopt);
 
 // The output formats of a record.
 enum class RecordFormat { kText, kCsv, kJson };
 
-// The single-epoch output in `format`: the text layout, the CSV header and
-// row, or one JSON object.
-void WriteRecord(std::ostream& out, const EpochRecord& r, RecordFormat format);
-// A batch record in `format` appended to `out`: the key=value summary, a CSV
-// row, or a JSON line.
-void AppendRecord(std::string& out, const EpochRecord& r, RecordFormat format);
+// What the writers write of a record.
+//   format  text, CSV or JSON
+//   keys    --fields: the fields (indexes of kRecordKeys, kElapsedField for
+//           elapsed) in this order; empty: every key, and elapsed when the
+//           record has it. Text with keys is the one line of key=value pairs.
+//   line    --format: one line from this template (fields of
+//           RecordTemplateFields()) instead of `format` and `keys`
+struct RecordOutput {
+  RecordFormat format = RecordFormat::kText;
+  std::vector<std::size_t> keys;
+  std::optional<Template> line;
+};
 
-// The CSV header line: the keys separated by commas, then a line end.
+// The fields of a --fields list "KEY[,KEY...]", in its order; nullopt and the
+// reason ("unknown key 'x'; the keys are: gps_time ...") for an empty or
+// unknown key. A key may come twice.
+std::optional<std::vector<std::size_t>> ParseRecordKeys(std::string_view list, std::string& why);
+// Every key a --fields list may name, separated by blanks.
+std::string RecordKeyList();
+
+// The fields a --format template may name: every key of kRecordKeys, then
+// elapsed, then the parts of a file name (kNamePartFields) of the GPS-time
+// calendar, each with its kind (a seconds field is a count, cut toward the
+// past; MJD, JD and the decimal year are measures, rounded).
+std::span<const TemplateField> RecordTemplateFields();
+
+// True when `output` names elapsed (in its keys or its template).
+bool NamesElapsed(const RecordOutput& output);
+
+// The single-epoch output: the text layout (or, with keys, the line of
+// key=value pairs), the CSV header and row, one JSON object, or the
+// template's line.
+void WriteRecord(std::ostream& out, const EpochRecord& r, const RecordOutput& output);
+// A record of a batch or a range appended to `out`, a line end included: the
+// key=value summary, a CSV row, a JSON line, or the template's line.
+void AppendRecord(std::string& out, const EpochRecord& r, const RecordOutput& output);
+// The CSV header line of `output` (keys, or every key and elapsed when
+// `elapsed`); empty for the other formats.
+std::string RecordHeader(const RecordOutput& output, bool elapsed);
+
+// The CSV header line: the keys of kRecordKeys separated by commas, then a
+// line end.
 void WriteCsvHeader(std::ostream& out);
 // One CSV row of the record: the fields in key order, empty for the missing ones.
 void WriteCsvRecord(std::ostream& out, const EpochRecord& r);
@@ -146,7 +217,8 @@ void WriteTextRecord(std::ostream& out, const EpochRecord& r);
 
 // The same CSV row and JSON line appended to `out` (a batch's output block),
 // and the one-line summary of the batch's text output: "key=value" pairs
-// separated by blanks, "-" for a missing field, then a line end.
+// separated by blanks, "-" for a missing field, then a line end. Each ends
+// with elapsed when the record has it.
 void AppendCsvRecord(std::string& out, const EpochRecord& r);
 void AppendJsonRecord(std::string& out, const EpochRecord& r);
 void AppendSummaryRecord(std::string& out, const EpochRecord& r);

@@ -4,14 +4,18 @@
 
 #include <algorithm>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "Tolmerand/Batch.h"
 #include "Tolmerand/BatchCommand.h"
 #include "Tolmerand/CalendarCommand.h"
+#include "Tolmerand/DurationText.h"
 #include "Tolmerand/EpochInput.h"
+#include "Tolmerand/EpochRange.h"
 #include "Tolmerand/EpochRecord.h"
 #include "Tolmerand/LeapData.h"
 #include "Tolmerand/Process.h"
@@ -19,21 +23,28 @@
 
 namespace {
 
+using tolmerand::Duration;
 using tolmerand::Fail;
 using tolmerand::InputForm;
 using tolmerand::RecordFormat;
 
 // ---- The command line ---------------------------------------------------------
 
+// The values of a second epoch in the input's form (--since, --until).
+struct SecondEpoch {
+  const char* option = nullptr;  // "--since" or "--until" once given
+  std::vector<std::string_view> values;
+};
+
 struct Command {
-  bool help = false;     // --help or --version, whichever comes first, wins over
-  bool version = false;  // everything else on the line
-  RecordFormat format = RecordFormat::kText;
-  const char* format_option = nullptr;  // the option that chose `format`
+  bool help = false;                    // --help or --version, whichever comes first, wins over
+  bool version = false;                 // everything else on the line
+  tolmerand::RecordOutput output;       // --json, --csv, --fields, --format
+  const char* format_option = nullptr;  // the option that chose output.format (or --format)
   bool utc = false;
   std::optional<std::uint32_t> precision;
   const char* leap_file = nullptr;
-  bool leap_info = false;  // --leap-info: show the leap-second data in use
+  bool leap_info = false;            // --leap-info: show the leap-second data in use
   bool batch = false;                // --batch: the form's values come from the lines
   const char* batch_file = nullptr;  // --batch FILE
   bool calendar = false;
@@ -42,6 +53,14 @@ struct Command {
   tolmerand::CalendarOptions calendar_options;  // --html, --months ... (and --mjd with --calendar)
   const InputForm* form = nullptr;
   std::vector<std::string_view> values;
+  const InputForm* option_form = nullptr;  // the first form option, noted by the first pass
+  std::string adds;                        // "--add 1d --add -2h", for messages
+  Duration add{0, 0};                      // the --add durations added up
+  std::uint32_t add_decimals = 0;          // the decimals that show them
+  SecondEpoch since;                       // --since VALUE...
+  SecondEpoch until;                       // --until VALUE...
+  const char* step_text = nullptr;         // --step DURATION
+  Duration step{0, 0};
 };
 
 // The arguments; getopt_long's optind is the cursor into them.
@@ -65,9 +84,9 @@ struct OptionRow {
 };
 
 bool SetFormat(Command& cmd, RecordFormat format, const char* option, std::string& why) {
-  if (cmd.format_option != nullptr && cmd.format != format)
+  if (cmd.format_option != nullptr && (cmd.output.format != format || cmd.output.line))
     return Fail(why, std::string(cmd.format_option) + " and " + option + " exclude each other");
-  cmd.format = format;
+  cmd.output.format = format;
   cmd.format_option = option;
   return true;
 }
@@ -78,6 +97,83 @@ bool ApplyJson(Command& cmd, const OptionRow&, const char*, Arguments&, std::str
 
 bool ApplyCsv(Command& cmd, const OptionRow&, const char*, Arguments&, std::string& why) {
   return SetFormat(cmd, RecordFormat::kCsv, "--csv", why);
+}
+
+bool ApplyFields(Command& cmd, const OptionRow&, const char* value, Arguments&, std::string& why) {
+  if (!cmd.output.keys.empty()) return Fail(why, "--fields given twice");
+  std::optional<std::vector<std::size_t>> keys = tolmerand::ParseRecordKeys(value, why);
+  if (!keys) return Fail(why, "--fields: " + why);
+  cmd.output.keys = std::move(*keys);
+  return true;
+}
+
+bool ApplyFormat(Command& cmd, const OptionRow&, const char* value, Arguments&, std::string& why) {
+  if (cmd.output.line) return Fail(why, "--format given twice");
+  if (cmd.format_option != nullptr)
+    return Fail(why, std::string(cmd.format_option) + " and --format exclude each other");
+  std::optional<tolmerand::Template> t =
+      tolmerand::Template::Compile(value, tolmerand::RecordTemplateFields(), why);
+  if (!t) return Fail(why, "--format: " + why);
+  cmd.output.line = std::move(t);
+  cmd.format_option = "--format";
+  return true;
+}
+
+bool ApplyAdd(Command& cmd, const OptionRow&, const char* value, Arguments&, std::string& why) {
+  const std::optional<Duration> d = tolmerand::ParseDuration(value, why);
+  if (!d) return Fail(why, std::string("--add ") + value + ": " + why);
+  (cmd.adds += cmd.adds.empty() ? "--add " : " --add ") += value;
+  const std::int64_t months = std::int64_t{cmd.add.months} + d->months;
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  // Each bound minus the new duration is representable on its side.
+  const bool fits =
+      d->nanos >= 0 ? cmd.add.nanos <= kMax - d->nanos : cmd.add.nanos >= kMin - d->nanos;
+  if (months < -tolmerand::kMaxDurationMonths || months > tolmerand::kMaxDurationMonths || !fits)
+    return Fail(
+        why,
+        cmd.adds +
+            ": the durations add up to more than 300 years of months or 292 years of fixed units");
+  cmd.add = {static_cast<std::int32_t>(months), cmd.add.nanos + d->nanos};
+  cmd.add_decimals = std::max(cmd.add_decimals, tolmerand::DurationDecimals(*d));
+  return true;
+}
+
+bool ApplyStep(Command& cmd, const OptionRow&, const char* value, Arguments&, std::string& why) {
+  if (cmd.step_text) return Fail(why, "--step given twice");
+  const std::optional<Duration> d = tolmerand::ParseDuration(value, why);
+  if (!d) return Fail(why, std::string("--step ") + value + ": " + why);
+  if (d->months < 0 || d->nanos < 0 || (d->months == 0 && d->nanos == 0))
+    return Fail(why, std::string("--step ") + value + ": the step must be positive");
+  cmd.step_text = value;
+  cmd.step = *d;
+  return true;
+}
+
+bool IsValue(const char* arg);
+
+// --since and --until: the values of a second epoch, as many as the input
+// form takes (the form may come later on the line: the first pass noted it).
+bool ApplySecondEpoch(Command& cmd, const OptionRow& row, const char* value, Arguments& args,
+                      std::string& why) {
+  SecondEpoch& e = std::string_view(row.name) == "since" ? cmd.since : cmd.until;
+  const std::string option = std::string("--") + row.name;
+  if (e.option) return Fail(why, option + " given twice");
+  e.option = row.name;
+  const InputForm* form = cmd.form ? cmd.form : cmd.option_form;
+  if (!form)
+    return Fail(why, option +
+                         " takes the values of the input form: give a form option "
+                         "(--date, --gps, ...)");
+  if (form->ValueCount() == 0)
+    return Fail(why, option + ": " + form->Display() + " takes no values to give a second epoch");
+  if (value) e.values.emplace_back(value);
+  while (e.values.size() < form->ValueCount() && optind < args.argc && IsValue(args.argv[optind]))
+    e.values.emplace_back(args.argv[optind++]);
+  if (e.values.size() < form->ValueCount())
+    return Fail(why, "missing value: " + option + " takes " + std::string(form->values) +
+                         ", the values of " + form->Display());
+  return true;
 }
 
 bool ApplyUtc(Command& cmd, const OptionRow&, const char*, Arguments&, std::string&) {
@@ -162,6 +258,33 @@ constexpr OptionRow kOptions[] = {
      &ApplyLeapInfo},
     {"json", '\0', no_argument, "", "one JSON object", &ApplyJson},
     {"csv", '\0', no_argument, "", "a CSV header and one row", &ApplyCsv},
+    {"fields", '\0', required_argument, "KEY[,KEY...]",
+     "only these keys, in this order, in every format: text as one line of key=value pairs "
+     "(which a shell can eval), CSV, JSON, batch; the keys are those of the JSON output, and "
+     "elapsed with --since",
+     &ApplyFields},
+    {"format", '\0', required_argument, "TEMPLATE",
+     "one line per epoch from TEMPLATE: {key} for any key, {key:SPEC} with SPEC "
+     "[<|>][0][WIDTH][.DECIMALS] ({gps_week:05}, {mjd:.3}), the parts of a file name {year} "
+     "{yy} {month} {day} {hour} {minute} {second} {doy} {hour_letter} {week} {dow} (GPS time), "
+     "{{ and }} for braces, \\t and \\n; e.g. 'algo{rinex2_daily}o' (see the manual)",
+     &ApplyFormat},
+    {"add", '\0', required_argument, "DURATION",
+     "move the epoch by DURATION, repeatable, e.g. 90s, -1d, 2w, 1h30m, 0.000001s (units ns us ms "
+     "s m min h d w: SI time, leap seconds counted) or 1mo, 1y (calendar months, the day kept "
+     "within the month, on the calendar of UTC when the values are UTC, else of GPS time)",
+     &ApplyAdd},
+    {"since", '\0', optional_argument, "VALUE...",
+     "a second epoch in the input's form: adds the key elapsed, the SI seconds from it to the "
+     "epoch (negative when it is later)",
+     &ApplySecondEpoch},
+    {"until", '\0', optional_argument, "VALUE...",
+     "a range: one record per --step from the epoch up to and including the last epoch not "
+     "after this one (the values in the input's form), streamed as batch records",
+     &ApplySecondEpoch},
+    {"step", '\0', required_argument, "DURATION",
+     "the step of --until, positive: 1d, 1h, 15m, 30s, 1mo (each epoch counted from the first)",
+     &ApplyStep},
     {"batch", '\0', no_argument, "[FORM]",
      "read epochs one per line from FILE or standard input, each line the values of FORM "
      "(without FORM: a type code or a form and its values); one record per line: a line of "
@@ -355,6 +478,8 @@ void FirstPass(Arguments& args, Command& cmd) {
   optind = 0;  // a full start of getopt, also on a second call in one process
   for (int c;
        (c = getopt_long(args.argc, argv.data(), ShortOptions(), LongOptions(), nullptr)) != -1;) {
+    if (c >= kFormCode && !cmd.option_form)
+      cmd.option_form = &tolmerand::InputForms()[static_cast<std::size_t>(c - kFormCode)];
     const OptionRow* row = RowOf(c);
     if (row == nullptr) continue;
     const std::string_view name = row->name;
@@ -369,16 +494,27 @@ void FirstPass(Arguments& args, Command& cmd) {
 
 // Combinations the options cannot make.
 bool CheckCombination(const Command& cmd, std::string& why) {
-  if (cmd.calendar && (cmd.batch || cmd.form || cmd.format_option || cmd.utc || cmd.precision))
+  const bool arithmetic =
+      !cmd.adds.empty() || cmd.since.option || cmd.until.option || cmd.step_text;
+  if (cmd.calendar && (cmd.batch || cmd.form || cmd.format_option || cmd.utc || cmd.precision ||
+                       !cmd.output.keys.empty() || arithmetic))
     return Fail(why, "--calendar takes no other option or epoch");
+  if (!cmd.output.keys.empty() && cmd.output.line)
+    return Fail(why, "--fields and --format exclude each other");
+  if (cmd.until.option && !cmd.step_text) return Fail(why, "--until needs --step DURATION");
+  if (cmd.step_text && !cmd.until.option) return Fail(why, "--step needs --until VALUE...");
+  if (cmd.batch && cmd.until.option)
+    return Fail(why, "--until makes a range from one epoch: not with --batch");
+  if (!cmd.since.option && tolmerand::NamesElapsed(cmd.output))
+    return Fail(why, "the key elapsed needs --since VALUE...");
   if (cmd.calendar)
     if (const std::optional<std::string> e =
             tolmerand::CheckCalendarOptions(cmd.calendar_options, cmd.calendar_value))
       return Fail(why, *e);
   if (cmd.batch && cmd.form && cmd.form->ValueCount() == 0)
     return Fail(why, "--batch " + cmd.form->Display() + ": a form with values is needed");
-  if (cmd.leap_info &&
-      (cmd.batch || cmd.form || cmd.calendar || cmd.format_option || cmd.utc || cmd.precision))
+  if (cmd.leap_info && (cmd.batch || cmd.form || cmd.calendar || cmd.format_option || cmd.utc ||
+                        cmd.precision || !cmd.output.keys.empty() || arithmetic))
     return Fail(why, "--leap-info takes no epoch and no option but --leap-seconds");
   if (!cmd.form && !cmd.batch && !cmd.calendar && !cmd.leap_info)
     return Fail(why, "no epoch given");
@@ -462,9 +598,12 @@ std::string ExpandHelp(std::string_view text) {
 
 constexpr std::string_view kUsage =
     "Usage: tolmerand [--json | --csv] [--utc] [--precision N] [--leap-seconds FILE]\n"
+    "                 [--fields KEY,... | --format TEMPLATE] [--add DURATION]...\n"
+    "                 [--since VALUE...] [--until VALUE... --step DURATION]\n"
     "                 FORM VALUE...\n"
     "       tolmerand --batch [FORM] [--json | --csv] [--utc] [--precision N]\n"
-    "                 [--leap-seconds FILE] [FILE]\n"
+    "                 [--fields KEY,... | --format TEMPLATE] [--add DURATION]...\n"
+    "                 [--since VALUE...] [--leap-seconds FILE] [FILE]\n"
     "       tolmerand --calendar [YYYY[-MM]] [--html | --svg] [--months 1|3] [--mjd]\n"
     "                 [--week-of gps|gal|bds] [--today none|YYYY-MM-DD] [--leap-seconds FILE]\n"
     "       tolmerand --leap-info [--leap-seconds FILE]\n"
@@ -478,6 +617,25 @@ constexpr std::string_view kFormsNote =
     "once, to the nearest nanosecond (a half up). Seconds are written with as many\n"
     "decimals as the input gave (an MJD or JD: 5 fewer, a decimal year: 8 fewer),\n"
     "3 to 9, unless --precision.\n";
+
+// The worked examples of templates; a test runs each on the epoch they name.
+constexpr std::string_view kTemplateNote =
+    "Templates (--format) at 2018-06-15T13:45:30.5 GPS, --gps 2005 481530.5:\n"
+    "  {year} 2018  {yy} 18  {month} 06  {day} 15  {hour} 13  {minute} 45\n"
+    "  {second} 30  {doy} 166  {hour_letter} n  {week} 2005  {dow} 5\n"
+    "  {gps_week:06} 002005  {second_of_day:.1} 49530.5  {mjd:.3} 58284.573\n"
+    "  {month:.0} 6  {unix:.0} 1529070312  {rinex_hour_start} 20181661300\n"
+    "  algo{rinex2_daily}o -> algo1660.18o\n"
+    "  algo{doy}{hour_letter}.{yy}o -> algo166n.18o\n"
+    "  {year}/{doy}/igs{week}{dow}.sp3.Z -> 2018/166/igs20055.sp3.Z\n"
+    "  ALGO00CAN_R_{rinex_day_start}_01D_30S_MO.crx.gz\n"
+    "    -> ALGO00CAN_R_20181660000_01D_30S_MO.crx.gz\n"
+    "  IGS0OPSFIN_{rinex_day_start}_01D_15M_ORB.SP3.gz\n"
+    "    -> IGS0OPSFIN_20181660000_01D_15M_ORB.SP3.gz\n"
+    "The file-name parts are GPS time; .DECIMALS cut seconds toward the past and\n"
+    "round MJD, JD and the decimal year to the nearest.\n"
+    "Durations (--add, --step): NUMBER UNIT... with one sign, units ns us ms s m\n"
+    "min h d w (exact SI time) and mo y (calendar months; 01-31 + 1mo = 02-28).\n";
 
 constexpr std::string_view kClosing =
     "Range: 1901-01-01 to 2199-12-31T23:59:59.999999999, GPS time, checked on the\n"
@@ -512,24 +670,106 @@ std::string HelpText() {
     left += std::string("--") + row.name + (row.value.empty() ? "" : " ") + std::string(row.value);
     help += HelpItem(left, ExpandHelp(row.help), 24);
   }
-  return help + "\n" + std::string(kClosing);
+  return help + "\n" + std::string(kTemplateNote) + "\n" + std::string(kClosing);
 }
 
 // ---- Running ------------------------------------------------------------------------
 
-// One epoch: its record on standard output, or its message and status 1.
+// The epoch of a second set of values (--since, --until) in the input's
+// form, or nullopt and the message.
+std::optional<tolmerand::ParsedEpoch> ParseSecondEpoch(const Command& cmd, const SecondEpoch& e,
+                                                       const tolmerand::LeapSecondList& leaps,
+                                                       std::string& why) {
+  std::optional<tolmerand::ParsedEpoch> t =
+      tolmerand::ParseEpoch(*cmd.form, e.values, cmd.utc, leaps, why);
+  if (!t) why = "--" + std::string(e.option) + ": " + why;
+  return t;
+}
+
+// The records of the range from `first` to --until by --step, streamed.
+int WriteRange(const Command& cmd, tolmerand::GpsTime first, std::uint32_t decimals,
+               std::optional<tolmerand::GpsTime> since, const tolmerand::LeapSecondList& leaps) {
+  std::string why;
+  const std::optional<tolmerand::ParsedEpoch> end = ParseSecondEpoch(cmd, cmd.until, leaps, why);
+  if (!end) {
+    tolmerand::WriteMessage(std::cerr, why);
+    return tolmerand::kInvalidStatus;
+  }
+  const bool utc_calendar = tolmerand::ReadsUtc(*cmd.form, cmd.utc);
+  std::optional<tolmerand::EpochRange> range =
+      tolmerand::EpochRange::Make(first, end->time, cmd.step, utc_calendar ? &leaps : nullptr, why);
+  if (!range) {
+    std::string until = "--until";
+    for (const std::string_view v : cmd.until.values) (until += ' ') += v;
+    tolmerand::WriteMessage(std::cerr, until + ": " + why);
+    return tolmerand::kInvalidStatus;
+  }
+  decimals = cmd.precision.value_or(std::max(decimals, end->decimals));
+  std::string block = tolmerand::RecordHeader(cmd.output, since.has_value());
+  for (tolmerand::GpsTime t{}; range->Next(t);) {
+    tolmerand::AppendRecord(block, tolmerand::ComputeRecord(t, leaps, decimals, since), cmd.output);
+    if (block.size() < tolmerand::kBatchBlock) continue;
+    std::cout.write(block.data(), static_cast<std::streamsize>(block.size()));
+    block.clear();
+    if (!std::cout) return tolmerand::kConvertedStatus;  // main reports the failed write
+  }
+  std::cout.write(block.data(), static_cast<std::streamsize>(block.size()));
+  return tolmerand::kConvertedStatus;
+}
+
+// One epoch, moved by --add: its record on standard output (or the records
+// of its range), or its message and status 1.
 int ConvertOne(const Command& cmd, const tolmerand::LeapSecondList& leaps) {
   std::string why;
   const std::optional<tolmerand::ParsedEpoch> epoch =
       tolmerand::ParseEpoch(*cmd.form, cmd.values, cmd.utc, leaps, why);
-  if (!epoch) {
+  std::optional<tolmerand::ParsedEpoch> since;
+  if (epoch && cmd.since.option) since = ParseSecondEpoch(cmd, cmd.since, leaps, why);
+  if (!epoch || (cmd.since.option && !since)) {
     tolmerand::WriteMessage(std::cerr, why);
     return tolmerand::kInvalidStatus;
   }
+  std::optional<tolmerand::GpsTime> time = epoch->time;
+  if (!cmd.adds.empty())
+    time = tolmerand::ShiftEpoch(*time, cmd.add, *cmd.form, cmd.utc, leaps, why);
+  if (!time) {
+    tolmerand::WriteMessage(std::cerr, cmd.adds + ": " + why);
+    return tolmerand::kInvalidStatus;
+  }
+  const std::uint32_t decimals =
+      std::max({epoch->decimals, since ? since->decimals : 0, cmd.add_decimals,
+                cmd.step_text ? tolmerand::DurationDecimals(cmd.step) : 0});
+  const std::optional<tolmerand::GpsTime> since_time =
+      since ? std::optional(since->time) : std::nullopt;
+  if (cmd.until.option) return WriteRange(cmd, *time, decimals, since_time, leaps);
   const tolmerand::EpochRecord record =
-      tolmerand::ComputeRecord(epoch->time, leaps, cmd.precision.value_or(epoch->decimals));
-  tolmerand::WriteRecord(std::cout, record, cmd.format);
+      tolmerand::ComputeRecord(*time, leaps, cmd.precision.value_or(decimals), since_time);
+  tolmerand::WriteRecord(std::cout, record, cmd.output);
   return tolmerand::kConvertedStatus;
+}
+
+// The batch, with the options that apply to each line.
+int RunBatch(const Command& cmd, const tolmerand::LeapSecondList& leaps) {
+  tolmerand::BatchOptions options;
+  options.form = cmd.form;
+  options.utc = cmd.utc;
+  options.output = cmd.output;
+  options.precision = cmd.precision;
+  options.file = cmd.batch_file;
+  options.add = cmd.add;
+  options.min_decimals = cmd.add_decimals;
+  if (cmd.since.option) {
+    std::string why;
+    const std::optional<tolmerand::ParsedEpoch> since =
+        ParseSecondEpoch(cmd, cmd.since, leaps, why);
+    if (!since) {
+      tolmerand::WriteMessage(std::cerr, why);
+      return tolmerand::kInvalidStatus;
+    }
+    options.since = since->time;
+    options.min_decimals = std::max(options.min_decimals, since->decimals);
+  }
+  return tolmerand::RunBatchCommand(options, leaps, std::cout, std::cerr);
 }
 
 }  // namespace
@@ -557,9 +797,6 @@ int RunModern(int argc, char* argv[]) {
   if (cmd->calendar)
     return tolmerand::RunCalendar(cmd->calendar_value, cmd->calendar_options, leaps, std::cout,
                                   std::cerr);
-  if (cmd->batch)
-    return tolmerand::RunBatchCommand(
-        {cmd->form, cmd->utc, cmd->format, cmd->precision, cmd->batch_file}, leaps, std::cout,
-        std::cerr);
+  if (cmd->batch) return RunBatch(*cmd, leaps);
   return ConvertOne(*cmd, leaps);
 }

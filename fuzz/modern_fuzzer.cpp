@@ -9,8 +9,10 @@
 // line, every field of it agrees with the independent model of
 // fuzz/record_model.h, and its GPS time, read back as --date, and its UTC,
 // read back with --utc, give the same GPS time again (with the decimals it was
-// written with). (--batch and --leap-seconds, which read files, have harnesses
-// of their own: batch and leapseconds.)
+// written with). With --fields, --format, --since or --until, whose lines are
+// not one whole record, only the statuses are checked. (--batch and
+// --leap-seconds, which read files, have harnesses of their own: batch and
+// leapseconds.)
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -74,6 +76,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Outcome o = RunArgs(args, input);
   Check(o, input);
   if (o.status != 0 || o.out.front() != '{') return 0;
+  // --fields, --format, --since and --until (in any spelling getopt_long
+  // takes) write other lines than one whole record: the statuses alone.
+  for (const std::string& a : args)
+    for (const char* option : {"--fi", "--fo", "--si", "--un"})
+      if (a.rfind(option, 0) == 0) return 0;
 
   // A JSON record: one line, every field as the model has it; its epoch read
   // back from its GPS time and its UTC.

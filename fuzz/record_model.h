@@ -163,7 +163,12 @@ inline const std::vector<std::string>& RecordKeys() {
                                                 "unix",
                                                 "rinex2_day",
                                                 "rinex_long_start",
-                                                "igs_wwwwd"};
+                                                "igs_wwwwd",
+                                                "rinex_day_start",
+                                                "rinex_hour_start",
+                                                "rinex_quarter_start",
+                                                "rinex2_daily",
+                                                "rinex2_hourly"};
   return keys;
 }
 
@@ -444,6 +449,19 @@ inline void CheckRecord(const std::string& json, const LeapTable& leaps, std::st
                 static_cast<long long>(date.doy), static_cast<long long>(hour),
                 static_cast<long long>(minute));
   expect(25, text, true);
+  // The files holding the epoch: the day from 00:00, the hour, the quarter of
+  // an hour; RINEX 2's day, session 0 or the hour's letter, two-digit year.
+  const long long y = date.y, doy = date.doy, h = hour, q = minute / 15 * 15;
+  std::snprintf(text, sizeof text, "%04lld%03lld0000", y, doy);
+  expect(27, text, true);
+  std::snprintf(text, sizeof text, "%04lld%03lld%02lld00", y, doy, h);
+  expect(28, text, true);
+  std::snprintf(text, sizeof text, "%04lld%03lld%02lld%02lld", y, doy, h, q);
+  expect(29, text, true);
+  std::snprintf(text, sizeof text, "%03lld0.%02lld", doy, y % 100);
+  expect(30, text, true);
+  std::snprintf(text, sizeof text, "%03lld%c.%02lld", doy, static_cast<char>('a' + h), y % 100);
+  expect(31, text, true);
 }
 
 }  // namespace fuzzing

@@ -13,7 +13,8 @@
 # cmdline (arguments, split at NUL bytes), textin (operator>> of GPSws, mjd,
 # ymdhms), values (epoch arithmetic), modern (the modern command line),
 # batch (--batch: options and input lines), leapseconds (a leap-seconds.list
-# file). Seeds come from fuzz/corpus/<harness>/ and are never changed; new
+# file), scripts (the durations of --add and --step, the templates of
+# --format). Seeds come from fuzz/corpus/<harness>/ and are never changed; new
 # inputs collect in fuzz/corpus-work/<harness>/ (not in git), and so do the
 # findings (crash-*, timeout-*, leak-*). Replay one finding with
 #   build-fuzz/fuzz/<harness>_fuzzer fuzz/corpus-work/<harness>/crash-...

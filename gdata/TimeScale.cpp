@@ -89,6 +89,8 @@ CivilTime gps2civil(GpsTime t) noexcept { return NanosToCivil(t.nanos); }
 
 std::optional<GpsTime> civil2gps(const CivilTime& c) noexcept {
   if (!IsValidCivil(c)) return std::nullopt;
+  // A valid year far from the range would overflow the count of nanoseconds.
+  if (c.year < kFirstYear || c.year > kLastYear) return std::nullopt;
   const GpsTime t{DayStart(civil2mjd(c.year, c.month, c.day)) + NanosOfDay(c)};
   if (!IsValid(t)) return std::nullopt;
   return t;

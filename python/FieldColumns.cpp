@@ -7,6 +7,7 @@
 
 #include "InstantColumns.h"
 #include "Tolmerand/EpochRecord.h"  // kRecordKeys only: the names of the command line's keys
+#include "gdata/FilePeriod.h"
 #include "gdata/TimeScale.h"
 #include "gdata/detail/DigitPairs.h"
 
@@ -42,7 +43,12 @@ enum Field : std::size_t {
   kUnix,
   kRinex2Day,
   kRinexLongStart,
-  kIgsWwwwd
+  kIgsWwwwd,
+  kRinexDayStart,
+  kRinexHourStart,
+  kRinexQuarterStart,
+  kRinex2Daily,
+  kRinex2Hourly
 };
 
 constexpr bool SameKeys() {
@@ -117,8 +123,8 @@ Needs NeedsOf(const FieldOutput* outputs, std::size_t n, bool availability) {
   Needs needs;
   for (std::size_t k = 0; k < n; ++k) {
     const std::size_t f = outputs[k].field;
-    needs.civil =
-        needs.civil || f == kGpsTime || f == kDayOfYear || f == kRinex2Day || f == kRinexLongStart;
+    needs.civil = needs.civil || f == kGpsTime || f == kDayOfYear || f == kRinex2Day ||
+                  f == kRinexLongStart || (f >= kRinexDayStart && f <= kRinex2Hourly);
     needs.day = needs.day || f == kWeekday || f == kSecondOfDay;
     needs.gps = needs.gps || kFields[f].needs == kHasGpsWeek;
     needs.gal = needs.gal || kFields[f].needs == kHasGalWeek;
@@ -287,6 +293,21 @@ void WriteField(std::size_t f, const Parts* p, std::size_t n, std::size_t first,
         break;
       case kIgsWwwwd:
         PutText(cell, width, gpsweek2igs(q.gps_week));
+        break;
+      case kRinexDayStart:
+        PutText(cell, width, civil2rinexPeriodStart(q.gps, FilePeriod::kDay));
+        break;
+      case kRinexHourStart:
+        PutText(cell, width, civil2rinexPeriodStart(q.gps, FilePeriod::kHour));
+        break;
+      case kRinexQuarterStart:
+        PutText(cell, width, civil2rinexPeriodStart(q.gps, FilePeriod::kQuarterHour));
+        break;
+      case kRinex2Daily:
+        PutText(cell, width, civil2rinex2Period(q.gps, FilePeriod::kDay));
+        break;
+      case kRinex2Hourly:
+        PutText(cell, width, civil2rinex2Period(q.gps, FilePeriod::kHour));
         break;
       default:
         break;

@@ -62,7 +62,7 @@ struct FieldInfo {
 };
 
 // The fields in the order of the command line's keys.
-inline constexpr std::size_t kFieldCount = 27;
+inline constexpr std::size_t kFieldCount = 32;
 inline constexpr std::array<FieldInfo, kFieldCount> kFields{{
     {"gps_time", FieldType::kText, kHasInstant, 0},
     {"weekday", FieldType::kText, kHasInstant, 9},  // "Wednesday"
@@ -91,6 +91,11 @@ inline constexpr std::array<FieldInfo, kFieldCount> kFields{{
     {"rinex2_day", FieldType::kText, kHasInstant, 4},         // "166n"
     {"rinex_long_start", FieldType::kText, kHasInstant, 11},  // "20181661345"
     {"igs_wwwwd", FieldType::kText, kHasGpsWeek, 6},          // "20055"; 6 from week 10000
+    {"rinex_day_start", FieldType::kText, kHasInstant, 11},      // "20181660000"
+    {"rinex_hour_start", FieldType::kText, kHasInstant, 11},     // "20181661300"
+    {"rinex_quarter_start", FieldType::kText, kHasInstant, 11},  // "20181661345"
+    {"rinex2_daily", FieldType::kText, kHasInstant, 7},          // "1660.18"
+    {"rinex2_hourly", FieldType::kText, kHasInstant, 7},         // "166n.18"
 }};
 
 // Index of the field named `name` in kFields; kFieldCount when none is.

@@ -70,7 +70,8 @@ constexpr const char* kRow2005 =
     "2018-06-15T13:45:30.500,Friday,166,49530.500,2018.45362539637,58284.573269676,"
     "2458285.073269676,2005,5,481530.500,981,1,981,481530.500,649,481516.500,18,"
     "2018-06-15T13:45:12.500,2018-06-15T13:45:49.500,false,2018-06-15T16:45:12.500,6,897,"
-    "1529070312.500,166n,20181661345,20055\n";
+    "1529070312.500,166n,20181661345,20055,20181660000,20181661300,20181661345,1660.18,"
+    "166n.18\n";
 
 TEST(BatchRun, ConvertsGoodLinesReportsBadOnesWithTheirNumbers) {
   struct Case {
@@ -156,7 +157,9 @@ TEST(BatchRun, ConvertsGoodLinesReportsBadOnesWithTheirNumbers) {
        "gal_week=- gal_second_of_week=- bds_week=- bds_second_of_week=- gps_minus_utc=13 "
        "utc=1999-03-06T23:59:47.000 tai=1999-03-07T00:00:19.000 utc_provisional=false "
        "glonass_time=1999-03-07T02:59:47.000 glonass_n4=1 glonass_nt=1162 unix=920764787.000 "
-       "rinex2_day=066a rinex_long_start=19990660000 igs_wwwwd=10000\n",
+       "rinex2_day=066a rinex_long_start=19990660000 igs_wwwwd=10000 "
+       "rinex_day_start=19990660000 rinex_hour_start=19990660000 "
+       "rinex_quarter_start=19990660000 rinex2_daily=0660.99 rinex2_hourly=066a.99\n",
        "",
        0},
       {"--utc applies to every line",

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "gdata/FilePeriod.h"
+
 namespace {
 
 using namespace std::chrono;
@@ -183,6 +185,32 @@ TEST(RecordWriters, NoRoundingPassesTheEndOfTheRange) {
     EXPECT_EQ(g[4], "1901." + std::string(year_decimals, '0'));
     EXPECT_EQ(g[5], "15385." + std::string(day_decimals, '0'));
     EXPECT_EQ(g[6], "2415385.5" + std::string(day_decimals - 1, '0'));
+  }
+}
+
+// The file-period keys, written from the record's own texts, are the
+// library's civil2rinexPeriodStart and civil2rinex2Period: every minute of
+// four days (a leap day, two year ends, the range's last day), and the
+// epochs over the range.
+TEST(FilePeriodKeys, AgreeWithTheLibraryEveryMinuteOfFourDaysAndOverTheRange) {
+  std::vector<GpsTime> epochs = Epochs();
+  for (const year_month_day d :
+       {year{2016} / 2 / 29, year{2016} / 12 / 31, year{1999} / 12 / 31, year{2199} / 12 / 31}) {
+    const std::int64_t day = (sys_days{d} - sys_days{year{1980} / January / 6}).count();
+    for (std::int64_t m = 0; m < 1440; ++m)
+      epochs.push_back(GpsTime{(day * 1440 + m) * 60000 * kMilli + 59999 * kMilli});
+  }
+  constexpr FilePeriod kPeriods[] = {FilePeriod::kDay, FilePeriod::kHour, FilePeriod::kQuarterHour};
+  for (const GpsTime t : epochs) {
+    std::string csv;
+    AppendCsvRecord(csv, ComputeRecord(t, LeapSecondList::BuiltIn(), 3));
+    const std::vector<std::string> f = Split(csv.substr(0, csv.size() - 1), ',');
+    ASSERT_EQ(f.size(), kRecordFields);
+    const CivilTime c = gps2civil(t);
+    for (std::size_t i = 0; i < 3; ++i)
+      ASSERT_EQ(f[kRecordFields - 5 + i], civil2rinexPeriodStart(c, kPeriods[i]).data()) << csv;
+    ASSERT_EQ(f[kRecordFields - 2], civil2rinex2Period(c, FilePeriod::kDay).data()) << csv;
+    ASSERT_EQ(f[kRecordFields - 1], civil2rinex2Period(c, FilePeriod::kHour).data()) << csv;
   }
 }
 

@@ -28,6 +28,8 @@ TEST(Output, TextLayoutOfTheReferenceEpoch) {
             "GLONASS         2018-06-15T16:45:12.500  N4 6  NT 897\n"
             "Unix time       1529070312.500\n"
             "RINEX           day 166n  long-name start 20181661345\n"
+            "File starts     day 20181660000  hour 20181661300  15 min 20181661345\n"
+            "RINEX 2 files   day 1660.18  hour 166n.18\n"
             "IGS week/day    20055\n");
 }
 
@@ -48,6 +50,8 @@ TEST(Output, TextShowsADashForEveryMissingQuantity) {
             "GLONASS         -  N4 -  NT -\n"
             "Unix time       -\n"
             "RINEX           day 001a  long-name start 19010010000\n"
+            "File starts     day 19010010000  hour 19010010000  15 min 19010010000\n"
+            "RINEX 2 files   day 0010.01  hour 001a.01\n"
             "IGS week/day    -\n");
 }
 
@@ -89,6 +93,13 @@ TEST(Output, JsonHasExactlyTheKeysInOrderAndTheReferenceValues) {
   EXPECT_EQ(j["rinex2_day"], "166n");
   EXPECT_EQ(j["rinex_long_start"], "20181661345");
   EXPECT_EQ(j["igs_wwwwd"], "20055");
+  // The files holding the epoch (RINEX 2.11 and 3.04 names, GPS time): the
+  // day 2018-166, the hour 13:00, the quarter 13:45.
+  EXPECT_EQ(j["rinex_day_start"], "20181660000");
+  EXPECT_EQ(j["rinex_hour_start"], "20181661300");
+  EXPECT_EQ(j["rinex_quarter_start"], "20181661345");
+  EXPECT_EQ(j["rinex2_daily"], "1660.18");
+  EXPECT_EQ(j["rinex2_hourly"], "166n.18");
 }
 
 TEST(Output, CsvIsAHeaderOfTheKeysAndOneRowWithEmptyMissingFields) {
@@ -100,7 +111,8 @@ TEST(Output, CsvIsAHeaderOfTheKeysAndOneRowWithEmptyMissingFields) {
                        "\n1975-01-01T00:00:00.000,Wednesday,1,0.000,1975.00000000000,"
                        "42413.000000000,2442413.500000000,,,,,,,,,,-5,1975-01-01T00:00:05.000,"
                        "1975-01-01T00:00:19.000,false,1975-01-01T03:00:05.000,-5,1097,"
-                       "157766405.000,001a,19750010000,\n");
+                       "157766405.000,001a,19750010000,,19750010000,19750010000,19750010000,"
+                       "0010.75,001a.75\n");
 }
 
 }  // namespace

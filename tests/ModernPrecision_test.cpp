@@ -64,7 +64,8 @@ TEST(Precision, EveryDecimalCountSetsEverySecondsField) {
                        c.decimal_year + "," + c.mjd + "," + c.jd + ",2005,5," + c.sow +
                        ",981,1,981," + c.sow + ",649," + std::string(c.sow).replace(4, 2, "16") +
                        ",18," + c.utc + "," + tai + ",false," + glonass + ",6,897," + c.unix_time +
-                       ",166n,20181661345,20055\n");
+                       ",166n,20181661345,20055,20181660000,20181661300,20181661345,1660.18,"
+                       "166n.18\n");
   }
   // The text layout and JSON carry the same fields.
   const RunResult text = RunTolmerand({"--precision", "0", "--gps", "2005", "481530.123456789"});

@@ -88,7 +88,8 @@ TEST(Grammar, HelpAndManualNameTheSameOptions) {
   man << f.rdbuf();
   for (const char* opt :
        {"date", "doy", "ydec", "mjd", "jd", "gps", "gal", "bds", "unix", "now", "utc", "precision",
-        "leap-seconds", "json", "csv", "batch", "calendar", "help", "version"}) {
+        "leap-seconds", "json", "csv", "fields", "format", "add", "since", "until", "step", "batch",
+        "calendar", "help", "version"}) {
     SCOPED_TRACE(opt);
     EXPECT_NE(help.find(std::string("--") + opt), std::string::npos);
     std::string groff = "\\-\\-";  // the option as the manual writes it: every '-' as "\-"

@@ -141,6 +141,10 @@ TEST(Range, RunsFrom1901To2199OnGpsTime) {
   EXPECT_FALSE(IsValid(Gps(2200, 1, 1)));
   EXPECT_FALSE(civil2gps({2200, 1, 1, 0, 0, 0}).has_value());
   EXPECT_FALSE(civil2gps({1900, 12, 31, 23, 59, 59 * kSec}).has_value());
+  // Valid dates far from the range, whose nanoseconds would not fit 64 bits.
+  EXPECT_FALSE(civil2gps({2318, 6, 15, 0, 0, 0}).has_value());
+  EXPECT_FALSE(civil2gps({9999, 12, 31, 23, 59, 59 * kSec}).has_value());
+  EXPECT_FALSE(civil2gps({1, 1, 1, 0, 0, 0}).has_value());
   EXPECT_FALSE(mjd2gps(kMjdLastDay + 1, 0).has_value());
   EXPECT_FALSE(mjd2gps(kMjdFirstDay, kNanosPerDay).has_value());
   EXPECT_EQ(mjd2gps(kMjdFirstDay, 0)->nanos, kFirstGpsTime);

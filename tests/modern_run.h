@@ -56,6 +56,12 @@ inline const std::vector<std::string> kKeys = {
     "rinex2_day",
     "rinex_long_start",
     "igs_wwwwd",
+    // the starts of the files holding the epoch
+    "rinex_day_start",
+    "rinex_hour_start",
+    "rinex_quarter_start",
+    "rinex2_daily",
+    "rinex2_hourly",
 };
 
 inline Args With(Args args, const std::string& extra) {

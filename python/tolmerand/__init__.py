@@ -63,8 +63,13 @@ QUANTITIES
       glonass_nt          int    day in the interval, 1 .. 1461
       unix                float  Unix time, seconds
       rinex2_day          text   RINEX 2 file-name day and hour letter, '166n'
-      rinex_long_start    text   RINEX 3 long-name start YYYYDDDHHMM
+      rinex_long_start    text   RINEX 3 long-name start YYYYDDDHHMM of the epoch's minute
       igs_wwwwd           text   IGS product week and day, '20055'
+      rinex_day_start     text   YYYYDDDHHMM of the daily file holding it, '20181660000'
+      rinex_hour_start    text   ... of the hourly file, '20181661300'
+      rinex_quarter_start text   ... of the 15-minute file, '20181661345'
+      rinex2_daily        text   RINEX 2 daily name's DDD0.YY, '1660.18'
+      rinex2_hourly       text   RINEX 2 hourly name's DDDh.YY, '166n.18'
 
     Texts are numpy str arrays. Calendar times carry `precision` decimals of
     the second (0 to 9, cut, never rounded up into the next second), or by

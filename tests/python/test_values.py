@@ -53,6 +53,20 @@ def test_every_field_against_astropy_and_the_icds(astropy_time):
                           for d in cal.to_datetime()])
     np.testing.assert_array_equal(f["rinex_long_start"],
                                   [d.strftime("%Y%j%H%M") for d in cal.to_datetime()])
+    # The files holding each instant: daily from 00:00, hourly, 15-minute
+    # (RINEX 3.04 section 4); RINEX 2 daily session 0, hourly a..x (RINEX 2.11).
+    np.testing.assert_array_equal(f["rinex_day_start"],
+                                  [d.strftime("%Y%j0000") for d in cal.to_datetime()])
+    np.testing.assert_array_equal(f["rinex_hour_start"],
+                                  [d.strftime("%Y%j%H00") for d in cal.to_datetime()])
+    np.testing.assert_array_equal(f["rinex_quarter_start"],
+                                  [d.strftime("%Y%j%H") + f"{d.minute // 15 * 15:02d}"
+                                   for d in cal.to_datetime()])
+    np.testing.assert_array_equal(f["rinex2_daily"],
+                                  [d.strftime("%j0.%y") for d in cal.to_datetime()])
+    np.testing.assert_array_equal(
+        f["rinex2_hourly"], [d.strftime("%j") + "abcdefghijklmnopqrstuvwx"[d.hour] + d.strftime(".%y")
+                             for d in cal.to_datetime()])
 
     # GPS week: seconds since 1980-01-06 00:00:00 GPS over 604800 (IS-GPS-200),
     # on astropy's GPS seconds; the 10-bit week and its rollovers.
