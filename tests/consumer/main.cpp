@@ -8,8 +8,11 @@
 #include <sstream>
 #include <string>
 
+#include "gdata/EpochText.h"
 #include "gdata/GPSws.h"
+#include "gdata/GnssNames.h"
 #include "gdata/LeapSecondList.h"
+#include "gdata/ScaleReadings.h"
 #include "gdata/TimeConverse.h"
 #include "gdata/TimeScale.h"
 #include "gdata/mjd.h"
@@ -34,5 +37,12 @@ int main() {
   const auto utc = tolmerand::gps2utc(*t, tolmerand::LeapSecondList::BuiltIn());
   const bool scales = utc && utc->civil.hour == 11 && utc->civil.minute == 59 &&
                       utc->civil.nanos == 42000000000LL && utc->gps_minus_utc == 18;
-  return out.str() == expected && day.GetMJDay() == 58284u && scales ? 0 : 1;
+  // The epochs of text and file names: the same day three ways.
+  const auto file = tolmerand::fileName2epoch("igs20055.sp3.Z");
+  const auto sinex = tolmerand::sinex2civil("18:166:43200");
+  const auto seconds = tolmerand::gpsSeconds2gps("1213099200");
+  const bool texts = file && sinex && seconds && file->start.nanos + 43200000000000LL == t->nanos &&
+                     tolmerand::civil2gps(*sinex)->nanos == t->nanos &&
+                     seconds->nanos == t->nanos && tolmerand::gps2irnweek(*t).week == 981;
+  return out.str() == expected && day.GetMJDay() == 58284u && scales && texts ? 0 : 1;
 }
