@@ -9,7 +9,7 @@ namespace tolmerand {
 
 namespace {
 
-// The week functions of each numbering, in the order of `WeekNumbering`.
+// The week functions of each numbering, in the order of `WeekSystem`.
 struct Numbering {
   WeekTime (*from_gps)(GpsTime) noexcept;
   std::optional<GpsTime> (*to_gps)(WeekTime) noexcept;
@@ -20,9 +20,9 @@ constexpr std::array<Numbering, 4> kNumberings = {{
     {gps2bdsweek, bdsweek2gps},
     {gps2irnweek, irnweek2gps},
 }};
-static_assert(static_cast<std::size_t>(WeekNumbering::kNavic) + 1 == kNumberings.size());
+static_assert(static_cast<std::size_t>(WeekSystem::kNavic) + 1 == kNumberings.size());
 
-const Numbering& Of(WeekNumbering n) { return kNumberings[static_cast<std::size_t>(n)]; }
+const Numbering& Of(WeekSystem n) { return kNumberings[static_cast<std::size_t>(n)]; }
 
 // The reasons of `WeekRefusal`, in its order.
 constexpr std::array<const char*, 5> kWeekRefusals = {
@@ -47,14 +47,14 @@ CivilTime gps2tt(GpsTime t) noexcept { return gps2civil(GpsTime{t.nanos + kTtMin
 WeekTime gps2irnweek(GpsTime t) noexcept { return gps2galweek(t); }
 std::optional<GpsTime> irnweek2gps(WeekTime w) noexcept { return galweek2gps(w); }
 
-WeekTime gps2week(WeekNumbering n, GpsTime t) noexcept { return Of(n).from_gps(t); }
-std::optional<GpsTime> week2gps(WeekNumbering n, WeekTime w) noexcept { return Of(n).to_gps(w); }
+WeekTime gps2week(WeekSystem n, GpsTime t) noexcept { return Of(n).from_gps(t); }
+std::optional<GpsTime> week2gps(WeekSystem n, WeekTime w) noexcept { return Of(n).to_gps(w); }
 
 const char* Describe(WeekRefusal why) noexcept {
   return kWeekRefusals[static_cast<std::size_t>(why)];
 }
 
-std::optional<WeekTime> truncweek2week(WeekNumbering n, std::int32_t bits, WeekTime truncated,
+std::optional<WeekTime> truncweek2week(WeekSystem n, std::int32_t bits, WeekTime truncated,
                                        GpsTime reference, WeekRefusal* why) noexcept {
   if (bits < kMinWeekBits || bits > kMaxWeekBits) return Refuse(WeekRefusal::kBits, why);
   const std::int32_t cycle = std::int32_t{1} << bits;  // [256, 8192] weeks

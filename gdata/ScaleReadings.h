@@ -19,7 +19,7 @@
 //
 //   gps2tt(*gpsweek2gps({2005, 481530500000000}));   // 2018-06-15 13:46:21.684 TT
 //   gps2irnweek(*gpsweek2gps({2048, 0}));            // NavIC week 1024, second 0
-//   truncweek2week(WeekNumbering::kGps, 10, {981, 0}, reference);
+//   truncweek2week(WeekSystem::kGps, 10, {981, 0}, reference);
 //                                                    // GPS week 2005 for a reference in 2018
 #pragma once
 
@@ -54,11 +54,11 @@ std::optional<GpsTime> irnweek2gps(WeekTime w) noexcept;
 
 // The week numberings of the GNSS, for the functions that take any of them.
 // QZSS counts GPS weeks.
-enum class WeekNumbering : std::uint8_t { kGps, kGalileo, kBeiDou, kNavic };
+enum class WeekSystem : std::uint8_t { kGps, kGalileo, kBeiDou, kNavic };
 
 // Week and time of week in `n`, and back (the functions above, by numbering).
-WeekTime gps2week(WeekNumbering n, GpsTime t) noexcept;
-std::optional<GpsTime> week2gps(WeekNumbering n, WeekTime w) noexcept;
+WeekTime gps2week(WeekSystem n, GpsTime t) noexcept;
+std::optional<GpsTime> week2gps(WeekSystem n, WeekTime w) noexcept;
 
 // ---- Truncated weeks ------------------------------------------------------
 
@@ -85,7 +85,7 @@ const char* Describe(WeekRefusal why) noexcept;
 // than after it. The reference is compared at the nanosecond, time of week
 // included. Returns the full week and the time of week unchanged; refuses
 // (setting `*why` when `why` is given) for the reasons of `WeekRefusal`.
-std::optional<WeekTime> truncweek2week(WeekNumbering n, std::int32_t bits, WeekTime truncated,
+std::optional<WeekTime> truncweek2week(WeekSystem n, std::int32_t bits, WeekTime truncated,
                                        GpsTime reference, WeekRefusal* why = nullptr) noexcept;
 
 }  // namespace tolmerand

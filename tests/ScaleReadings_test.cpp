@@ -102,31 +102,31 @@ TEST(NavicWeek, CountsFromSunday22August1999) {
   EXPECT_FALSE(irnweek2gps({0, kNanosPerWeek}).has_value());
 }
 
-TEST(WeekNumbering, ReadsEachNumberingsOwnFunctions) {
+TEST(WeekSystem, ReadsEachNumberingsOwnFunctions) {
   for (const GpsTime t : {Gps(2006, 1, 1, 0, 0, 14 * kSec), Gps(2018, 6, 15, 13, 45, 30 * kSec),
                           Gps(2150, 2, 28, 1, 2, 3)}) {
     SCOPED_TRACE(t.nanos);
-    const WeekTime g = gps2week(WeekNumbering::kGps, t);
-    const WeekTime e = gps2week(WeekNumbering::kGalileo, t);
-    const WeekTime c = gps2week(WeekNumbering::kBeiDou, t);
-    const WeekTime i = gps2week(WeekNumbering::kNavic, t);
+    const WeekTime g = gps2week(WeekSystem::kGps, t);
+    const WeekTime e = gps2week(WeekSystem::kGalileo, t);
+    const WeekTime c = gps2week(WeekSystem::kBeiDou, t);
+    const WeekTime i = gps2week(WeekSystem::kNavic, t);
     EXPECT_EQ(g.week, gps2gpsweek(t).week);
     EXPECT_EQ(e.week, g.week - 1024);  // Galileo week 0 = GPS week 1024
     EXPECT_EQ(c.week, g.week - 1356);  // BeiDou week 0 = GPS week 1356, 14 s later
     EXPECT_EQ(i.week, e.week);
     EXPECT_EQ(c.nanos, gps2bdsweek(t).nanos);
-    for (const WeekNumbering n : {WeekNumbering::kGps, WeekNumbering::kGalileo,
-                                  WeekNumbering::kBeiDou, WeekNumbering::kNavic})
+    for (const WeekSystem n : {WeekSystem::kGps, WeekSystem::kGalileo,
+                                  WeekSystem::kBeiDou, WeekSystem::kNavic})
       EXPECT_EQ(week2gps(n, gps2week(n, t))->nanos, t.nanos);
   }
 }
 
 // ---- Truncated weeks ------------------------------------------------------
 
-constexpr WeekNumbering kGpsWeeks = WeekNumbering::kGps;
+constexpr WeekSystem kGpsWeeks = WeekSystem::kGps;
 
 std::int32_t Resolve(std::int32_t bits, WeekTime full, GpsTime reference,
-                     WeekNumbering n = kGpsWeeks) {
+                     WeekSystem n = kGpsWeeks) {
   const std::int32_t cycle = 1 << bits;
   const std::optional<WeekTime> w =
       truncweek2week(n, bits, {full.week % cycle, full.nanos}, reference);
@@ -198,13 +198,13 @@ TEST(TruncatedWeek, TheWeekFieldsOfTheInterfaceDocuments) {
   // GPS CNAV's 13 bits hold week 2005 whole.
   EXPECT_EQ(truncweek2week(kGpsWeeks, 13, {2005, sow}, june2018)->week, 2005);
   // Galileo week 981 of June 2018; a Galileo week of 2021, 1150, is above 1023.
-  EXPECT_EQ(truncweek2week(WeekNumbering::kGalileo, 12, {981, sow}, june2018)->week, 981);
-  EXPECT_EQ(truncweek2week(WeekNumbering::kGalileo, 12, {1150, 0}, Gps(2021, 12, 1))->week, 1150);
+  EXPECT_EQ(truncweek2week(WeekSystem::kGalileo, 12, {981, sow}, june2018)->week, 981);
+  EXPECT_EQ(truncweek2week(WeekSystem::kGalileo, 12, {1150, 0}, Gps(2021, 12, 1))->week, 1150);
   // BeiDou week 649 of June 2018 (BDT = GPS - 14 s).
-  EXPECT_EQ(truncweek2week(WeekNumbering::kBeiDou, 13, {649, sow - 14 * kSec}, june2018)->week,
+  EXPECT_EQ(truncweek2week(WeekSystem::kBeiDou, 13, {649, sow - 14 * kSec}, june2018)->week,
             649);
   // NavIC's 10-bit week after its first rollover: week 1024 + 5 is sent as 5.
-  EXPECT_EQ(truncweek2week(WeekNumbering::kNavic, 10, {5, 0}, Gps(2019, 5, 1))->week, 1029);
+  EXPECT_EQ(truncweek2week(WeekSystem::kNavic, 10, {5, 0}, Gps(2019, 5, 1))->week, 1029);
   // The GPS almanac's 8-bit reference week: 2005 = 7 * 256 + 213.
   EXPECT_EQ(truncweek2week(kGpsWeeks, 8, {213, 0}, june2018)->week, 2005);
 }
@@ -212,7 +212,7 @@ TEST(TruncatedWeek, TheWeekFieldsOfTheInterfaceDocuments) {
 TEST(TruncatedWeek, RefusesWhatNoFieldHolds) {
   const GpsTime reference = Gps(2018, 6, 15);
   struct Case {
-    WeekNumbering n;
+    WeekSystem n;
     std::int32_t bits;
     WeekTime truncated;
     GpsTime reference;
@@ -228,7 +228,7 @@ TEST(TruncatedWeek, RefusesWhatNoFieldHolds) {
       {kGpsWeeks, 10, {1, -1}, reference, WeekRefusal::kTimeOfWeek},
       {kGpsWeeks, 10, {1, kNanosPerWeek}, reference, WeekRefusal::kTimeOfWeek},
       // Galileo week 1000 nearest a reference in September 1999 is week -24.
-      {WeekNumbering::kGalileo, 10, {1000, 0}, Gps(1999, 9, 5), WeekRefusal::kBeforeZero},
+      {WeekSystem::kGalileo, 10, {1000, 0}, Gps(1999, 9, 5), WeekRefusal::kBeforeZero},
       // GPS week 11478 is the last of the range (it begins on 2199-12-29).
       {kGpsWeeks, 13, {(11478 + 100) % 8192, 0}, Gps(2199, 12, 31), WeekRefusal::kOutOfRange},
   };
