@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "gdata/detail/DigitPairs.h"
+#include "gdata/detail/EpochArithmetic.h"
 #include "gdata/detail/YearDay.h"
 
 namespace tolmerand {
@@ -113,12 +114,13 @@ std::optional<GpsTime> gpsSeconds2gps(std::string_view text, DecimalRefusal* why
 std::array<char, 24> gps2gpsSeconds(GpsTime t, int decimals) noexcept {
   std::array<char, 24> s{};
   const auto places = static_cast<std::size_t>(decimals);  // [0, 9]
-  const std::uint64_t unit = kPow10[9 - places];           // ns per last place
-  const std::uint64_t magnitude =
-      t.nanos < 0 ? static_cast<std::uint64_t>(-t.nanos) : static_cast<std::uint64_t>(t.nanos);
-  const std::uint64_t count = (magnitude + unit / 2) / unit;  // in last places, half away from 0
+  const std::int64_t unit = kPow10[9 - places];            // nanoseconds per last place
+  // Last places since the GPS epoch, toward the past, and their magnitude.
+  const std::int64_t since = detail::FloorDiv(t.nanos, unit);
+  const std::uint64_t count =
+      since < 0 ? static_cast<std::uint64_t>(-since) : static_cast<std::uint64_t>(since);
   std::size_t n = 0;
-  if (t.nanos < 0 && count != 0) s[n++] = '-';
+  if (since < 0) s[n++] = '-';
   n += WriteUnsigned(s.data() + n, count / kPow10[places]);
   if (places > 0) {
     s[n++] = '.';

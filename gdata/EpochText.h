@@ -20,7 +20,7 @@
 //   sinex2civil("18:166:49530");             // 2018-06-15 13:45:30
 //   civil2sinex({2018, 6, 15, 13, 45, 30500000000}).data();   // "18:166:49530"
 //   gpsSeconds2gps("1213105548.5");          // 2018-06-15 13:45:48.5 GPS
-//   gps2gpsSeconds(GpsTime{-1500000000}, 3).data();           // "-1.500"
+//   gps2gpsSeconds(GpsTime{-1500000000}, 0).data();           // "-2"
 #pragma once
 
 #include <array>
@@ -58,10 +58,10 @@ std::optional<std::int64_t> decimal2nanos(std::string_view text,
 std::optional<GpsTime> gpsSeconds2gps(std::string_view text,
                                       DecimalRefusal* why = nullptr) noexcept;
 
-// The GPS seconds of an instant with `decimals` [0, 9] decimals, rounded to
-// the nearest, a half away from zero, the sign before a nonzero value only:
-// "1213105548.500", "-0.000000001", "0" (a count that rounds to zero).
-// Contract: `IsValid(t)`.
+// The GPS seconds of an instant with `decimals` [0, 9] decimals, cut toward
+// the past as the seconds of a calendar time are: "1213105548.500",
+// "-0.001" for -1 ns with 3 decimals, "-0.000000001" with 9. Written with 9
+// decimals, it reads back as the same instant. Contract: `IsValid(t)`.
 std::array<char, 24> gps2gpsSeconds(GpsTime t, int decimals) noexcept;
 
 // ---- SINEX epochs ---------------------------------------------------------

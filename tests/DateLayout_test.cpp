@@ -1,7 +1,7 @@
 // Dates as people write them: ISO 8601's extended and basic formats
 // (ISO 8601-1:2019, 5.2.2 calendar dates, 5.3.1 local time, 5.3.3 UTC "Z",
 // 5.3.4 offsets "+hh:mm" and "+hhmm"), the slashed date, and the zone split off.
-#include "Tolmerand/DateText.h"
+#include "Tolmerand/DateLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ namespace {
 
 using namespace tolmerand;
 
-TEST(DateText, BringsEveryLayoutToTheExtendedOne) {
+TEST(DateLayout, BringsEveryLayoutToTheExtendedOne) {
   struct Case {
     const char* value;
     const char* text;
@@ -49,26 +49,26 @@ TEST(DateText, BringsEveryLayoutToTheExtendedOne) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
-    DateText d;
+    DateLayout d;
     std::string why;
-    ASSERT_TRUE(ReadDateText(c.value, true, d, why)) << why;
+    ASSERT_TRUE(ReadDateLayout(c.value, true, d, why)) << why;
     EXPECT_EQ(d.text, c.text);
     EXPECT_EQ(d.zoned, c.zoned);
     EXPECT_EQ(d.offset_minutes, c.offset);
   }
 }
 
-TEST(DateText, ADayOfYearKeepsItsDateAndTakesAZone) {
-  DateText d;
+TEST(DateLayout, ADayOfYearKeepsItsDateAndTakesAZone) {
+  DateLayout d;
   std::string why;
-  ASSERT_TRUE(ReadDateText("2018-166T13:45:30+01:00", false, d, why));
+  ASSERT_TRUE(ReadDateLayout("2018-166T13:45:30+01:00", false, d, why));
   EXPECT_EQ(d.text, "2018-166T13:45:30");
   EXPECT_EQ(d.offset_minutes, 60);
-  ASSERT_TRUE(ReadDateText("20181660", false, d, why));
+  ASSERT_TRUE(ReadDateLayout("20181660", false, d, why));
   EXPECT_EQ(d.text, "20181660");  // no basic day of year: left to the epoch input
 }
 
-TEST(DateText, RefusesAMalformedZoneAndAZoneWithoutATime) {
+TEST(DateLayout, RefusesAMalformedZoneAndAZoneWithoutATime) {
   struct Case {
     const char* value;
     const char* why;
@@ -87,9 +87,9 @@ TEST(DateText, RefusesAMalformedZoneAndAZoneWithoutATime) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
-    DateText d;
+    DateLayout d;
     std::string why;
-    EXPECT_FALSE(ReadDateText(c.value, true, d, why));
+    EXPECT_FALSE(ReadDateLayout(c.value, true, d, why));
     EXPECT_EQ(why, c.why);
   }
 }
@@ -104,7 +104,7 @@ std::string Text(const CivilTime& c) {
 
 // RFC 3339, 5.8: 1996-12-19T16:39:57-08:00 is 1996-12-20T00:39:57Z, and
 // 1990-12-31T15:59:60-08:00 the leap second 1990-12-31T23:59:60Z.
-TEST(DateText, LocalTimesBecomeUtc) {
+TEST(DateLayout, LocalTimesBecomeUtc) {
   struct Case {
     CivilTime local;
     std::int32_t offset;

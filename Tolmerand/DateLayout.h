@@ -10,9 +10,9 @@
 //          -HHMM (hours 00..23, minutes 00..59); a zone without a time is refused
 // The fields are not checked here (a month 13 passes); the epoch input does.
 //
-//   DateText d;
+//   DateLayout d;
 //   std::string why;
-//   ReadDateText("20180615T134530.5+0200", true, d, why);
+//   ReadDateLayout("20180615T134530.5+0200", true, d, why);
 //   // d.text "2018-06-15T13:45:30.5", d.zoned, d.offset_minutes 120
 //   LocalToUtc({2018, 6, 15, 1, 15, 0}, 120);   // 2018-06-14 23:15:00
 #pragma once
@@ -26,7 +26,7 @@
 namespace tolmerand {
 
 // A date and time value split into its text and its zone.
-struct DateText {
+struct DateLayout {
   std::string text;                 // the date and time in the extended layout
   bool zoned = false;               // a zone was written (Z or an offset)
   std::int32_t offset_minutes = 0;  // the zone's offset east of UTC, [-1439, 1439]; Z: 0
@@ -37,7 +37,7 @@ struct DateText {
 // extended layout. False and the reason in `why` ("zone '+5:30' not Z, +HH:MM
 // or +HHMM") for a malformed zone or a zone without a time of day; any other
 // text passes on unchanged, for the epoch input to judge.
-bool ReadDateText(std::string_view value, bool calendar_date, DateText& out, std::string& why);
+bool ReadDateLayout(std::string_view value, bool calendar_date, DateLayout& out, std::string& why);
 
 // The UTC calendar time of a local time `offset_minutes` east of UTC: the
 // hours and minutes shifted, the day carried; the seconds, a leap second's

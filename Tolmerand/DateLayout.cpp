@@ -1,4 +1,4 @@
-#include "Tolmerand/DateText.h"
+#include "Tolmerand/DateLayout.h"
 
 #include <cstddef>
 
@@ -35,7 +35,7 @@ bool ReadOffset(std::string_view zone, std::int32_t& minutes) {
 }
 
 // The zone at the end of a time of day, split off `time`.
-bool SplitZone(std::string_view& time, DateText& out, std::string& why) {
+bool SplitZone(std::string_view& time, DateLayout& out, std::string& why) {
   const std::size_t sign = time.find_last_of("+-");
   const bool utc = !time.empty() && (time.back() == 'Z' || time.back() == 'z');
   if (utc && sign == std::string_view::npos) {
@@ -80,8 +80,8 @@ std::string ExtendedTime(std::string_view time) {
 
 }  // namespace
 
-bool ReadDateText(std::string_view value, bool calendar_date, DateText& out, std::string& why) {
-  out = DateText{};
+bool ReadDateLayout(std::string_view value, bool calendar_date, DateLayout& out, std::string& why) {
+  out = DateLayout{};
   const std::size_t separator = value.find_first_of("Tt ");
   std::string_view date = value.substr(0, separator);
   if (separator == std::string_view::npos) {
