@@ -12,15 +12,15 @@ namespace {
 using R = FileNameRefusal;
 
 constexpr std::array<const char*, 10> kRefusals = {
-    "layout of no known file name",
-    "data source (S): not R, S or U",
-    "day of year (ddd)",
-    "session (f): not 0 or a..x",
-    "hour",
-    "minute",
-    "period field",
-    "sampling field",
-    "day of week (d): not 0..7",
+    "not a RINEX 2, RINEX 3/4 or IGS product file name",
+    "data source (S) not R, S or U",
+    "day of year (DDD) not within the year",
+    "session (f) not 0 or a..x",
+    "hour outside 00..23 (a..x)",
+    "minute outside 00..59",
+    "period field not a count and a unit (15M, 01H, 01D, 00U)",
+    "sampling field not a count and a unit (30S, 05Z, 00U)",
+    "day of week (d) not 0..7",
     "start outside the range of years",
 };
 static_assert(static_cast<std::size_t>(R::kOutOfRange) + 1 == kRefusals.size());

@@ -77,7 +77,8 @@ enum class FileNameRefusal : std::uint8_t {
   kOutOfRange,  // the start lies outside 1901..2199
 };
 
-// The part that failed, in a few words for a message ("day of year (ddd)").
+// The part that failed, in a few words for a message ("day of year (DDD)
+// not within the year").
 const char* Describe(FileNameRefusal why) noexcept;
 
 // The epoch, period and sampling of a file name (see the head of this file);

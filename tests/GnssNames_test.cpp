@@ -251,7 +251,9 @@ TEST(FileName, NamesThePartThatFailed) {
     EXPECT_EQ(why, c.why) << Describe(why);
   }
   EXPECT_FALSE(fileName2epoch("README").has_value());
-  EXPECT_STREQ(Describe(FileNameRefusal::kDayOfYear), "day of year (ddd)");
+  EXPECT_STREQ(Describe(FileNameRefusal::kDayOfYear), "day of year (DDD) not within the year");
+  EXPECT_STREQ(Describe(FileNameRefusal::kForm),
+               "not a RINEX 2, RINEX 3/4 or IGS product file name");
 }
 
 }  // namespace
