@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Tolmerand/BatchCommand.h"
-#include "Tolmerand/Calendar.h"
+#include "Tolmerand/CalendarCommand.h"
 #include "Tolmerand/EpochInput.h"
 #include "Tolmerand/EpochRecord.h"
 #include "gdata/LeapSecondList.h"
@@ -24,7 +24,8 @@ using tolmerand::InputForm;
 constexpr const char* kHelp =
     "Usage: tolmerand [--json | --csv] [--utc] [--leap-seconds FILE] FORM VALUE...\n"
     "       tolmerand --batch [FORM] [--json | --csv] [--utc] [--leap-seconds FILE] [FILE]\n"
-    "       tolmerand --calendar [YYYY[-MM]]\n"
+    "       tolmerand --calendar [YYYY[-MM]] [--html | --svg] [--months 1|3] [--mjd]\n"
+    "                 [--week-of gps|gal|bds] [--today none|YYYY-MM-DD] [--leap-seconds FILE]\n"
     "       tolmerand TYPE VALUE...   the classic five-line report (see the manual)\n"
     "       tolmerand                 the classic dialogue\n"
     "Convert one GNSS epoch to every time scale and week numbering.\n"
@@ -56,6 +57,15 @@ constexpr const char* kHelp =
     "                        or a form and its values); one record per line: a line of\n"
     "                        key=value pairs, a CSV row or a JSON line\n"
     "  --calendar [YYYY[-MM]]  GNSS calendar of a month or a year (default: this month)\n"
+    "  --html                with --calendar: one standalone HTML page to print (a year\n"
+    "                        on one landscape A4 or Letter page) or to publish\n"
+    "  --svg                 with --calendar: one SVG document\n"
+    "  --months 1|3          with --calendar: the month alone, or with the months\n"
+    "                        before and after it\n"
+    "  --mjd                 with --calendar: a line of MJDs under each week\n"
+    "  --week-of gps|gal|bds  with --calendar: GPS, Galileo or BeiDou weeks on the rows\n"
+    "  --today none|YYYY-MM-DD  with --calendar: the day to highlight (default: the\n"
+    "                        system clock's date, UTC), none for no highlight\n"
     "  -h, --help            show this help and exit\n"
     "  -V, --version         show the program name and version and exit\n"
     "\n"
@@ -74,7 +84,8 @@ enum OptionCode : int {
   kLeapSeconds,
   kBatch,
   kCalendar,
-  kFormBase  // + the InputForm's value
+  kCalendarOption,  // an option of --calendar, told by its name (Tolmerand/CalendarCommand.h)
+  kFormBase         // + the InputForm's value
 };
 
 constexpr int FormCode(InputForm f) { return kFormBase + static_cast<int>(f); }
@@ -87,6 +98,11 @@ const option kLongOptions[] = {{"help", no_argument, nullptr, 'h'},
                                {"leap-seconds", required_argument, nullptr, kLeapSeconds},
                                {"batch", no_argument, nullptr, kBatch},
                                {"calendar", optional_argument, nullptr, kCalendar},
+                               {"html", no_argument, nullptr, kCalendarOption},
+                               {"svg", no_argument, nullptr, kCalendarOption},
+                               {"months", optional_argument, nullptr, kCalendarOption},
+                               {"week-of", optional_argument, nullptr, kCalendarOption},
+                               {"today", optional_argument, nullptr, kCalendarOption},
                                {"date", optional_argument, nullptr, FormCode(InputForm::kDate)},
                                {"doy", optional_argument, nullptr, FormCode(InputForm::kDoy)},
                                {"ydec", optional_argument, nullptr, FormCode(InputForm::kYdec)},
@@ -120,7 +136,8 @@ struct Command {
   bool batch = false;                // --batch: the form's values come from the lines
   const char* batch_file = nullptr;  // --batch FILE
   bool calendar = false;
-  const char* calendar_value = nullptr;  // --calendar YYYY[-MM]
+  const char* calendar_value = nullptr;         // --calendar YYYY[-MM]
+  tolmerand::CalendarOptions calendar_options;  // --html, --months ... (and --mjd with --calendar)
   std::optional<InputForm> form;
   std::string form_text;  // as typed, for messages
   std::vector<std::string_view> values;
@@ -166,11 +183,16 @@ void TakeValues(Command& cmd, InputForm form, std::string form_text, const char*
   }
 }
 
-// A non-option argument: a classic type code with its values, or one too many.
-void TakeNonOption(Command& cmd, const char* arg, int argc, char* argv[]) {
+// A non-option argument: a classic type code with its values, the value of
+// --calendar, or one too many.
+void TakeNonOption(Command& cmd, bool calendar_mode, const char* arg, int argc, char* argv[]) {
   if (cmd.batch) {  // the input file
     if (cmd.batch_file) throw UsageError{std::string("extra argument '") + arg + "'"};
     cmd.batch_file = arg;
+    return;
+  }
+  if (calendar_mode && !cmd.calendar_value && !cmd.form) {
+    cmd.calendar_value = arg;
     return;
   }
   if (cmd.form || cmd.calendar) throw UsageError{std::string("extra argument '") + arg + "'"};
@@ -181,18 +203,36 @@ void TakeNonOption(Command& cmd, const char* arg, int argc, char* argv[]) {
   TakeValues(cmd, *form, std::string("type ") + arg, nullptr, argc, argv);
 }
 
+// An option of --calendar (optarg: its value given as "--name=value"); a
+// value may also follow as the next argument.
+void TakeCalendarOption(Command& cmd, bool calendar_mode, const char* name, int argc,
+                        char* argv[]) {
+  if (!calendar_mode) throw UsageError{std::string("--") + name + " applies to --calendar only"};
+  const char* value = optarg;
+  if (!value && tolmerand::CalendarOptionTakesValue(name) && optind < argc &&
+      argv[optind][0] != '-')
+    value = argv[optind++];
+  if (std::optional<std::string> e =
+          tolmerand::AddCalendarOption(cmd.calendar_options, name, value))
+    throw UsageError{*e};
+}
+
 Command ParseCommandLine(int argc, char* argv[]) {
   Command cmd;
   opterr = 0;  // the messages are ours
-  // A first pass only notes --batch (in any spelling getopt_long takes, such
-  // as "--bat"), which decides whether a form takes values; errors wait for
-  // the second pass.
+  // A first pass only notes --batch and --calendar (in any spelling
+  // getopt_long takes, such as "--bat"): --batch decides whether a form takes
+  // values, --calendar makes --mjd its option; errors wait for the second pass.
   optind = 0;  // a full start of getopt, also on a second call in one process
   int c;
-  while ((c = getopt_long(argc, argv, "-:hV", kLongOptions, nullptr)) != -1)
-    if (c == kBatch) cmd.batch = true;
-  optind = 0;
+  bool calendar_mode = false;
   while ((c = getopt_long(argc, argv, "-:hV", kLongOptions, nullptr)) != -1) {
+    if (c == kBatch) cmd.batch = true;
+    if (c == kCalendar) calendar_mode = true;
+  }
+  optind = 0;
+  int index = 0;
+  while ((c = getopt_long(argc, argv, "-:hV", kLongOptions, &index)) != -1) {
     switch (c) {
       case 'h':
         cmd.help = true;
@@ -215,14 +255,21 @@ Command ParseCommandLine(int argc, char* argv[]) {
         break;
       case kBatch:
         break;
-      case kCalendar:
+      case kCalendar: {
         if (cmd.calendar) throw UsageError{"--calendar given twice"};
         cmd.calendar = true;
-        cmd.calendar_value = optarg;
-        if (!optarg && optind < argc && argv[optind][0] != '-') cmd.calendar_value = argv[optind++];
+        const char* value = optarg;
+        if (!value && optind < argc && argv[optind][0] != '-') value = argv[optind++];
+        if (value && cmd.calendar_value)  // a value came before --calendar
+          throw UsageError{std::string("extra argument '") + value + "'"};
+        if (value) cmd.calendar_value = value;
+        break;
+      }
+      case kCalendarOption:
+        TakeCalendarOption(cmd, calendar_mode, kLongOptions[index].name, argc, argv);
         break;
       case 1:
-        TakeNonOption(cmd, optarg, argc, argv);
+        TakeNonOption(cmd, calendar_mode, optarg, argc, argv);
         break;
       case ':':
         throw UsageError{std::string("missing value: ") + argv[optind - 1] + " takes FILE"};
@@ -237,13 +284,17 @@ Command ParseCommandLine(int argc, char* argv[]) {
         throw UsageError{std::string("unknown option '") + argv[optind - 1] + "'"};
       default: {
         const auto form = static_cast<InputForm>(c - kFormBase);
+        if (calendar_mode && form == InputForm::kMjd) {  // the calendar's --mjd
+          TakeCalendarOption(cmd, calendar_mode, "mjd", argc, argv);
+          break;
+        }
         TakeValues(cmd, form, std::string(tolmerand::InputFormName(form)), optarg, argc, argv);
       }
     }
   }
   while (optind < argc) {  // the arguments after "--"
     const char* arg = argv[optind++];
-    TakeNonOption(cmd, arg, argc, argv);
+    TakeNonOption(cmd, calendar_mode, arg, argc, argv);
   }
   return cmd;
 }
@@ -278,9 +329,12 @@ int RunModern(int argc, char* argv[]) {
     cmd = ParseCommandLine(argc, argv);
     if (!cmd.help && !cmd.version) {
       if (cmd.json && cmd.csv) throw UsageError{"--json and --csv exclude each other"};
-      if (cmd.calendar &&
-          (cmd.batch || cmd.form || cmd.json || cmd.csv || cmd.utc || cmd.leap_file))
+      if (cmd.calendar && (cmd.batch || cmd.form || cmd.json || cmd.csv || cmd.utc))
         throw UsageError{"--calendar takes no other option or epoch"};
+      if (cmd.calendar)
+        if (std::optional<std::string> e =
+                tolmerand::CheckCalendarOptions(cmd.calendar_options, cmd.calendar_value))
+          throw UsageError{*e};
       if (cmd.batch && cmd.form && tolmerand::InputFormValueCount(*cmd.form) == 0)
         throw UsageError{"--batch " + cmd.form_text + ": a form with values is needed"};
       if (!cmd.form && !cmd.batch && !cmd.calendar) throw UsageError{"no epoch given"};
@@ -304,8 +358,6 @@ int RunModern(int argc, char* argv[]) {
     return 0;
   }
 
-  if (cmd.calendar) return tolmerand::RunCalendar(cmd.calendar_value, std::cout, std::cerr);
-
   tolmerand::LeapSecondList file_leaps;  // 64 entries of 8 bytes
   const tolmerand::LeapSecondList* leaps = &tolmerand::LeapSecondList::BuiltIn();
   if (cmd.leap_file) {
@@ -315,6 +367,10 @@ int RunModern(int argc, char* argv[]) {
     }
     leaps = &file_leaps;
   }
+
+  if (cmd.calendar)
+    return tolmerand::RunCalendar(cmd.calendar_value, cmd.calendar_options, *leaps, std::cout,
+                                  std::cerr);
 
   if (cmd.batch) {
     tolmerand::BatchOptions options;
