@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "Tolmerand/EpochInput.h"
+#include "Tolmerand/Process.h"
 #include "gdata/TimeRules.h"
 #include "gdata/detail/DigitPairs.h"
 

@@ -9,7 +9,7 @@
 #include "Tolmerand/Calendar.h"
 #include "Tolmerand/CalendarHtml.h"
 #include "Tolmerand/CalendarSvg.h"
-#include "Tolmerand/EpochInput.h"
+#include "Tolmerand/Process.h"
 
 namespace tolmerand {
 namespace {
