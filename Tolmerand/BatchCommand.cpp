@@ -72,14 +72,16 @@ class LineConverter {
 };
 
 bool LineConverter::operator()(std::string_view line, std::string& out, std::string& why) {
-  // The plain "WEEK SOW" lines of a week form take the short way.
+  // The plain "WEEK SOW" lines of a week form of full weeks take the short way.
   std::optional<ParsedEpoch> epoch;
-  if (options_.form) epoch = ParsePlainWeekLine(*options_.form, line);
+  if (options_.form && options_.read.week_bits == 0)
+    epoch = ParsePlainWeekLine(*options_.form, line);
   if (!epoch) epoch = Read(line, why);
   if (!epoch) return false;
-  AppendRecord(out,
-               ComputeRecord(epoch->time, leaps_, options_.precision.value_or(epoch->decimals)),
-               options_.format);
+  AppendRecord(
+      out,
+      ComputeRecord(epoch->time, leaps_, options_.precision.value_or(epoch->decimals), epoch->file),
+      options_.format);
   return true;
 }
 
@@ -109,7 +111,7 @@ std::optional<ParsedEpoch> LineConverter::Read(std::string_view line, std::strin
          form->Display() + " takes " + Values(wanted) + ", the line has " + std::to_string(count));
     return std::nullopt;
   }
-  return ParseEpoch(*form, FormValues(values.data(), count), options_.utc, leaps_, why);
+  return ParseEpoch(*form, FormValues(values.data(), count), options_.read, leaps_, why);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <ostream>
 #include <string>
 
+#include "gdata/EpochText.h"
+#include "gdata/ScaleReadings.h"
 #include "gdata/TimeRules.h"
 #include "gdata/detail/DigitPairs.h"
 #include "gdata/detail/EpochArithmetic.h"
@@ -35,6 +37,7 @@ enum Key : std::size_t {
   kDecimalYear,
   kMjd,
   kJd,
+  kGpsSeconds,
   kGpsWeek,
   kGpsDayOfWeek,
   kGpsSecondOfWeek,
@@ -44,9 +47,12 @@ enum Key : std::size_t {
   kGalSecondOfWeek,
   kBdsWeek,
   kBdsSecondOfWeek,
+  kIrnWeek,
+  kIrnSecondOfWeek,
   kGpsMinusUtc,
   kUtc,
   kTai,
+  kTt,
   kUtcProvisional,
   kGlonassTime,
   kGlonassN4,
@@ -54,9 +60,15 @@ enum Key : std::size_t {
   kUnix,
   kRinex2Day,
   kRinexLongStart,
-  kIgsWwwwd
+  kIgsWwwwd,
+  kSinex,
+  kFilePeriod,
+  kFileSampling
 };
 static_assert(kRecordKeys[kIgsWwwwd] == "igs_wwwwd" && kRecordKeys[kUtc] == "utc");
+static_assert(kRecordKeys[kGpsSeconds] == "gps_seconds" && kRecordKeys[kTt] == "tt");
+static_assert(kRecordKeys[kIrnSecondOfWeek] == "irn_second_of_week");
+static_assert(kRecordKeys[kFileSampling] == "file_sampling" && kFileSampling + 1 == kRecordFields);
 static_assert(kRecordKeys[kGpsRollovers] == "gps_rollovers" && kRecordKeys[kUnix] == "unix");
 
 constexpr bool KeysShort() {
@@ -208,6 +220,17 @@ class Out {
     Uint(u / kNanosPerSecond);
     return Fraction(static_cast<std::uint32_t>(u % kNanosPerSecond), decimals);
   }
+  // Positive nanoseconds as seconds with the decimals they need, up to 9:
+  // "86400", "0.2", "0.333333333".
+  Out& Span(std::int64_t nanos) {
+    const auto u = static_cast<std::uint64_t>(nanos);
+    Uint(u / kNanosPerSecond);
+    auto fraction = static_cast<std::uint32_t>(u % kNanosPerSecond);
+    if (fraction == 0) return *this;
+    std::uint32_t decimals = 9;
+    for (; fraction % 10 == 0; fraction /= 10) --decimals;
+    return Char('.').Digits(fraction, decimals);
+  }
   // ISO 8601 calendar time with `decimals` decimals of the second.
   Out& Iso(const CivilTime& c, std::uint32_t decimals) {
     const auto nanos = static_cast<std::uint64_t>(c.nanos);  // [0, 61e9)
@@ -305,6 +328,7 @@ void FormatCalendar(const EpochRecord& r, Sink& s) {
     o.DayFraction(r.mjd_day + kJdOfMjdZero + (next ? 1 : 0), nanos, MjdDecimals(n),
                   end_day + kJdOfMjdZero, true);
   });
+  s.template Put<kGpsSeconds, Kind::kNumber>([&](Out& o) { o.Seconds(r.epoch.nanos, n); });
 }
 
 // Number fields of one week numbering, or Missing for each when it has not begun.
@@ -340,9 +364,10 @@ void FormatWeeks(const EpochRecord& r, Sink& s) {
   }
   FormatWeek<kGalWeek, kGalSecondOfWeek>(r.has_gal, r.gal_week, r.decimals, s);
   FormatWeek<kBdsWeek, kBdsSecondOfWeek>(r.has_bds, r.bds_week, r.decimals, s);
+  FormatWeek<kIrnWeek, kIrnSecondOfWeek>(r.has_gal, r.irn_week, r.decimals, s);
 }
 
-// UTC, TAI, GLONASS and Unix time: all from the first leap-second entry.
+// UTC, TAI, TT, GLONASS and Unix time: all from the first leap-second entry.
 template <class Sink>
 void FormatUtc(const EpochRecord& r, Sink& s) {
   const std::uint32_t n = r.decimals;
@@ -350,6 +375,7 @@ void FormatUtc(const EpochRecord& r, Sink& s) {
     s.template Put<kGpsMinusUtc, Kind::kNumber>([&](Out& o) { o.Int(r.utc.gps_minus_utc); });
     s.template Put<kUtc, Kind::kString>([&](Out& o) { o.Iso(r.utc.civil, n); });
     s.template Put<kTai, Kind::kString>([&](Out& o) { o.Iso(r.tai, n); });
+    s.template Put<kTt, Kind::kString>([&](Out& o) { o.Iso(r.tt, n); });
     s.template Put<kUtcProvisional, Kind::kBool>(
         [&](Out& o) { r.utc_provisional ? o.Chars("true") : o.Chars("false"); });
     s.template Put<kGlonassTime, Kind::kString>([&](Out& o) { o.Iso(r.glonass, n); });
@@ -360,12 +386,23 @@ void FormatUtc(const EpochRecord& r, Sink& s) {
     s.template Missing<kGpsMinusUtc, Kind::kNumber>();
     s.template Missing<kUtc, Kind::kString>();
     s.template Missing<kTai, Kind::kString>();
+    s.template Missing<kTt, Kind::kString>();
     s.template Missing<kUtcProvisional, Kind::kBool>();
     s.template Missing<kGlonassTime, Kind::kString>();
     s.template Missing<kGlonassN4, Kind::kNumber>();
     s.template Missing<kGlonassNt, Kind::kNumber>();
     s.template Missing<kUnix, Kind::kNumber>();
   }
+}
+
+// A period or sampling of the input's file name, in seconds; missing where
+// the name does not give it (and for every other input).
+template <Key K, class Sink>
+void FormatSpan(std::int64_t nanos, Sink& s) {
+  if (nanos > 0)
+    s.template Put<K, Kind::kNumber>([&](Out& o) { o.Span(nanos); });
+  else
+    s.template Missing<K, Kind::kNumber>();
 }
 
 template <class Sink>
@@ -379,6 +416,9 @@ void Format(const EpochRecord& r, Sink& s) {
     s.template Put<kIgsWwwwd, Kind::kString>([&](Out& o) { o.Text(r.igs_wwwwd); });
   else
     s.template Missing<kIgsWwwwd, Kind::kString>();
+  s.template Put<kSinex, Kind::kString>([&](Out& o) { o.Text(r.sinex); });
+  FormatSpan<kFilePeriod>(r.file.period, s);
+  FormatSpan<kFileSampling>(r.file.sampling, s);
 }
 
 // The longest field text, and the room for one record in any format: every
@@ -532,7 +572,8 @@ std::size_t Line(const EpochRecord& r, char* line) {
 
 }  // namespace
 
-EpochRecord ComputeRecord(GpsTime epoch, const LeapSecondList& leaps, std::uint32_t decimals) {
+EpochRecord ComputeRecord(GpsTime epoch, const LeapSecondList& leaps, std::uint32_t decimals,
+                          const FileSpans& file) {
   EpochRecord r{};
   r.epoch = epoch;
   r.decimals = decimals;
@@ -550,10 +591,12 @@ EpochRecord ComputeRecord(GpsTime epoch, const LeapSecondList& leaps, std::uint3
   r.has_gal = r.gal_week.week >= 0;
   r.bds_week = gps2bdsweek(epoch);
   r.has_bds = r.bds_week.week >= 0;
+  r.irn_week = gps2irnweek(epoch);
   if (const std::optional<UtcTime> utc = gps2utc(epoch, leaps)) {
     r.has_utc = true;
     r.utc = *utc;
     r.tai = gps2tai(epoch);
+    r.tt = gps2tt(epoch);
     r.utc_provisional =
         civil2mjd(utc->civil.year, utc->civil.month, utc->civil.day) >= leaps.expiry();
     r.glonass = utc2glonass(utc->civil);
@@ -562,6 +605,8 @@ EpochRecord ComputeRecord(GpsTime epoch, const LeapSecondList& leaps, std::uint3
   }
   r.rinex2_day = civil2rinex2day(r.gps);
   r.rinex_long_start = civil2rinexLongStart(r.gps);
+  r.sinex = civil2sinex(r.gps);
+  r.file = file;
   return r;
 }
 
@@ -607,14 +652,18 @@ void WriteTextRecord(std::ostream& out, const EpochRecord& r) {
     const std::size_t n = std::strlen(l);
     out << l << std::string_view("                ", 16 - n);
   };
+  // The scale of a line whose quantity could be read on another.
+  constexpr std::string_view kOnGps = "  (GPS time)";
   label("GPS time");
   out << v(kGpsTime) << "  " << v(kWeekday) << '\n';
   label("Day of year");
-  out << v(kDayOfYear) << "  second of day " << v(kSecondOfDay) << '\n';
+  out << v(kDayOfYear) << "  second of day " << v(kSecondOfDay) << kOnGps << '\n';
   label("Decimal year");
-  out << v(kDecimalYear) << '\n';
+  out << v(kDecimalYear) << kOnGps << '\n';
   label("MJD");
-  out << v(kMjd) << "  JD " << v(kJd) << '\n';
+  out << v(kMjd) << "  JD " << v(kJd) << kOnGps << '\n';
+  label("GPS seconds");
+  out << v(kGpsSeconds) << '\n';
   label("GPS week");
   out << v(kGpsWeek) << "  day " << v(kGpsDayOfWeek) << "  second " << v(kGpsSecondOfWeek) << '\n';
   label("10-bit week");
@@ -623,20 +672,31 @@ void WriteTextRecord(std::ostream& out, const EpochRecord& r) {
   out << v(kGalWeek) << "  second " << v(kGalSecondOfWeek) << '\n';
   label("BeiDou week");
   out << v(kBdsWeek) << "  second " << v(kBdsSecondOfWeek) << '\n';
+  label("NavIC week");
+  out << v(kIrnWeek) << "  second " << v(kIrnSecondOfWeek) << '\n';
   label("UTC");
   out << v(kUtc) << "  GPS-UTC " << v(kGpsMinusUtc) << " s";
   if (r.has_utc && r.utc_provisional) out << "  (provisional: after the leap-second data's expiry)";
   out << '\n';
   label("TAI");
   out << v(kTai) << '\n';
+  label("TT");
+  out << v(kTt) << '\n';
   label("GLONASS");
   out << v(kGlonassTime) << "  N4 " << v(kGlonassN4) << "  NT " << v(kGlonassNt) << '\n';
   label("Unix time");
   out << v(kUnix) << '\n';
   label("RINEX");
-  out << "day " << v(kRinex2Day) << "  long-name start " << v(kRinexLongStart) << '\n';
+  out << "day " << v(kRinex2Day) << "  long-name start " << v(kRinexLongStart) << kOnGps << '\n';
+  label("SINEX");
+  out << v(kSinex) << kOnGps << '\n';
   label("IGS week/day");
   out << v(kIgsWwwwd) << '\n';
+  if (r.file.from_file_name) {
+    auto span = [&](Key k) { return f[k].present ? std::string(View(f[k])) + " s" : "-"; };
+    label("File name");
+    out << "period " << span(kFilePeriod) << "  sampling " << span(kFileSampling) << '\n';
+  }
 }
 
 void WriteRecord(std::ostream& out, const EpochRecord& r, RecordFormat format) {

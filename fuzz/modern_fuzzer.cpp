@@ -6,8 +6,9 @@
 // record and nothing on standard error; status 1 writes nothing on standard
 // output and exactly one line "tolmerand: ..." on standard error; status 2
 // the same with the hint at --help as a second line. A JSON record is one
-// line, and its GPS time, read back as --date, and its UTC, read back with
-// --utc, give the same GPS time again (with the decimals it was written with).
+// line, and its GPS time, read back as --date, its UTC, read back with --utc
+// and with a zone Z, and its GPS seconds, read back as --gps-seconds, give the
+// same GPS time again (with the decimals it was written with).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -44,6 +45,15 @@ std::size_t Lines(const std::string& s) {
   std::size_t n = 0;
   for (const char c : s) n += c == '\n';
   return n;
+}
+
+// The text of "key":number in a JSON line, or "" when absent.
+std::string Number(const std::string& json, const std::string& key) {
+  const std::string tag = "\"" + key + "\":";
+  const std::size_t at = json.find(tag);
+  if (at == std::string::npos) return "";
+  const std::size_t start = at + tag.size();
+  return json.substr(start, json.find_first_of(",}", start) - start);
 }
 
 // The text of "key":"value" in a JSON line, or "" when absent or null.
@@ -112,6 +122,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (from_utc.status != 0 || Field(from_utc.out, "gps_time") != gps)
       fuzzing::Fail("the UTC " + utc + " does not read back to " + gps, input, o.out,
                     from_utc.out + from_utc.err);
+    const Outcome zoned = RunArgs({"--json", "--precision", decimals, "--date", utc + "Z"}, input);
+    Check(zoned, input);
+    if (zoned.status != 0 || Field(zoned.out, "gps_time") != gps)
+      fuzzing::Fail("the UTC " + utc + "Z does not read back to " + gps, input, o.out,
+                    zoned.out + zoned.err);
   }
+  const std::string seconds = Number(o.out, "gps_seconds");
+  const Outcome from_seconds =
+      RunArgs({"--json", "--precision", decimals, "--gps-seconds", seconds}, input);
+  Check(from_seconds, input);
+  if (from_seconds.status != 0 || Field(from_seconds.out, "gps_time") != gps)
+    fuzzing::Fail("the GPS seconds " + seconds + " do not read back to " + gps, input, o.out,
+                  from_seconds.out + from_seconds.err);
   return 0;
 }
