@@ -276,7 +276,8 @@ bool ReadJd(const InputForm& form, FormValues v, const ReadContext&, FormReading
   const std::string range = "JD " + std::string(v[0]) + " outside [" + std::to_string(first) +
                             ".5, " + std::to_string(end) + ".5), " + DateText(kMjdFirstDay) +
                             " to " + DateText(kMjdLastDay);
-  if (above || d->whole < first - 1) return Fail(why, range);
+  // Every negative JD lies below the range (and far enough to overflow the count).
+  if (above || d->negative || d->whole < first - 1) return Fail(why, range);
   // MJD = (JD - 2400001) + (fraction + 0.5) days.
   r.count = (d->whole - kJdOfMjdZero - 1 - kMjdGpsEpoch) * kNanosPerDay + kNanosPerDay / 2 +
             ScaleFraction(d->fraction, kNanosPerDay);
