@@ -11,6 +11,8 @@
 #include "gdata/EpochText.h"
 #include "gdata/GPSws.h"
 #include "gdata/GnssNames.h"
+#include "gdata/GpsTimeConverse.h"
+#include "gdata/LeapSecondData.h"
 #include "gdata/LeapSecondList.h"
 #include "gdata/ScaleReadings.h"
 #include "gdata/TimeConverse.h"
@@ -37,6 +39,14 @@ int main() {
   const auto utc = tolmerand::gps2utc(*t, tolmerand::LeapSecondList::BuiltIn());
   const bool scales = utc && utc->civil.hour == 11 && utc->civil.minute == 59 &&
                       utc->civil.nanos == 42000000000LL && utc->gps_minus_utc == 18;
+  // The classic value as an instant, and the leap-second data a program would use.
+  const bool instant = tolmerand::ymdhms2gps(noon)->nanos == t->nanos;
+  tolmerand::LeapSecondData data;
+  tolmerand::LeapSecondMessage error;
+  tolmerand::LeapSecondPlaces places;  // no file, no environment, no system file
+  const bool leaps = tolmerand::ChooseLeapSecondData(places, data, error) &&
+                     data.source == tolmerand::LeapSecondSource::kBuiltIn &&
+                     data.list.GpsMinusUtc(58284) == 18;
   // The epochs of text and file names: the same day three ways.
   const auto file = tolmerand::fileName2epoch("igs20055.sp3.Z");
   const auto sinex = tolmerand::sinex2civil("18:166:43200");
@@ -44,5 +54,6 @@ int main() {
   const bool texts = file && sinex && seconds && file->start.nanos + 43200000000000LL == t->nanos &&
                      tolmerand::civil2gps(*sinex)->nanos == t->nanos &&
                      seconds->nanos == t->nanos && tolmerand::gps2irnweek(*t).week == 981;
-  return out.str() == expected && day.GetMJDay() == 58284u && scales && texts ? 0 : 1;
+  const bool all = scales && instant && leaps && texts;
+  return out.str() == expected && day.GetMJDay() == 58284u && all ? 0 : 1;
 }
