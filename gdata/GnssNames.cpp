@@ -137,7 +137,7 @@ struct SpanUnit {
 constexpr std::array<SpanUnit, 10> kUnits = {{
     {'S', Unit::kFixed, kNanosPerSecond},
     {'M', Unit::kFixed, kNanosPerMinute},
-    {'H', Unit::kFixed, 60 * kNanosPerMinute},
+    {'H', Unit::kFixed, kNanosPerHour},
     {'D', Unit::kFixed, kNanosPerDay},
     {'W', Unit::kFixed, kNanosPerWeek},
     {'L', Unit::kMonths, 1},
@@ -208,7 +208,7 @@ std::optional<FileNameEpoch> ReadCalendar(const Fields& f, FileNameEpoch e, R* w
     const char session = f.Letter('f');
     if (session != '0' && (session < 'A' || session > 'X')) return Refuse(R::kSession, why);
     hour = session == '0' ? 0 : session - 'A';
-    e.period_nanos = session == '0' ? kNanosPerDay : 60 * kNanosPerMinute;
+    e.period_nanos = session == '0' ? kNanosPerDay : kNanosPerHour;
   }
   if (f.Has('x')) {  // a high-rate file of 15 minutes
     const char letter = f.Letter('x');
@@ -233,7 +233,7 @@ std::optional<FileNameEpoch> ReadWeek(const Fields& f, FileNameEpoch e, R* why) 
   if (f.Has('H')) {  // an ultra-rapid product's issue: its period is not in the name
     const std::int32_t hour = f.Number('H');
     if (hour > 23) return Refuse(R::kHour, why);
-    nanos += hour * 60 * kNanosPerMinute;
+    nanos += hour * kNanosPerHour;
     e.period_nanos = 0;
   }
   const std::optional<GpsTime> start = gpsweek2gps({f.Number('W'), nanos});
