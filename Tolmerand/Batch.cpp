@@ -75,9 +75,12 @@ int RunBatch(int fd, std::string_view name, const BatchConverter& convert, std::
       status = 1;
       continue;
     }
-    if (BatchLineSkipped(reader.text())) continue;
+    std::string_view line = reader.text();
+    if (reader.number() == 1 && line.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+      line.remove_prefix(kByteOrderMark.size());
+    if (BatchLineSkipped(line)) continue;
     error.clear();
-    if (!convert(reader.text(), block, error)) {
+    if (!convert(line, block, error)) {
       Complain(err, reader.number(), error);
       status = 1;
     }

@@ -12,6 +12,10 @@
 //
 //   input line 3 "2005 481530.5x"  ->  "tolmerand: line 3: ...reason...\n" on err
 //
+// A UTF-8 byte-order mark (EF BB BF) at the very start of the input, which
+// some editors write, is not part of line 1; elsewhere it is a byte like any
+// other.
+//
 // Status: 0 when every epoch line converted, 1 when any line was rejected
 // (too long, not an epoch) or the input could not be read.
 #pragma once
@@ -41,9 +45,13 @@ std::string_view TrimBatchBlanks(std::string_view line);
 // (its first non-blank is '#').
 bool BatchLineSkipped(std::string_view line);
 
+// The UTF-8 byte-order mark.
+inline constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
+
 // Reads `fd` to its end. `header` (possibly empty) is written first, even for
 // an empty input. `name` names the input in a read error message, e.g.
-// "tolmerand: epochs.txt: Is a directory".
+// "tolmerand: reading epochs.txt: Is a directory", as it is given: the
+// caller makes it printable.
 int RunBatch(int fd, std::string_view name, const BatchConverter& convert, std::string_view header,
              std::ostream& out, std::ostream& err);
 
