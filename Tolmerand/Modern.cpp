@@ -2,6 +2,7 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -315,14 +316,36 @@ bool TakeNonOption(Command& cmd, const char* arg, Arguments& args, std::string& 
   return TakeForm(cmd, *form, nullptr, args, why);
 }
 
+// The long names getopt_long's table holds that `arg` ("--name[=value]")
+// abbreviates, as "--name", in alphabetical order; none when `arg` names one
+// in full (getopt_long then takes that one).
+std::vector<std::string> Abbreviated(std::string_view arg) {
+  std::vector<std::string> names;
+  if (arg.substr(0, 2) != "--") return names;
+  const std::string_view typed = arg.substr(2, arg.find('=') - 2);
+  for (const option* o = LongOptions(); o->name != nullptr; ++o) {
+    const std::string_view name = o->name;
+    if (name == typed) return {};
+    if (name.substr(0, typed.size()) == typed) names.push_back("--" + std::string(name));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 // The reason of getopt_long's '?': a value given to an option that takes
-// none (optopt is then its code), or an unknown option.
+// none (optopt is then its code), an abbreviation of more than one long
+// option, or an unknown option.
 std::string UnknownOption(const Arguments& args) {
   const std::string arg = args.argv[optind - 1];
   if (optopt >= kOptionCode || RowOf(optopt) != nullptr)
     return "option '" + arg + "' takes no value";
   if (optopt > 0 && optopt < kOptionCode)
     return std::string("unknown option '-") + static_cast<char>(optopt) + "'";
+  if (const std::vector<std::string> names = Abbreviated(arg); names.size() > 1) {
+    std::string list;
+    for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
+    return "option '" + arg + "' is ambiguous (" + list + ")";
+  }
   return "unknown option '" + arg + "'";
 }
 

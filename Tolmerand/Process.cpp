@@ -79,6 +79,8 @@ bool OutputBuffer::WriteAll(const char* p, std::size_t left) {
     if (n > 0) {
       p += n;
       left -= static_cast<std::size_t>(n);
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      WaitForOutput(fd_);  // a non-blocking descriptor: wait for room
     } else if (n < 0 && errno != EINTR) {
       error_ = errno;
     } else if (n == 0) {
@@ -128,10 +130,20 @@ std::streamsize OutputBuffer::xsputn(const char* text, std::streamsize n) {
 
 int OutputBuffer::sync() { return Drain() ? 0 : -1; }
 
-void WaitForInput(int fd) {
-  pollfd p{fd, POLLIN, 0};
-  poll(&p, 1, -1);  // an interruption (EINTR) only means one more read
+namespace {
+
+// Waits until poll() reports one of `events` on `fd`, or an error or a hang-up
+// there; an interruption (EINTR) only means one more read or write.
+void WaitFor(int fd, short events) {
+  pollfd p{fd, events, 0};
+  poll(&p, 1, -1);
 }
+
+}  // namespace
+
+void WaitForInput(int fd) { WaitFor(fd, POLLIN); }
+
+void WaitForOutput(int fd) { WaitFor(fd, POLLOUT); }
 
 int CheckStandardStreams(int status, int writeError, int readError) {
   if (writeError != 0)

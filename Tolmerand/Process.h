@@ -84,8 +84,10 @@ class InputBuffer final : public std::streambuf {
   char buffer_[1 << 16];
 };
 
-// Standard output in blocks over a file descriptor. After the first failed
-// write every later byte is dropped and the stream using it goes bad.
+// Standard output in blocks over a file descriptor. A descriptor left
+// non-blocking that is full (EAGAIN) is waited on, as a blocking one waits in
+// write(). After the first failed write every later byte is dropped and the
+// stream using it goes bad.
 class OutputBuffer final : public std::streambuf {
  public:
   explicit OutputBuffer(int fd);
@@ -114,6 +116,9 @@ class OutputBuffer final : public std::streambuf {
 // terminal shared with a program that set it) says EAGAIN instead of waiting;
 // its readers call this and read again, as they would have waited in read().
 void WaitForInput(int fd);
+// The same for writing: waits until `fd` takes more bytes (a pipe's reader
+// has taken some), or an error or the reader's end is there to report.
+void WaitForOutput(int fd);
 
 // Reports what failed on standard error, one line each,
 // "tolmerand: writing standard output: <strerror>" and

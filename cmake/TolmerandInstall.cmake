@@ -17,6 +17,8 @@
 #                                share/doc/libtolmerand-dev/ copyright, changelog.gz, examples/
 # LIBDIR is lib, or Debian's multiarch folder lib/<triplet> on Debian
 # (CMakeLists.txt). cmake --install installs both; --component takes one.
+# Where the Python module is built, a third component, python, is the package
+# python3-tolmerand (cmake/TolmerandPythonPackage.cmake).
 # Neither package needs the other: the program is linked statically, and the
 # CMake package makes the imported target Tolmerand::tolmerand only where the
 # program is installed in the same prefix.
@@ -205,4 +207,8 @@ format. It allocates nothing on the heap; its headers ask C++17 of a user.
 This package holds the static library, its headers, the CMake package
 (find_package(Tolmerand), target Tolmerand::lib) and the pkg-config file
 tolmerand.")
+if(TOLMERAND_PYTHON)
+  list(APPEND CPACK_COMPONENTS_ALL python)
+  include(${CMAKE_CURRENT_LIST_DIR}/TolmerandPythonPackage.cmake)
+endif()
 include(CPack)

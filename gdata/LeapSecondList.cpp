@@ -47,7 +47,7 @@ constexpr std::int32_t kMjd1972 = kLeapSecondTable[0].mjd;  // whole leap second
 constexpr std::size_t kMaxLine = 255;                      // characters, the line end excluded
 // The latest expiry taken: far beyond every epoch of the calendar, and its
 // day number well within 32 bits.
-constexpr std::int64_t kLatestExpiry = 10000000;  // MJD, in the year 25 238
+constexpr std::int64_t kLatestExpiry = 10000000;  // MJD: 29237-12-12
 
 // A message naming the calendar's last day, written from kLastDay.
 struct AfterRangeText {

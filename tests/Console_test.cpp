@@ -366,6 +366,79 @@ TEST(StandardStreams, FailedReadEndsTheDialogueWithStatus74) {
   std::remove(out.c_str());
 }
 
+// A standard output left non-blocking (O_NONBLOCK, e.g. a pipe or terminal
+// shared with a program that set it) says EAGAIN whenever the pipe is full:
+// the program waits for its slow reader to make room, as a blocking write
+// waits, and the reader gets the bytes a regular file gets, with status 0.
+// Each output is larger than the pipe and the program's buffer together.
+TEST(StandardStreams, NonBlockingOutputWaitsForASlowReader) {
+  std::string epochs, dialogue;
+  for (int i = 0; i < 3000; ++i) {
+    epochs += "2005 481530.5\n";
+    dialogue += "4 58284\n\n";
+  }
+  dialogue += "4 58284\nn\n";
+  struct Case {
+    std::string name;
+    std::vector<std::string> args;
+    const std::string& input;
+  } cases[] = {
+      {"dialogue", {}, dialogue},
+      {"batch", {"--batch", "--gps", "--json"}, epochs},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RunResult file = RunTolmerand(c.args, c.input);
+    ASSERT_EQ(file.status, 0);
+    ASSERT_GT(file.out.size(), std::size_t{4} << 16);
+    const std::string input = run_program_detail::TempFile(c.input);
+    const std::string err = run_program_detail::TempFile("");
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    ASSERT_EQ(fcntl(out[1], F_SETFL, fcntl(out[1], F_GETFL) | O_NONBLOCK), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      const int fi = open(input.c_str(), O_RDONLY);
+      const int fe = open(err.c_str(), O_WRONLY | O_TRUNC);
+      if (fi < 0 || fe < 0) _exit(127);
+      dup2(fi, 0);
+      dup2(out[1], 1);
+      dup2(fe, 2);
+      close(out[0]);
+      close(out[1]);
+      std::vector<char*> argv = {const_cast<char*>(TOLMERAND_EXE)};
+      for (const auto& a : c.args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(TOLMERAND_EXE, argv.data());
+      _exit(127);
+    }
+    close(out[1]);
+    // The reader starts late, when the pipe has long been full, and takes
+    // 16 KiB at a time with a pause after each.
+    usleep(300000);
+    std::string got;
+    for (;;) {
+      pollfd p{out[0], POLLIN, 0};
+      if (poll(&p, 1, 20000) <= 0) break;
+      char buf[16384];
+      const ssize_t n = read(out[0], buf, sizeof buf);
+      if (n <= 0) break;
+      got.append(buf, static_cast<std::size_t>(n));
+      usleep(2000);
+    }
+    close(out[0]);
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    EXPECT_EQ(run_program_detail::Slurp(err), "");
+    EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0) << wstatus;
+    EXPECT_EQ(got.size(), file.out.size());
+    EXPECT_TRUE(got == file.out);
+    std::remove(input.c_str());
+    std::remove(err.c_str());
+  }
+}
+
 // A program that drives the dialogue through pipes: it writes each answer
 // only once the prompt before it has arrived. A converter that held a
 // prompt back would wait for the answer forever: the driver gives up after

@@ -11,7 +11,7 @@
 # difference.
 #
 #   cmake -DBUILD_DIR=... -DSOURCE_DIR=<project> -DWORK_DIR=... -DCXX=... -DCPACK=cpack
-#         -DVERSION=3.0.0 -DCONFIG=Release -DSTATIC_PROGRAM=ON|OFF
+#         -DVERSION=3.0.0 -DCONFIG=Release -DSTATIC_PROGRAM=ON|OFF -DPYTHON=ON|OFF
 #         -P check_deb.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -60,8 +60,13 @@ set(program_deb ${WORK_DIR}/tolmerand_${VERSION}_${arch}.deb)
 set(dev_deb ${WORK_DIR}/libtolmerand-dev_${VERSION}_${arch}.deb)
 file(GLOB debs RELATIVE ${WORK_DIR} ${WORK_DIR}/*.deb)
 list(SORT debs)
-expect_equal("${debs}"
-  "libtolmerand-dev_${VERSION}_${arch}.deb;tolmerand_${VERSION}_${arch}.deb" "packages written")
+# The Python module, where it is built, is a third package, python3-tolmerand.
+set(want_debs libtolmerand-dev_${VERSION}_${arch}.deb tolmerand_${VERSION}_${arch}.deb)
+if(PYTHON)
+  list(APPEND want_debs python3-tolmerand_${VERSION}_${arch}.deb)
+endif()
+list(SORT want_debs)
+expect_equal("${debs}" "${want_debs}" "packages written")
 
 # Debian's multiarch folder, as the compiler names it.
 run(${CXX} -print-multiarch)
