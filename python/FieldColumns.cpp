@@ -7,6 +7,8 @@
 
 #include "InstantColumns.h"
 #include "Tolmerand/EpochRecord.h"  // kRecordKeys only: the names of the command line's keys
+#include "gdata/EpochText.h"
+#include "gdata/ScaleReadings.h"
 #include "gdata/TimeScale.h"
 #include "gdata/detail/DigitPairs.h"
 
@@ -23,6 +25,7 @@ enum Field : std::size_t {
   kDecimalYear,
   kMjd,
   kJd,
+  kGpsSeconds,
   kGpsWeek,
   kGpsDayOfWeek,
   kGpsSecondOfWeek,
@@ -32,9 +35,12 @@ enum Field : std::size_t {
   kGalSecondOfWeek,
   kBdsWeek,
   kBdsSecondOfWeek,
+  kIrnWeek,
+  kIrnSecondOfWeek,
   kGpsMinusUtc,
   kUtc,
   kTai,
+  kTt,
   kUtcProvisional,
   kGlonassTime,
   kGlonassN4,
@@ -42,7 +48,10 @@ enum Field : std::size_t {
   kUnix,
   kRinex2Day,
   kRinexLongStart,
-  kIgsWwwwd
+  kIgsWwwwd,
+  kSinex,
+  kFilePeriod,
+  kFileSampling
 };
 
 constexpr bool SameKeys() {
@@ -53,6 +62,7 @@ constexpr bool SameKeys() {
 }
 static_assert(SameKeys(), "the fields are the command line's keys, in their order");
 static_assert(kFields[kIgsWwwwd].name == "igs_wwwwd" && kFields[kUnix].name == "unix");
+static_assert(kFields[kTt].name == "tt" && kFields[kFileSampling].name == "file_sampling");
 
 constexpr std::array<std::string_view, 7> kWeekdayNames{
     "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
@@ -117,8 +127,8 @@ Needs NeedsOf(const FieldOutput* outputs, std::size_t n, bool availability) {
   Needs needs;
   for (std::size_t k = 0; k < n; ++k) {
     const std::size_t f = outputs[k].field;
-    needs.civil =
-        needs.civil || f == kGpsTime || f == kDayOfYear || f == kRinex2Day || f == kRinexLongStart;
+    needs.civil = needs.civil || f == kGpsTime || f == kDayOfYear || f == kRinex2Day ||
+                  f == kRinexLongStart || f == kSinex;
     needs.day = needs.day || f == kWeekday || f == kSecondOfDay;
     needs.gps = needs.gps || kFields[f].needs == kHasGpsWeek;
     needs.gal = needs.gal || kFields[f].needs == kHasGalWeek;
@@ -227,6 +237,9 @@ void WriteField(std::size_t f, const Parts* p, std::size_t n, std::size_t first,
       case kJd:
         floats[i] = static_cast<double>(gps2jd(q.t));
         break;
+      case kGpsSeconds:
+        floats[i] = Seconds(q.t.nanos);
+        break;
       case kGpsWeek:
         ints[i] = q.gps_week.week;
         break;
@@ -254,6 +267,12 @@ void WriteField(std::size_t f, const Parts* p, std::size_t n, std::size_t first,
       case kBdsSecondOfWeek:
         floats[i] = Seconds(q.bds_week.nanos);
         break;
+      case kIrnWeek:  // NavIC counts the weeks of Galileo (gdata/ScaleReadings.h)
+        ints[i] = q.gal_week.week;
+        break;
+      case kIrnSecondOfWeek:
+        floats[i] = Seconds(q.gal_week.nanos);
+        break;
       case kGpsMinusUtc:
         ints[i] = q.utc.gps_minus_utc;
         break;
@@ -262,6 +281,9 @@ void WriteField(std::size_t f, const Parts* p, std::size_t n, std::size_t first,
         break;
       case kTai:
         PutText(cell, width, text, WriteCalendar(gps2tai(q.t), decimals, text));
+        break;
+      case kTt:
+        PutText(cell, width, text, WriteCalendar(gps2tt(q.t), decimals, text));
         break;
       case kUtcProvisional:
         bools[i] =
@@ -287,6 +309,9 @@ void WriteField(std::size_t f, const Parts* p, std::size_t n, std::size_t first,
         break;
       case kIgsWwwwd:
         PutText(cell, width, gpsweek2igs(q.gps_week));
+        break;
+      case kSinex:
+        PutText(cell, width, civil2sinex(q.gps));
         break;
       default:
         break;
