@@ -74,23 +74,25 @@ class LineConverter {
 };
 
 bool LineConverter::operator()(std::string_view line, std::string& out, std::string& why) {
-  // The plain "WEEK SOW" lines of a week form take the short way.
+  // The plain "WEEK SOW" lines of a week form of full weeks take the short way.
   std::optional<ParsedEpoch> epoch;
   const InputForm* form = options_.form;
-  if (form) epoch = ParsePlainWeekLine(*form, line);
+  if (form && options_.read.week_bits == 0) epoch = ParsePlainWeekLine(*form, line);
   if (!epoch) epoch = Read(line, form, why);
   if (!epoch) return false;
   GpsTime time = epoch->time;
+  FileSpans file = epoch->file;
   if (options_.add.months != 0 || options_.add.nanos != 0) {
     std::string reason;
     const std::optional<GpsTime> moved =
-        ShiftEpoch(time, options_.add, *form, options_.utc, leaps_, reason);
+        ShiftEpoch(time, options_.add, *form, options_.read.utc, leaps_, reason);
     if (!moved) return Fail(why, "--add: " + reason);
     time = *moved;
+    file = FileSpans{};  // the name's period and sampling belong to the epoch it names
   }
   const std::uint32_t decimals =
       options_.precision.value_or(std::max(epoch->decimals, options_.min_decimals));
-  AppendRecord(out, ComputeRecord(time, leaps_, decimals, options_.since), options_.output);
+  AppendRecord(out, ComputeRecord(time, leaps_, decimals, options_.since, file), options_.output);
   return true;
 }
 
@@ -120,7 +122,7 @@ std::optional<ParsedEpoch> LineConverter::Read(std::string_view line, const Inpu
          form->Display() + " takes " + Values(wanted) + ", the line has " + std::to_string(count));
     return std::nullopt;
   }
-  return ParseEpoch(*form, FormValues(values.data(), count), options_.utc, leaps_, why);
+  return ParseEpoch(*form, FormValues(values.data(), count), options_.read, leaps_, why);
 }
 
 }  // namespace

@@ -9,8 +9,9 @@
 // input order: a one-line summary of `key=value` pairs (text), a CSV row under
 // one header, or one JSON object per line (JSON Lines), with the keys and
 // values of the single-epoch output (Tolmerand/EpochRecord.h), each line's
-// seconds with its own decimals unless --precision. --utc follows the rule of
-// the single epoch: a line of a form that is never UTC is rejected. --add
+// seconds with its own decimals unless --precision. --utc and a zone follow
+// the rules of the single epoch: a line of a form that is never UTC is
+// rejected, and so is a line not of a week form with --week-bits. --add
 // moves every line's epoch (its months on the calendar of the line's values),
 // --since adds the key elapsed, --fields and --format choose what a record
 // writes. Lines are read and records written as Tolmerand/Batch.h describes.
@@ -28,7 +29,7 @@ namespace tolmerand {
 
 struct BatchOptions {
   const InputForm* form = nullptr;         // null: every line names its form
-  bool utc = false;                        // --utc, by the rule of the form (EpochInput.h)
+  ReadOptions read;                        // --utc and --week-bits, by the rules of EpochInput.h
   RecordOutput output;                     // --json, --csv, --fields, --format
   std::optional<std::uint32_t> precision;  // --precision; else each line's own decimals
   const char* file = nullptr;              // null or "-": standard input

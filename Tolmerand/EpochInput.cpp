@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <vector>
 
 #include "Tolmerand/CalendarGrid.h"
+#include "Tolmerand/DateLayout.h"
 #include "Tolmerand/DecimalInput.h"
 #include "Tolmerand/EpochRecord.h"
 #include "Tolmerand/Process.h"
+#include "gdata/EpochText.h"
+#include "gdata/GnssNames.h"
 
 namespace tolmerand {
 
@@ -161,9 +165,19 @@ bool ReadDateAndTime(std::string_view s, std::size_t length, const CivilTime& da
 
 // ---- Readers ----------------------------------------------------------------------
 
+// A local time `offset` minutes east of UTC, read: the reading becomes UTC.
+bool FromZone(const DateLayout& layout, FormReading& r) {
+  if (!layout.zoned) return true;
+  r.civil = LocalToUtc(r.civil, layout.offset_minutes);
+  r.is_utc = true;
+  return true;
+}
+
 bool ReadDate(const InputForm& form, FormValues v, const ReadContext& context, FormReading& r,
               std::string& why) {
-  const std::string_view s = v[0];
+  DateLayout layout;
+  if (!ReadDateLayout(v[0], true, layout, why)) return false;
+  const std::string_view s = layout.text;
   std::int64_t y = 0, m = 0, d = 0;
   if (!Fixed(s, 0, 4, y) || s.size() < 10 || s[4] != '-' || !Fixed(s, 5, 2, m) || s[7] != '-' ||
       !Fixed(s, 8, 2, d) || (s.size() > 10 && s[10] != 'T' && s[10] != ' '))
@@ -176,12 +190,15 @@ bool ReadDate(const InputForm& form, FormValues v, const ReadContext& context, F
                        0,
                        0,
                        0};
-  return ReadDateAndTime(s, 10, date, date_ok, date_why, context.as_utc, r, why);
+  return ReadDateAndTime(s, 10, date, date_ok, date_why, context.as_utc || layout.zoned, r, why) &&
+         FromZone(layout, r);
 }
 
 bool ReadDoy(const InputForm& form, FormValues v, const ReadContext& context, FormReading& r,
              std::string& why) {
-  const std::string_view s = v[0];
+  DateLayout layout;
+  if (!ReadDateLayout(v[0], false, layout, why)) return false;
+  const std::string_view s = layout.text;
   std::int64_t y = 0, doy = 0;
   if (!Fixed(s, 0, 4, y) || s.size() < 8 || s[4] != '-' || !Fixed(s, 5, 3, doy) ||
       (s.size() > 8 && s[8] != 'T' && s[8] != ' '))
@@ -190,7 +207,23 @@ bool ReadDoy(const InputForm& form, FormValues v, const ReadContext& context, Fo
   const bool date_ok = CheckDayOfYear(y, doy, date_why);
   CivilTime date{static_cast<std::int32_t>(y), 1, 1, 0, 0, 0};
   if (date_ok) SetDayOfYear(y, doy, date);
-  return ReadDateAndTime(s, 8, date, date_ok, date_why, context.as_utc, r, why);
+  return ReadDateAndTime(s, 8, date, date_ok, date_why, context.as_utc || layout.zoned, r, why) &&
+         FromZone(layout, r);
+}
+
+bool ReadSinex(const InputForm& form, FormValues v, const ReadContext& context, FormReading& r,
+               std::string& why) {
+  SinexRefusal refusal{};
+  const std::optional<CivilTime> c = sinex2civil(v[0], &refusal);
+  if (!c && refusal == SinexRefusal::kLayout)
+    return Fail(why, "not a SINEX epoch " + std::string(form.values) + " or YYYY:DDD:SSSSS");
+  if (!c) return Fail(why, Describe(refusal));
+  if (!YearInRange(c->year)) return YearOutside(c->year, why);
+  if (c->nanos >= 60 * kNanosPerSecond && !context.as_utc)
+    return Fail(why, "second of day 86400 is 23:59:60, which only UTC has (--utc)");
+  r.is_civil = true;
+  r.civil = *c;
+  return true;
 }
 
 bool ReadYdec(const InputForm& form, FormValues v, const ReadContext&, FormReading& r,
@@ -270,18 +303,91 @@ bool WeekStart(const WeekNumberingRow& n, std::string_view text, GpsTime& start,
   return true;
 }
 
-bool ReadWeek(const InputForm& form, FormValues v, const ReadContext&, FormReading& r,
-              std::string& why) {
-  GpsTime start{};
-  if (!WeekStart(*form.weeks, v[0], start, why)) return false;
-  const std::optional<DecimalText> sow = ScanDecimal(v[1], true);
-  if (!sow) return Fail(why, "second of week '" + std::string(v[1]) + "' not a number");
+// The second of week `text` in nanoseconds, or false and the reason.
+bool SecondOfWeek(std::string_view text, std::int64_t& nanos, std::int64_t& decimals,
+                  std::string& why) {
+  const std::optional<DecimalText> sow = ScanDecimal(text, true);
+  if (!sow) return Fail(why, "second of week '" + std::string(text) + "' not a number");
   if ((sow->negative && !IsZero(*sow)) || sow->whole >= kSecondsPerWeek)
-    return Fail(why, "second of week " + std::string(v[1]) + " outside [0, " +
+    return Fail(why, "second of week " + std::string(text) + " outside [0, " +
                          std::to_string(kSecondsPerWeek) + ")");
-  r.count =
-      start.nanos + sow->whole * kNanosPerSecond + ScaleFraction(sow->fraction, kNanosPerSecond);
-  r.decimals = static_cast<std::int64_t>(sow->fraction.size());
+  nanos = sow->whole * kNanosPerSecond + ScaleFraction(sow->fraction, kNanosPerSecond);
+  decimals = static_cast<std::int64_t>(sow->fraction.size());
+  return true;
+}
+
+// The library's name of a numbering: the program's numberings are the
+// library's first three, in its order.
+constexpr WeekSystem SystemOf(WeekNumbering n) { return static_cast<WeekSystem>(n); }
+static_assert(SystemOf(WeekNumbering::kGps) == WeekSystem::kGps &&
+              SystemOf(WeekNumbering::kGalileo) == WeekSystem::kGalileo &&
+              SystemOf(WeekNumbering::kBeiDou) == WeekSystem::kBeiDou);
+
+// The full week of a truncated week field (--week-bits) and its time of week.
+bool TruncatedWeek(const WeekNumberingRow& n, std::string_view text, std::int64_t nanos,
+                   const ReadContext& context, std::int64_t& count, std::string& why) {
+  const std::optional<std::int64_t> field = ScanInteger(text);
+  if (!field)
+    return Fail(why, std::string(n.name) + " week '" + std::string(text) + "' not a whole number");
+  const std::int64_t cycle = std::int64_t{1} << context.week_bits;
+  const std::string bits = " (--week-bits " + std::to_string(context.week_bits) + ")";
+  if (*field < 0 || *field >= cycle)
+    return Fail(why, std::string(n.name) + " week " + std::to_string(*field) + " outside 0.." +
+                         std::to_string(cycle - 1) + bits);
+  WeekRefusal refusal{};
+  const std::optional<WeekTime> full =
+      truncweek2week(SystemOf(n.numbering), context.week_bits,
+                     {static_cast<std::int32_t>(*field), nanos}, context.near, &refusal);
+  if (!full)
+    return Fail(why, std::string(n.name) + " week " + std::to_string(*field) + bits + ": " +
+                         Describe(refusal) + ", near " + IsoText(gps2civil(context.near), 0) +
+                         " GPS");
+  count = n.start_of(*full)->nanos;
+  return true;
+}
+
+bool ReadWeek(const InputForm& form, FormValues v, const ReadContext& context, FormReading& r,
+              std::string& why) {
+  std::int64_t nanos = 0;
+  if (context.week_bits != 0) {
+    return SecondOfWeek(v[1], nanos, r.decimals, why) &&
+           TruncatedWeek(*form.weeks, v[0], nanos, context, r.count, why);
+  }
+  GpsTime start{};
+  if (!WeekStart(*form.weeks, v[0], start, why) || !SecondOfWeek(v[1], nanos, r.decimals, why))
+    return false;
+  r.count = start.nanos + nanos;
+  return true;
+}
+
+// The decimals written after the point of a number, 0 without one.
+std::int64_t WrittenDecimals(std::string_view text) {
+  const std::size_t point = text.find('.');
+  return point == std::string_view::npos ? 0 : static_cast<std::int64_t>(text.size() - point - 1);
+}
+
+bool ReadGpsSeconds(const InputForm& form, FormValues v, const ReadContext&, FormReading& r,
+                    std::string& why) {
+  DecimalRefusal refusal{};
+  const std::optional<GpsTime> t = gpsSeconds2gps(v[0], &refusal);
+  if (!t && refusal == DecimalRefusal::kSyntax)
+    return Fail(why, "not GPS seconds " + std::string(form.values));
+  if (!t)
+    return Fail(why, "GPS seconds " + std::string(v[0]) + " outside [" +
+                         std::to_string(kFirstGpsTime / kNanosPerSecond) + ", " +
+                         std::to_string(kEndGpsTime / kNanosPerSecond) + "), " + RangeText());
+  r.count = t->nanos;
+  r.decimals = WrittenDecimals(v[0]);
+  return true;
+}
+
+bool ReadFileName(const InputForm&, FormValues v, const ReadContext&, FormReading& r,
+                  std::string& why) {
+  FileNameRefusal refusal{};
+  const std::optional<FileNameEpoch> e = fileName2epoch(v[0], &refusal);
+  if (!e) return Fail(why, Describe(refusal));
+  r.count = e->start.nanos;
+  r.file = {true, e->period_nanos, e->sampling_nanos};
   return true;
 }
 
@@ -385,25 +491,40 @@ bool ReadClassicWeekDay(const InputForm&, FormValues v, const ReadContext&, Form
 // ---- The table of forms ---------------------------------------------------------
 
 constexpr InputForm kForms[] = {
-    {"--date", "YYYY-MM-DD[THH:MM[:SS[.fff]]]", "calendar date and time (a blank may stand for T)",
-     UtcRule::kReadsUtc, nullptr, &ReadDate},
-    {"--doy", "YYYY-DDD[THH:MM[:SS[.fff]]]", "year, day of year and time", UtcRule::kReadsUtc,
-     nullptr, &ReadDoy},
-    {"--ydec", "YEAR[.FRACTION]", "decimal year", UtcRule::kReadsUtc, nullptr, &ReadYdec},
-    {"--mjd", "DAY[.FRACTION]", "Modified Julian Date", UtcRule::kReadsUtc, nullptr, &ReadMjd},
-    {"--jd", "JD[.FRACTION]", "Julian date", UtcRule::kReadsUtc, nullptr, &ReadJd},
-    {"--gps", "WEEK SOW", "GPS week and second of week", UtcRule::kNeverUtc, kGpsWeeks, &ReadWeek},
-    {"--gal", "WEEK SOW", "Galileo System Time week and second of week", UtcRule::kNeverUtc,
-     kGalWeeks, &ReadWeek},
-    {"--bds", "WEEK SOW", "BeiDou Time week and second of week", UtcRule::kNeverUtc, kBdsWeeks,
-     &ReadWeek},
-    {"--unix", "SECONDS[.FRACTION]", "Unix time (UTC)", UtcRule::kIsUtc, nullptr, &ReadUnix},
-    {"--now", "", "the system clock (UTC)", UtcRule::kIsUtc, nullptr, &ReadNow},
-    {"1", "YYYY MM DD", "calendar date", UtcRule::kReadsUtc, nullptr, &ReadClassicDate},
-    {"2", "YYYY DOY", "year and day of year", UtcRule::kReadsUtc, nullptr, &ReadClassicDoy},
-    {"3", "YYYY.DDDDDD", "decimal year", UtcRule::kReadsUtc, nullptr, &ReadYdec},
-    {"4", "MJD", "Modified Julian Date", UtcRule::kReadsUtc, nullptr, &ReadClassicMjd},
-    {"5", "WWWW DW", "GPS week and day of week", UtcRule::kNeverUtc, nullptr, &ReadClassicWeekDay},
+    {"--date", "YYYY-MM-DD[THH:MM[:SS[.fff]]]",
+     "calendar date and time (a blank may stand for T; also YYYYMMDD[THHMMSS] and YYYY/MM/DD)",
+     "2018-06-15T13:45:30.5", UtcRule::kReadsUtc, nullptr, &ReadDate},
+    {"--doy", "YYYY-DDD[THH:MM[:SS[.fff]]]", "year, day of year and time", "2018-166T13:45:30.5",
+     UtcRule::kReadsUtc, nullptr, &ReadDoy},
+    {"--sinex", "YY:DDD:SSSSS", "SINEX epoch (also YYYY:DDD:SSSSS; YY 00..50 is 20YY)",
+     "18:166:49530", UtcRule::kReadsUtc, nullptr, &ReadSinex},
+    {"--ydec", "YEAR[.FRACTION]", "decimal year", "2018.4536253964", UtcRule::kReadsUtc, nullptr,
+     &ReadYdec},
+    {"--mjd", "DAY[.FRACTION]", "Modified Julian Date", "58284.573269676", UtcRule::kReadsUtc,
+     nullptr, &ReadMjd},
+    {"--jd", "JD[.FRACTION]", "Julian date", "2458285.073269676", UtcRule::kReadsUtc, nullptr,
+     &ReadJd},
+    {"--gps", "WEEK SOW", "GPS week and second of week (QZSS too)", "2005 481530.5",
+     UtcRule::kNeverUtc, kGpsWeeks, &ReadWeek},
+    {"--gal", "WEEK SOW", "Galileo System Time week and second of week", "981 481530.5",
+     UtcRule::kNeverUtc, kGalWeeks, &ReadWeek},
+    {"--bds", "WEEK SOW", "BeiDou Time week and second of week", "649 481516.5", UtcRule::kNeverUtc,
+     kBdsWeeks, &ReadWeek},
+    {"--gps-seconds", "SECONDS[.FRACTION]", "seconds since 1980-01-06 00:00 GPS (astropy's gps)",
+     "1213105548.5", UtcRule::kNeverUtc, nullptr, &ReadGpsSeconds},
+    {"--unix", "SECONDS[.FRACTION]", "Unix time (UTC)", "1529070312.5", UtcRule::kIsUtc, nullptr,
+     &ReadUnix},
+    {"--file-name", "NAME", "the start of a RINEX 2, RINEX 3/4 or IGS product file name",
+     "IGS0OPSFIN_20181660000_01D_15M_ORB.SP3", UtcRule::kNeverUtc, nullptr, &ReadFileName},
+    {"--now", "", "the system clock (UTC)", "", UtcRule::kIsUtc, nullptr, &ReadNow},
+    {"1", "YYYY MM DD", "calendar date", "2018 6 15", UtcRule::kReadsUtc, nullptr,
+     &ReadClassicDate},
+    {"2", "YYYY DOY", "year and day of year", "2018 166", UtcRule::kReadsUtc, nullptr,
+     &ReadClassicDoy},
+    {"3", "YYYY.DDDDDD", "decimal year", "2018.4534247", UtcRule::kReadsUtc, nullptr, &ReadYdec},
+    {"4", "MJD", "Modified Julian Date", "58284", UtcRule::kReadsUtc, nullptr, &ReadClassicMjd},
+    {"5", "WWWW DW", "GPS week and day of week", "2005 5", UtcRule::kNeverUtc, nullptr,
+     &ReadClassicWeekDay},
 };
 
 constexpr bool OptionsBeforeTypeCodes() {
@@ -489,6 +610,29 @@ std::size_t Digits(std::string_view s, std::size_t& i, std::size_t max, std::int
   return i - start;
 }
 
+// A zone (Z, +HH:MM, +HHMM) ending a value that holds otherwise only the
+// digits and marks of numbers and times, after a digit.
+bool EndsWithZone(std::string_view v) {
+  std::size_t end = 0;
+  if (!v.empty() && (v.back() == 'Z' || v.back() == 'z')) {
+    end = v.size() - 1;
+  } else {
+    const std::size_t sign = v.find_last_of("+-");
+    if (sign == std::string_view::npos) return false;
+    const std::string_view zone = v.substr(sign + 1);
+    const bool hhmm = zone.size() == 4 && std::all_of(zone.begin(), zone.end(), IsDigit);
+    const bool hh_mm = zone.size() == 5 && zone[2] == ':' && IsDigit(zone[0]) && IsDigit(zone[1]) &&
+                       IsDigit(zone[3]) && IsDigit(zone[4]);
+    if (!hhmm && !hh_mm) return false;
+    end = sign;
+  }
+  if (end == 0 || !IsDigit(v[end - 1])) return false;
+  const std::string_view before = v.substr(0, end);
+  return std::all_of(before.begin(), before.end(), [](char c) {
+    return IsDigit(c) || c == '.' || c == ':' || c == '-' || c == '+' || c == 'T' || c == ' ';
+  });
+}
+
 }  // namespace
 
 std::size_t InputForm::ValueCount() const {
@@ -531,9 +675,37 @@ std::optional<GpsTime> ShiftEpoch(GpsTime epoch, const Duration& d, const InputF
   return std::nullopt;
 }
 
+std::string WeekFormNames() {
+  std::vector<std::string_view> names;
+  for (const InputForm& f : kForms)
+    if (f.weeks != nullptr) names.push_back(f.name);
+  std::string list;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    (list += i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") += names[i];
+  return list;
+}
+
+bool CheckZoneRule(const InputForm& form, FormValues values, std::string& why) {
+  if (form.utc != UtcRule::kNeverUtc || std::none_of(values.begin(), values.end(), EndsWithZone))
+    return true;
+  return Fail(why,
+              "a time zone does not apply to " + form.Display() + " (its values are never UTC)");
+}
+
 std::optional<ParsedEpoch> ParseEpoch(const InputForm& form, FormValues values, bool utc,
                                       const LeapSecondList& leaps, std::string& why) {
-  if (!CheckUtcRule(form, utc, why)) return std::nullopt;
+  return ParseEpoch(form, values, ReadOptions{utc}, leaps, why);
+}
+
+std::optional<ParsedEpoch> ParseEpoch(const InputForm& form, FormValues values,
+                                      const ReadOptions& options, const LeapSecondList& leaps,
+                                      std::string& why) {
+  const bool utc = options.utc;
+  if (!CheckUtcRule(form, utc, why) || !CheckZoneRule(form, values, why)) return std::nullopt;
+  if (options.week_bits != 0 && form.weeks == nullptr) {
+    why = "--week-bits applies to " + WeekFormNames() + ", not to " + form.Display();
+    return std::nullopt;
+  }
   std::string reason;
   const auto fail = [&] {
     why = form.name;
@@ -545,13 +717,14 @@ std::optional<ParsedEpoch> ParseEpoch(const InputForm& form, FormValues values, 
     reason = "needs " + std::to_string(form.ValueCount()) + " values";
     return fail();
   }
-  const ReadContext context{utc && form.utc == UtcRule::kReadsUtc, leaps};
+  const ReadContext context{utc && form.utc == UtcRule::kReadsUtc, leaps, options.week_bits,
+                            options.near};
   FormReading r;
   if (!form.read(form, values, context, r, reason)) return fail();
   const std::uint32_t decimals = ClampDecimals(r.decimals);
   GpsTime epoch{};
   if (!ToGpsTime(r, context.as_utc || r.is_utc, leaps, decimals, epoch, reason)) return fail();
-  return ParsedEpoch{epoch, decimals};
+  return ParsedEpoch{epoch, decimals, r.file};
 }
 
 // Fast path of ReadWeek; PlainWeekLine.* in tests/EpochInput_test.cpp proves the two equal.

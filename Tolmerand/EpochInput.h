@@ -10,19 +10,25 @@
 // and one reader.
 //
 // Forms and values (one argument each):
-//   --date  YYYY-MM-DD[THH:MM[:SS[.fff]]]   calendar date and time (a blank may stand for the T)
-//   --doy   YYYY-DDD[THH:MM[:SS[.fff]]]     year, day of year and time
+//   --date  YYYY-MM-DD[THH:MM[:SS[.fff]]][ZONE]  calendar date and time (a blank may stand
+//                                           for the T; also YYYYMMDD[THHMM[SS[.fff]]] and
+//                                           YYYY/MM/DD; Tolmerand/DateLayout.h)
+//   --doy   YYYY-DDD[THH:MM[:SS[.fff]]][ZONE]  year, day of year and time
+//   --sinex YY:DDD:SSSSS                    SINEX epoch (also YYYY:DDD:SSSSS)
 //   --ydec  YEAR[.FRACTION]                 decimal year
 //   --mjd   DAY[.FRACTION]                  Modified Julian Date
 //   --jd    JD[.FRACTION]                   Julian date
 //   --gps   WEEK SOW                        GPS week and second of week
 //   --gal   WEEK SOW                        Galileo System Time week and second
 //   --bds   WEEK SOW                        BeiDou Time week and second
+//   --gps-seconds SECONDS[.FRACTION]        seconds since 1980-01-06 00:00 GPS
 //   --unix  SECONDS                         Unix time (UTC)
+//   --file-name NAME                        the start of a RINEX or IGS file name (GPS time)
 //   --now                                   the system clock (UTC)
 //   1 YYYY MM DD | 2 YYYY DOY | 3 YYYY.DDDDDD | 4 MJD | 5 WWWW DW
 //                                           the classic type codes, at noon as in the
 //                                           classic report (3 keeps the time of the fraction)
+// A ZONE ends a time of day: Z, or an offset east of UTC +HH:MM or +HHMM.
 // A date without time of day is 00:00 (the classic codes: 12:00).
 //
 // Reading, the same for every form:
@@ -44,7 +50,14 @@
 // --utc, one rule for every form and mode (UtcRule): the calendar forms and
 // the type codes 1 to 4 read UTC instead of GPS time; the forms that are UTC
 // anyway (--unix, --now) are unchanged; with a form whose values count GPS
-// time (the weeks, type 5) it is an error.
+// time (the weeks, GPS seconds, file names, type 5) it is an error. A zone
+// written after a time of day is --utc for that value: the local time less
+// its offset is UTC (--utc beside it changes nothing), and after the values
+// of a form that counts GPS time it is the same error as --utc.
+//
+// --week-bits N (ReadOptions): the week of --gps, --gal and --bds is a field
+// of N bits, 8 to 13, resolved to the full week within half a cycle of a
+// reference epoch (gdata/ScaleReadings.h, truncweek2week).
 //
 //   std::string why;
 //   const InputForm& gps = *FindInputForm("--gps");
@@ -63,8 +76,10 @@
 #include <string>
 #include <string_view>
 
+#include "Tolmerand/EpochRecord.h"
 #include "gdata/Duration.h"
 #include "gdata/LeapSecondList.h"
+#include "gdata/ScaleReadings.h"
 #include "gdata/TimeScale.h"
 
 namespace tolmerand {
@@ -92,12 +107,16 @@ struct FormReading {
   std::int64_t count = 0;     // nanoseconds from 1980-01-06 00:00 on the input's scale, rounded
   bool is_utc = false;        // the values are UTC by themselves
   std::int64_t decimals = 0;  // the seconds' decimals the input implies (any; clamped later)
+  FileSpans file{};           // what a file name gives besides its start
 };
 
-// What a reader knows: whether the values are read as UTC, and the leap seconds.
+// What a reader knows: whether the values are read as UTC, the leap seconds,
+// and the truncated weeks of --week-bits.
 struct ReadContext {
   bool as_utc;
   const LeapSecondList& leaps;
+  std::int32_t week_bits = 0;  // 0: full weeks
+  GpsTime near{};              // the reference epoch of truncated weeks
 };
 
 struct InputForm;
@@ -111,6 +130,7 @@ struct InputForm {
   std::string_view name;          // an option "--gps", or a type code "5"
   std::string_view values;        // "WEEK SOW": one word per value, as usage and help name them
   std::string_view help;          // what the values are, for the help
+  std::string_view example;       // one example of the values, for the help
   UtcRule utc;                    // how --utc applies
   const WeekNumberingRow* weeks;  // the "WEEK SOW" forms: their numbering; others: null
   FormReader read;                // the reader of the values
@@ -144,10 +164,27 @@ bool ReadsUtc(const InputForm& form, bool utc);
 std::optional<GpsTime> ShiftEpoch(GpsTime epoch, const Duration& d, const InputForm& form, bool utc,
                                   const LeapSecondList& leaps, std::string& why);
 
-// An epoch read: GPS time, and the seconds' decimals its input implies.
+// The week forms, as messages and the help name them: "--gps, --gal and --bds".
+std::string WeekFormNames();
+
+// The zone rule, the --utc rule's twin: false and the reason ("a time zone
+// does not apply to --gps (its values are never UTC)") when a value of a form
+// whose values are never UTC ends with a zone (Z, +HH:MM, +HHMM, after a digit).
+bool CheckZoneRule(const InputForm& form, FormValues values, std::string& why);
+
+// An epoch read: GPS time, the seconds' decimals its input implies, and
+// what a file name gives besides.
 struct ParsedEpoch {
   GpsTime time;
   std::uint32_t decimals;  // [3, 9]
+  FileSpans file{};
+};
+
+// How the options read the values: --utc, and --week-bits with its reference.
+struct ReadOptions {
+  bool utc = false;
+  std::int32_t week_bits = 0;  // 0: full weeks; else 8..13, for the week forms only
+  GpsTime near{};              // the reference epoch of truncated weeks
 };
 
 // Parses the values of `form`: the epoch, or nullopt and one line in `why`
@@ -156,6 +193,11 @@ struct ParsedEpoch {
 // --utc rule's message as CheckUtcRule words it. --now reads the system clock.
 std::optional<ParsedEpoch> ParseEpoch(const InputForm& form, FormValues values, bool utc,
                                       const LeapSecondList& leaps, std::string& why);
+// The same with every reading option; a week field of --week-bits bits with
+// a form that is not a week form is refused ("--week-bits applies to ...").
+std::optional<ParsedEpoch> ParseEpoch(const InputForm& form, FormValues values,
+                                      const ReadOptions& options, const LeapSecondList& leaps,
+                                      std::string& why);
 
 // The epoch of a line "WEEK SOW" of a week form (--gps, --gal, --bds) in its
 // plainest spelling: the week in up to 5 digits, one blank, the second of

@@ -5,7 +5,9 @@
 #include <ostream>
 #include <string>
 
+#include "gdata/EpochText.h"
 #include "gdata/FilePeriod.h"
+#include "gdata/ScaleReadings.h"
 #include "gdata/TimeRules.h"
 #include "gdata/detail/DigitPairs.h"
 #include "gdata/detail/EpochArithmetic.h"
@@ -40,6 +42,7 @@ enum Key : std::size_t {
   kDecimalYear,
   kMjd,
   kJd,
+  kGpsSeconds,
   kGpsWeek,
   kGpsDayOfWeek,
   kGpsSecondOfWeek,
@@ -49,9 +52,12 @@ enum Key : std::size_t {
   kGalSecondOfWeek,
   kBdsWeek,
   kBdsSecondOfWeek,
+  kIrnWeek,
+  kIrnSecondOfWeek,
   kGpsMinusUtc,
   kUtc,
   kTai,
+  kTt,
   kUtcProvisional,
   kGlonassTime,
   kGlonassN4,
@@ -65,12 +71,18 @@ enum Key : std::size_t {
   kRinexQuarterStart,
   kRinex2Daily,
   kRinex2Hourly,
+  kSinex,
+  kFilePeriod,
+  kFileSampling,
   kElapsed,
   kAllFields  // the fields of kRecordKeys and elapsed
 };
 static_assert(kRecordKeys[kIgsWwwwd] == "igs_wwwwd" && kRecordKeys[kUtc] == "utc");
+static_assert(kRecordKeys[kGpsSeconds] == "gps_seconds" && kRecordKeys[kTt] == "tt");
+static_assert(kRecordKeys[kIrnSecondOfWeek] == "irn_second_of_week");
 static_assert(kRecordKeys[kRinexDayStart] == "rinex_day_start" &&
-              kRecordKeys[kRinex2Hourly] == "rinex2_hourly");
+              kRecordKeys[kRinex2Hourly] == "rinex2_hourly" && kRecordKeys[kSinex] == "sinex");
+static_assert(kRecordKeys[kFileSampling] == "file_sampling" && kFileSampling + 1 == kRecordFields);
 static_assert(kElapsed == kElapsedField && kAllFields == kRecordFields + 1);
 
 // The key of field `k`, elapsed included.
@@ -266,6 +278,17 @@ class Out {
     if (decimals > 0) Char('.').Digits(units % kPowersOf10[decimals], decimals);
     return *this;
   }
+  // Positive nanoseconds as seconds with the decimals they need, up to 9:
+  // "86400", "0.2", "0.333333333".
+  Out& Span(std::int64_t nanos) {
+    const auto u = static_cast<std::uint64_t>(nanos);
+    Uint(u / kNanosPerSecond);
+    auto fraction = static_cast<std::uint32_t>(u % kNanosPerSecond);
+    if (fraction == 0) return *this;
+    std::uint32_t decimals = 9;
+    for (; fraction % 10 == 0; fraction /= 10) --decimals;
+    return Char('.').Digits(fraction, decimals);
+  }
   // ISO 8601 calendar time with `decimals` decimals of the second.
   Out& Iso(const CivilTime& c, std::uint32_t decimals) {
     const auto nanos = static_cast<std::uint64_t>(c.nanos);  // [0, 61e9)
@@ -363,6 +386,7 @@ void FormatCalendar(const EpochRecord& r, Sink& s) {
     o.DayFraction(r.mjd_day + kJdOfMjdZero + (next ? 1 : 0), nanos, MjdDecimals(n),
                   end_day + kJdOfMjdZero, true);
   });
+  s.template Put<kGpsSeconds, Kind::kNumber>([&](Out& o) { o.Seconds(r.epoch.nanos, n); });
 }
 
 // Number fields of one week numbering, or Missing for each when it has not begun.
@@ -398,9 +422,10 @@ void FormatWeeks(const EpochRecord& r, Sink& s) {
   }
   FormatWeek<kGalWeek, kGalSecondOfWeek>(r.has_gal, r.gal_week, r.decimals, s);
   FormatWeek<kBdsWeek, kBdsSecondOfWeek>(r.has_bds, r.bds_week, r.decimals, s);
+  FormatWeek<kIrnWeek, kIrnSecondOfWeek>(r.has_gal, r.irn_week, r.decimals, s);
 }
 
-// UTC, TAI, GLONASS and Unix time: all from the first leap-second entry.
+// UTC, TAI, TT, GLONASS and Unix time: all from the first leap-second entry.
 template <class Sink>
 void FormatUtc(const EpochRecord& r, Sink& s) {
   const std::uint32_t n = r.decimals;
@@ -408,6 +433,7 @@ void FormatUtc(const EpochRecord& r, Sink& s) {
     s.template Put<kGpsMinusUtc, Kind::kNumber>([&](Out& o) { o.Int(r.utc.gps_minus_utc); });
     s.template Put<kUtc, Kind::kString>([&](Out& o) { o.Iso(r.utc.civil, n); });
     s.template Put<kTai, Kind::kString>([&](Out& o) { o.Iso(r.tai, n); });
+    s.template Put<kTt, Kind::kString>([&](Out& o) { o.Iso(r.tt, n); });
     s.template Put<kUtcProvisional, Kind::kBool>(
         [&](Out& o) { r.utc_provisional ? o.Chars("true") : o.Chars("false"); });
     s.template Put<kGlonassTime, Kind::kString>([&](Out& o) { o.Iso(r.glonass, n); });
@@ -418,6 +444,7 @@ void FormatUtc(const EpochRecord& r, Sink& s) {
     s.template Missing<kGpsMinusUtc, Kind::kNumber>();
     s.template Missing<kUtc, Kind::kString>();
     s.template Missing<kTai, Kind::kString>();
+    s.template Missing<kTt, Kind::kString>();
     s.template Missing<kUtcProvisional, Kind::kBool>();
     s.template Missing<kGlonassTime, Kind::kString>();
     s.template Missing<kGlonassN4, Kind::kNumber>();
@@ -443,6 +470,16 @@ void FormatFilePeriods(const EpochRecord& r, Sink& s) {
       [&](Out& o) { o.Rinex2Period(r.rinex2_day, minute, FilePeriod::kHour); });
 }
 
+// A period or sampling of the input's file name, in seconds; missing where
+// the name does not give it (and for every other input).
+template <Key K, class Sink>
+void FormatSpan(std::int64_t nanos, Sink& s) {
+  if (nanos > 0)
+    s.template Put<K, Kind::kNumber>([&](Out& o) { o.Span(nanos); });
+  else
+    s.template Missing<K, Kind::kNumber>();
+}
+
 template <class Sink>
 void Format(const EpochRecord& r, Sink& s) {
   FormatCalendar(r, s);
@@ -455,6 +492,9 @@ void Format(const EpochRecord& r, Sink& s) {
   else
     s.template Missing<kIgsWwwwd, Kind::kString>();
   FormatFilePeriods(r, s);
+  s.template Put<kSinex, Kind::kString>([&](Out& o) { o.Text(r.sinex); });
+  FormatSpan<kFilePeriod>(r.file.period, s);
+  FormatSpan<kFileSampling>(r.file.sampling, s);
   if (r.has_elapsed)
     s.template Put<kElapsed, Kind::kNumber>(
         [&](Out& o) { o.SignedNanos(r.elapsed.negative, r.elapsed.nanos, r.decimals); });
@@ -788,7 +828,7 @@ std::size_t Line(const EpochRecord& r, char* line) {
 }  // namespace
 
 EpochRecord ComputeRecord(GpsTime epoch, const LeapSecondList& leaps, std::uint32_t decimals,
-                          std::optional<GpsTime> since) {
+                          std::optional<GpsTime> since, const FileSpans& file) {
   EpochRecord r{};
   r.epoch = epoch;
   r.decimals = decimals;
@@ -806,10 +846,12 @@ EpochRecord ComputeRecord(GpsTime epoch, const LeapSecondList& leaps, std::uint3
   r.has_gal = r.gal_week.week >= 0;
   r.bds_week = gps2bdsweek(epoch);
   r.has_bds = r.bds_week.week >= 0;
+  r.irn_week = gps2irnweek(epoch);
   if (const std::optional<UtcTime> utc = gps2utc(epoch, leaps)) {
     r.has_utc = true;
     r.utc = *utc;
     r.tai = gps2tai(epoch);
+    r.tt = gps2tt(epoch);
     r.utc_provisional =
         civil2mjd(utc->civil.year, utc->civil.month, utc->civil.day) >= leaps.expiry();
     r.glonass = utc2glonass(utc->civil);
@@ -822,6 +864,8 @@ EpochRecord ComputeRecord(GpsTime epoch, const LeapSecondList& leaps, std::uint3
     r.has_elapsed = true;
     r.elapsed = ElapsedNanos(*since, epoch);
   }
+  r.sinex = civil2sinex(r.gps);
+  r.file = file;
   return r;
 }
 
@@ -949,14 +993,18 @@ void WriteTextRecord(std::ostream& out, const EpochRecord& r) {
     const std::size_t n = std::strlen(l);
     out << l << std::string_view("                ", 16 - n);
   };
+  // The scale of a line whose quantity could be read on another.
+  constexpr std::string_view kOnGps = "  (GPS time)";
   label("GPS time");
   out << v(kGpsTime) << "  " << v(kWeekday) << '\n';
   label("Day of year");
-  out << v(kDayOfYear) << "  second of day " << v(kSecondOfDay) << '\n';
+  out << v(kDayOfYear) << "  second of day " << v(kSecondOfDay) << kOnGps << '\n';
   label("Decimal year");
-  out << v(kDecimalYear) << '\n';
+  out << v(kDecimalYear) << kOnGps << '\n';
   label("MJD");
-  out << v(kMjd) << "  JD " << v(kJd) << '\n';
+  out << v(kMjd) << "  JD " << v(kJd) << kOnGps << '\n';
+  label("GPS seconds");
+  out << v(kGpsSeconds) << '\n';
   label("GPS week");
   out << v(kGpsWeek) << "  day " << v(kGpsDayOfWeek) << "  second " << v(kGpsSecondOfWeek) << '\n';
   label("10-bit week");
@@ -965,6 +1013,8 @@ void WriteTextRecord(std::ostream& out, const EpochRecord& r) {
   out << v(kGalWeek) << "  second " << v(kGalSecondOfWeek) << '\n';
   label("BeiDou week");
   out << v(kBdsWeek) << "  second " << v(kBdsSecondOfWeek) << '\n';
+  label("NavIC week");
+  out << v(kIrnWeek) << "  second " << v(kIrnSecondOfWeek) << '\n';
   label("UTC");
   out << v(kUtc) << "  GPS-UTC " << v(kGpsMinusUtc) << " s";
   if (r.has_utc && r.utc_provisional) {  // past the data's expiry: two lines of 80 columns at most
@@ -975,19 +1025,28 @@ void WriteTextRecord(std::ostream& out, const EpochRecord& r) {
   out << '\n';
   label("TAI");
   out << v(kTai) << '\n';
+  label("TT");
+  out << v(kTt) << '\n';
   label("GLONASS");
   out << v(kGlonassTime) << "  N4 " << v(kGlonassN4) << "  NT " << v(kGlonassNt) << '\n';
   label("Unix time");
   out << v(kUnix) << '\n';
   label("RINEX");
-  out << "day " << v(kRinex2Day) << "  long-name start " << v(kRinexLongStart) << '\n';
+  out << "day " << v(kRinex2Day) << "  long-name start " << v(kRinexLongStart) << kOnGps << '\n';
   label("File starts");
   out << "day " << v(kRinexDayStart) << "  hour " << v(kRinexHourStart) << "  15 min "
       << v(kRinexQuarterStart) << '\n';
   label("RINEX 2 files");
   out << "day " << v(kRinex2Daily) << "  hour " << v(kRinex2Hourly) << '\n';
+  label("SINEX");
+  out << v(kSinex) << kOnGps << '\n';
   label("IGS week/day");
   out << v(kIgsWwwwd) << '\n';
+  if (r.file.from_file_name) {
+    auto span = [&](Key k) { return f[k].present ? std::string(View(f[k])) + " s" : "-"; };
+    label("File name");
+    out << "period " << span(kFilePeriod) << "  sampling " << span(kFileSampling) << '\n';
+  }
   if (r.has_elapsed) {
     label("Elapsed");
     out << v(kElapsed) << " s\n";

@@ -2,26 +2,31 @@
 // its writers (text for a person, one JSON object, one CSV row under a header).
 //
 // Keys, in output order (JSON keys and the CSV header):
-//   gps_time weekday day_of_year second_of_day decimal_year mjd jd
+//   gps_time weekday day_of_year second_of_day decimal_year mjd jd gps_seconds
 //   gps_week gps_day_of_week gps_second_of_week gps_week_10bit gps_rollovers
 //   gal_week gal_second_of_week bds_week bds_second_of_week
-//   gps_minus_utc utc tai utc_provisional glonass_time glonass_n4 glonass_nt
+//   irn_week irn_second_of_week
+//   gps_minus_utc utc tai tt utc_provisional glonass_time glonass_n4 glonass_nt
 //   unix rinex2_day rinex_long_start igs_wwwwd
 //   rinex_day_start rinex_hour_start rinex_quarter_start rinex2_daily rinex2_hourly
+//   sinex file_period file_sampling
 // and, after them, `elapsed` when the record has a second epoch (--since).
-// The file-name keys, on GPS time: rinex2_day the RINEX 2 day and hour letter
-// of the epoch ("166n"); rinex_long_start the epoch's own minute as a long
-// name's YYYYDDDHHMM ("20181661345"); igs_wwwwd the IGS week and day; then the
-// starts of the standard files that hold the epoch (gdata/FilePeriod.h): the
-// daily, hourly and 15-minute files' YYYYDDDHHMM ("20181660000",
-// "20181661300", "20181661345") and the RINEX 2 daily and hourly names' day,
-// session and year DDD0.YY and DDDh.YY ("1660.18", "166n.18"). elapsed is the
-// time from the second epoch to this one in SI seconds, leap seconds counted,
-// negative when the second epoch is later.
+// The calendar quantities (day of year to JD, gps_seconds, the RINEX, IGS and
+// SINEX epochs) are on GPS time. The file-name keys: rinex2_day the RINEX 2
+// day and hour letter of the epoch ("166n"); rinex_long_start the epoch's own
+// minute as a long name's YYYYDDDHHMM ("20181661345"); igs_wwwwd the IGS week
+// and day; then the starts of the standard files that hold the epoch
+// (gdata/FilePeriod.h): the daily, hourly and 15-minute files' YYYYDDDHHMM
+// ("20181660000", "20181661300", "20181661345") and the RINEX 2 daily and
+// hourly names' day, session and year DDD0.YY and DDDh.YY ("1660.18",
+// "166n.18"). elapsed is the time from the second epoch to this one in SI
+// seconds, leap seconds counted, negative when the second epoch is later.
 // A quantity that does not exist at the epoch (the GPS weeks before
-// 1980-01-06, Galileo before 1999-08-22, BeiDou before 2006-01-01 BDT, UTC,
-// TAI, GLONASS and Unix time before the first leap-second entry, 1972-01-01)
-// is null in JSON, empty in CSV and "-" in text.
+// 1980-01-06, Galileo and NavIC before 1999-08-22, BeiDou before 2006-01-01
+// BDT, UTC, TAI, TT, GLONASS and Unix time before the first leap-second
+// entry, 1972-01-01) is null in JSON, empty in CSV and "-" in text; so are
+// file_period and file_sampling unless the input was a file name that gives
+// them (in seconds).
 //
 // Number formats: every seconds field (the seconds of the calendar times,
 // second_of_day, the seconds of week, unix, elapsed) with N decimals, the record's
@@ -64,7 +69,7 @@
 
 namespace tolmerand {
 
-inline constexpr std::size_t kRecordFields = 32;
+inline constexpr std::size_t kRecordFields = 37;
 inline constexpr std::array<std::string_view, kRecordFields> kRecordKeys = {
     // GPS-time calendar
     "gps_time",
@@ -74,21 +79,25 @@ inline constexpr std::array<std::string_view, kRecordFields> kRecordKeys = {
     "decimal_year",
     "mjd",
     "jd",
+    "gps_seconds",
     // GPS week
     "gps_week",
     "gps_day_of_week",
     "gps_second_of_week",
     "gps_week_10bit",
     "gps_rollovers",
-    // Galileo and BeiDou weeks
+    // Galileo, BeiDou and NavIC weeks
     "gal_week",
     "gal_second_of_week",
     "bds_week",
     "bds_second_of_week",
-    // UTC and TAI
+    "irn_week",
+    "irn_second_of_week",
+    // UTC, TAI and TT
     "gps_minus_utc",
     "utc",
     "tai",
+    "tt",
     "utc_provisional",
     // GLONASS and Unix time
     "glonass_time",
@@ -105,6 +114,10 @@ inline constexpr std::array<std::string_view, kRecordFields> kRecordKeys = {
     "rinex_quarter_start",
     "rinex2_daily",
     "rinex2_hourly",
+    "sinex",
+    // the input file name's period and sampling
+    "file_period",
+    "file_sampling",
 };
 
 // The key of the time since a second epoch, after kRecordKeys in a record
@@ -126,6 +139,14 @@ constexpr std::uint32_t DecimalYearDecimals(std::uint32_t seconds_decimals) {
 }
 inline constexpr std::uint32_t kMaxSecondsDecimals = 9;
 
+// What a file name gives besides its start: its period and the sampling of
+// its data, in nanoseconds, 0 where it does not say (GnssNames.h).
+struct FileSpans {
+  bool from_file_name = false;  // the epoch was read from a file name
+  std::int64_t period = 0;
+  std::int64_t sampling = 0;
+};
+
 // Every quantity of one epoch. The `has_*` flags tell which exist.
 struct EpochRecord {
   GpsTime epoch;              // GPS time, to the nanosecond
@@ -142,9 +163,11 @@ struct EpochRecord {
   WeekTime gal_week;
   bool has_bds;  // from 2006-01-01 00:00 BDT
   WeekTime bds_week;
-  bool has_utc;  // from the first leap-second entry (1972-01-01)
+  WeekTime irn_week;  // NavIC, with has_gal: both begin on 1999-08-22
+  bool has_utc;       // from the first leap-second entry (1972-01-01)
   UtcTime utc;
   CivilTime tai;
+  CivilTime tt;
   bool utc_provisional;  // the UTC day lies on or after the leap-second data's expiry
   CivilTime glonass;
   GlonassDay glonass_day;
@@ -152,15 +175,19 @@ struct EpochRecord {
   std::array<char, 5> rinex2_day;
   std::array<char, 12> rinex_long_start;
   std::array<char, 8> igs_wwwwd;  // empty text without GPS week
+  std::array<char, 15> sinex;
+  FileSpans file;
   bool has_elapsed;               // a second epoch was given
   Elapsed elapsed;                // from the second epoch to `epoch`
 };
 
 // Every quantity of `epoch`, to be written with `decimals` decimals of the
-// seconds, and the time elapsed since `since` when given. Contract:
-// IsValid(epoch), IsValid(*since), decimals <= kMaxSecondsDecimals.
+// seconds, the time elapsed since `since` when given, and `file`, what the
+// input's file name gave. Contract: IsValid(epoch), IsValid(*since),
+// decimals <= kMaxSecondsDecimals.
 EpochRecord ComputeRecord(GpsTime epoch, const LeapSecondList& leaps, std::uint32_t decimals,
-                          std::optional<GpsTime> since = std::nullopt);
+                          std::optional<GpsTime> since = std::nullopt,
+                          const FileSpans& file = {});
 
 // The output formats of a record.
 enum class RecordFormat { kText, kCsv, kJson };

@@ -14,6 +14,7 @@
 #include "Tolmerand/BatchCommand.h"
 #include "Tolmerand/CalendarCommand.h"
 #include "Tolmerand/DurationText.h"
+#include "Tolmerand/DecimalInput.h"
 #include "Tolmerand/EpochInput.h"
 #include "Tolmerand/EpochRange.h"
 #include "Tolmerand/EpochRecord.h"
@@ -51,6 +52,8 @@ struct Command {
   bool calendar_mode = false;                   // --calendar anywhere: its options are taken
   const char* calendar_value = nullptr;         // --calendar YYYY[-MM]
   tolmerand::CalendarOptions calendar_options;  // --html, --months ... (and --mjd with --calendar)
+  std::int32_t week_bits = 0;                   // --week-bits N; 0: full weeks
+  const char* near = nullptr;                   // --near DATE
   const InputForm* form = nullptr;
   std::vector<std::string_view> values;
   const InputForm* option_form = nullptr;  // the first form option, noted by the first pass
@@ -215,6 +218,24 @@ bool ApplyCalendar(Command& cmd, const OptionRow&, const char* value, Arguments&
   return true;
 }
 
+bool ApplyWeekBits(Command& cmd, const OptionRow&, const char* value, Arguments&,
+                   std::string& why) {
+  if (cmd.week_bits != 0) return Fail(why, "--week-bits given twice");
+  const std::optional<std::int64_t> bits = tolmerand::ScanInteger(value);
+  if (!bits || *bits < tolmerand::kMinWeekBits || *bits > tolmerand::kMaxWeekBits)
+    return Fail(why, "--week-bits takes a number of bits, " +
+                         std::to_string(tolmerand::kMinWeekBits) + " to " +
+                         std::to_string(tolmerand::kMaxWeekBits) + ", not '" + value + "'");
+  cmd.week_bits = static_cast<std::int32_t>(*bits);
+  return true;
+}
+
+bool ApplyNear(Command& cmd, const OptionRow&, const char* value, Arguments&, std::string& why) {
+  if (cmd.near) return Fail(why, "--near given twice");
+  cmd.near = value;
+  return true;
+}
+
 // An option of --calendar, told by its name (Tolmerand/CalendarCommand.h); a
 // value may also follow as the next argument.
 bool ApplyCalendarOption(Command& cmd, std::string_view name, const char* value, Arguments& args,
@@ -249,6 +270,13 @@ constexpr OptionRow kOptions[] = {
      "write every seconds field with N decimals, 0 to 9 (default: the input's, 3 to 9); MJD and "
      "JD then carry max(9, N + 5) decimals, the decimal year max(10, N + 8)",
      &ApplyPrecision},
+    {"week-bits", '\0', required_argument, "N",
+     "the WEEK of {week-forms} is a week field of N bits, 8 to 13 (10 for GPS LNAV and NavIC, 12 "
+     "for Galileo, 13 for GPS CNAV and BeiDou), taken as the full week within half a cycle of "
+     "--near (the earlier at exactly half a cycle)",
+     &ApplyWeekBits},
+    {"near", '\0', required_argument, "DATE",
+     "the reference epoch of --week-bits, a --date value (default: the system clock)", &ApplyNear},
     {"leap-seconds", '\0', required_argument, "FILE",
      "leap seconds from FILE, in the IETF/IERS leap-seconds.list format (its #h hash checked); "
      "without it, the file named by TOLMERAND_LEAP_SECONDS, else the system's tzdata file when it "
@@ -497,7 +525,7 @@ bool CheckCombination(const Command& cmd, std::string& why) {
   const bool arithmetic =
       !cmd.adds.empty() || cmd.since.option || cmd.until.option || cmd.step_text;
   if (cmd.calendar && (cmd.batch || cmd.form || cmd.format_option || cmd.utc || cmd.precision ||
-                       !cmd.output.keys.empty() || arithmetic))
+                       !cmd.output.keys.empty() || arithmetic || cmd.week_bits != 0 || cmd.near))
     return Fail(why, "--calendar takes no other option or epoch");
   if (!cmd.output.keys.empty() && cmd.output.line)
     return Fail(why, "--fields and --format exclude each other");
@@ -511,14 +539,20 @@ bool CheckCombination(const Command& cmd, std::string& why) {
     if (const std::optional<std::string> e =
             tolmerand::CheckCalendarOptions(cmd.calendar_options, cmd.calendar_value))
       return Fail(why, *e);
+  if (cmd.near && cmd.week_bits == 0) return Fail(why, "--near needs --week-bits");
+  if (cmd.week_bits != 0 && cmd.form && !cmd.form->weeks)
+    return Fail(why, "--week-bits applies to " + tolmerand::WeekFormNames() + ", not to " +
+                         cmd.form->Display());
   if (cmd.batch && cmd.form && cmd.form->ValueCount() == 0)
     return Fail(why, "--batch " + cmd.form->Display() + ": a form with values is needed");
   if (cmd.leap_info && (cmd.batch || cmd.form || cmd.calendar || cmd.format_option || cmd.utc ||
-                        cmd.precision || !cmd.output.keys.empty() || arithmetic))
+                        cmd.precision || !cmd.output.keys.empty() || arithmetic ||
+                        cmd.week_bits != 0 || cmd.near))
     return Fail(why, "--leap-info takes no epoch and no option but --leap-seconds");
   if (!cmd.form && !cmd.batch && !cmd.calendar && !cmd.leap_info)
     return Fail(why, "no epoch given");
-  return !cmd.form || tolmerand::CheckUtcRule(*cmd.form, cmd.utc, why);
+  return !cmd.form || (tolmerand::CheckUtcRule(*cmd.form, cmd.utc, why) &&
+                       (cmd.batch || tolmerand::CheckZoneRule(*cmd.form, cmd.values, why)));
 }
 
 std::optional<Command> ParseCommandLine(int argc, char* argv[], std::string& why) {
@@ -593,6 +627,9 @@ std::string ExpandHelp(std::string_view text) {
   for (const auto& [name, rule] : names)
     for (std::size_t at; (at = s.find(name)) != std::string::npos;)
       s.replace(at, name.size(), FormsOfRule(rule));
+  constexpr std::string_view kWeekForms = "{week-forms}";
+  for (std::size_t at; (at = s.find(kWeekForms)) != std::string::npos;)
+    s.replace(at, kWeekForms.size(), tolmerand::WeekFormNames());
   return s;
 }
 
@@ -600,19 +637,22 @@ constexpr std::string_view kUsage =
     "Usage: tolmerand [--json | --csv] [--utc] [--precision N] [--leap-seconds FILE]\n"
     "                 [--fields KEY,... | --format TEMPLATE] [--add DURATION]...\n"
     "                 [--since VALUE...] [--until VALUE... --step DURATION]\n"
-    "                 FORM VALUE...\n"
+    "                 [--week-bits N [--near DATE]] FORM VALUE...\n"
     "       tolmerand --batch [FORM] [--json | --csv] [--utc] [--precision N]\n"
     "                 [--fields KEY,... | --format TEMPLATE] [--add DURATION]...\n"
     "                 [--since VALUE...] [--leap-seconds FILE] [FILE]\n"
     "       tolmerand --calendar [YYYY[-MM]] [--html | --svg] [--months 1|3] [--mjd]\n"
-    "                 [--week-of gps|gal|bds] [--today none|YYYY-MM-DD] [--leap-seconds FILE]\n"
+    "                 [--week-of gps|gal|bds] [--today none|YYYY-MM-DD]\n"
+    "                 [--leap-seconds FILE]\n"
     "       tolmerand --leap-info [--leap-seconds FILE]\n"
     "       tolmerand TYPE VALUE...   the classic five-line report (see the manual)\n"
     "       tolmerand                 the classic dialogue\n"
     "Convert one GNSS epoch to every time scale and week numbering.\n";
 
 constexpr std::string_view kFormsNote =
-    "A date without a time of day is 00:00. Dates are GPS time unless --utc.\n"
+    "A date without a time of day is 00:00. Dates are GPS time unless --utc or a\n"
+    "ZONE after the time: Z (UTC) or an offset east of UTC, +HH:MM or +HHMM, which\n"
+    "is subtracted. QZSS time is GPS time: read a QZSS week with --gps.\n"
     "Every value is read to the nanosecond from its decimal text; more digits round\n"
     "once, to the nearest nanosecond (a half up). Seconds are written with as many\n"
     "decimals as the input gave (an MJD or JD: 5 fewer, a decimal year: 8 fewer),\n"
@@ -656,8 +696,10 @@ std::string HelpText() {
   std::string codes;
   for (const InputForm& f : tolmerand::InputForms()) {
     if (f.IsOption()) {
+      const std::string text =
+          std::string(f.help) + (f.example.empty() ? "" : ", e.g. " + std::string(f.example));
       help += HelpItem(std::string(f.name) + (f.values.empty() ? "" : " ") + std::string(f.values),
-                       f.help, 40);
+                       text, 40);
     } else {
       codes += (codes.empty() ? "" : " | ") + std::string(f.name) + " " + std::string(f.values);
     }
@@ -675,22 +717,45 @@ std::string HelpText() {
 
 // ---- Running ------------------------------------------------------------------------
 
+// The options' reading of the values: --utc, and --week-bits with the epoch
+// of --near (a --date value) or of the system clock; nullopt and the reason
+// for a --near value that names no epoch.
+std::optional<tolmerand::ReadOptions> Reading(const Command& cmd,
+                                              const tolmerand::LeapSecondList& leaps,
+                                              std::string& why) {
+  tolmerand::ReadOptions read{cmd.utc, cmd.week_bits, {}};
+  if (cmd.week_bits == 0) return read;
+  const std::string_view near[] = {cmd.near ? cmd.near : ""};
+  const InputForm& form = *tolmerand::FindInputForm(cmd.near ? "--date" : "--now");
+  const std::optional<tolmerand::ParsedEpoch> reference =
+      tolmerand::ParseEpoch(form, tolmerand::FormValues(near, cmd.near ? 1 : 0), false, leaps, why);
+  if (!reference) {
+    why.replace(0, form.name.size(), "--near");  // "--date VALUE: ..." as the user wrote it
+    return std::nullopt;
+  }
+  read.near = reference->time;
+  return read;
+}
+
 // The epoch of a second set of values (--since, --until) in the input's
-// form, or nullopt and the message.
+// form, read as the input's, or nullopt and the message.
 std::optional<tolmerand::ParsedEpoch> ParseSecondEpoch(const Command& cmd, const SecondEpoch& e,
+                                                       const tolmerand::ReadOptions& read,
                                                        const tolmerand::LeapSecondList& leaps,
                                                        std::string& why) {
   std::optional<tolmerand::ParsedEpoch> t =
-      tolmerand::ParseEpoch(*cmd.form, e.values, cmd.utc, leaps, why);
+      tolmerand::ParseEpoch(*cmd.form, e.values, read, leaps, why);
   if (!t) why = "--" + std::string(e.option) + ": " + why;
   return t;
 }
 
 // The records of the range from `first` to --until by --step, streamed.
 int WriteRange(const Command& cmd, tolmerand::GpsTime first, std::uint32_t decimals,
-               std::optional<tolmerand::GpsTime> since, const tolmerand::LeapSecondList& leaps) {
+               std::optional<tolmerand::GpsTime> since, const tolmerand::ReadOptions& read,
+               const tolmerand::LeapSecondList& leaps) {
   std::string why;
-  const std::optional<tolmerand::ParsedEpoch> end = ParseSecondEpoch(cmd, cmd.until, leaps, why);
+  const std::optional<tolmerand::ParsedEpoch> end =
+      ParseSecondEpoch(cmd, cmd.until, read, leaps, why);
   if (!end) {
     tolmerand::WriteMessage(std::cerr, why);
     return tolmerand::kInvalidStatus;
@@ -719,12 +784,13 @@ int WriteRange(const Command& cmd, tolmerand::GpsTime first, std::uint32_t decim
 
 // One epoch, moved by --add: its record on standard output (or the records
 // of its range), or its message and status 1.
-int ConvertOne(const Command& cmd, const tolmerand::LeapSecondList& leaps) {
+int ConvertOne(const Command& cmd, const tolmerand::ReadOptions& read,
+               const tolmerand::LeapSecondList& leaps) {
   std::string why;
   const std::optional<tolmerand::ParsedEpoch> epoch =
-      tolmerand::ParseEpoch(*cmd.form, cmd.values, cmd.utc, leaps, why);
+      tolmerand::ParseEpoch(*cmd.form, cmd.values, read, leaps, why);
   std::optional<tolmerand::ParsedEpoch> since;
-  if (epoch && cmd.since.option) since = ParseSecondEpoch(cmd, cmd.since, leaps, why);
+  if (epoch && cmd.since.option) since = ParseSecondEpoch(cmd, cmd.since, read, leaps, why);
   if (!epoch || (cmd.since.option && !since)) {
     tolmerand::WriteMessage(std::cerr, why);
     return tolmerand::kInvalidStatus;
@@ -741,18 +807,22 @@ int ConvertOne(const Command& cmd, const tolmerand::LeapSecondList& leaps) {
                 cmd.step_text ? tolmerand::DurationDecimals(cmd.step) : 0});
   const std::optional<tolmerand::GpsTime> since_time =
       since ? std::optional(since->time) : std::nullopt;
-  if (cmd.until.option) return WriteRange(cmd, *time, decimals, since_time, leaps);
+  if (cmd.until.option) return WriteRange(cmd, *time, decimals, since_time, read, leaps);
+  // A file name's period and sampling belong to the epoch it names: not to
+  // an epoch moved away from it by --add.
+  const tolmerand::FileSpans file = cmd.adds.empty() ? epoch->file : tolmerand::FileSpans{};
   const tolmerand::EpochRecord record =
-      tolmerand::ComputeRecord(*time, leaps, cmd.precision.value_or(decimals), since_time);
+      tolmerand::ComputeRecord(*time, leaps, cmd.precision.value_or(decimals), since_time, file);
   tolmerand::WriteRecord(std::cout, record, cmd.output);
   return tolmerand::kConvertedStatus;
 }
 
 // The batch, with the options that apply to each line.
-int RunBatch(const Command& cmd, const tolmerand::LeapSecondList& leaps) {
+int RunBatch(const Command& cmd, const tolmerand::ReadOptions& read,
+             const tolmerand::LeapSecondList& leaps) {
   tolmerand::BatchOptions options;
   options.form = cmd.form;
-  options.utc = cmd.utc;
+  options.read = read;
   options.output = cmd.output;
   options.precision = cmd.precision;
   options.file = cmd.batch_file;
@@ -761,7 +831,7 @@ int RunBatch(const Command& cmd, const tolmerand::LeapSecondList& leaps) {
   if (cmd.since.option) {
     std::string why;
     const std::optional<tolmerand::ParsedEpoch> since =
-        ParseSecondEpoch(cmd, cmd.since, leaps, why);
+        ParseSecondEpoch(cmd, cmd.since, read, leaps, why);
     if (!since) {
       tolmerand::WriteMessage(std::cerr, why);
       return tolmerand::kInvalidStatus;
@@ -797,6 +867,11 @@ int RunModern(int argc, char* argv[]) {
   if (cmd->calendar)
     return tolmerand::RunCalendar(cmd->calendar_value, cmd->calendar_options, leaps, std::cout,
                                   std::cerr);
-  if (cmd->batch) return RunBatch(*cmd, leaps);
-  return ConvertOne(*cmd, leaps);
+  const std::optional<tolmerand::ReadOptions> read = Reading(*cmd, leaps, why);
+  if (!read) {
+    tolmerand::WriteMessage(std::cerr, why);
+    return tolmerand::kInvalidStatus;
+  }
+  if (cmd->batch) return RunBatch(*cmd, *read, leaps);
+  return ConvertOne(*cmd, *read, leaps);
 }

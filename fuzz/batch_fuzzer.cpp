@@ -46,13 +46,16 @@ const std::vector<Form>& Forms() {
   static const std::vector<Form> forms = {
       {"--date", 1, {"2018-06-15T13:45:30.5"}},
       {"--doy", 1, {"2018-166T13:45:30.5"}},
+      {"--sinex", 1, {"18:166:49530"}},
       {"--ydec", 1, {"2018.5"}},
       {"--mjd", 1, {"58284.5"}},
       {"--jd", 1, {"2458285.0"}},
       {"--gps", 2, {"2005", "481530.5"}},
       {"--gal", 2, {"981", "481530.5"}},
       {"--bds", 2, {"649", "481516.5"}},
+      {"--gps-seconds", 1, {"1213105548.5"}},
       {"--unix", 1, {"1529070312.5"}},
+      {"--file-name", 1, {"igs20055.sp3"}},
       {"1", 3, {"2018", "6", "15"}},
       {"2", 2, {"2018", "166"}},
       {"3", 1, {"2018.4534247"}},
@@ -67,7 +70,7 @@ const Form* FormNamed(std::string_view name) {
   return nullptr;
 }
 // The forms a batch may be given as FORM (the options; none at index 0).
-constexpr std::size_t kBatchForms = 10;
+constexpr std::size_t kBatchForms = 13;
 
 // A leap-second table other than the published one, for --leap-seconds: a
 // leap second inserted at the end of 2018 and one taken out at the end of
@@ -145,9 +148,9 @@ class Harness {
     const std::size_t form = a % kBatchForms;
     o.form = form == 0 ? nullptr : &Forms()[form - 1];
     o.output = a / kBatchForms % 3;
-    o.utc = a / 30 % 2 != 0;
-    o.leaps = a / 60 % 2 != 0;
-    o.from_stdin = a / 120 % 2 != 0;
+    o.utc = a / (3 * kBatchForms) % 2 != 0;
+    o.leaps = a / (6 * kBatchForms) % 2 != 0;
+    o.from_stdin = a / (12 * kBatchForms) % 2 != 0;
     std::string content(reinterpret_cast<const char*>(data) + 2, size - 2);
     const int pad = b / 24 % 3;  // the first line padded to 4096 or 4097 bytes
     if (pad > 0) {
@@ -220,8 +223,8 @@ class Harness {
       if (!form)
         return {Expected::kMessage, n,
                 head + "'" + fuzzing::PrintableModel(name) +
-                    "' is no type code 1-5 and no input form (--date, --doy, --ydec, --mjd, "
-                    "--jd, --gps, --gal, --bds, --unix)\n"};
+                    "' is no type code 1-5 and no input form (--date, --doy, --sinex, --ydec, "
+                    "--mjd, --jd, --gps, --gal, --bds, --gps-seconds, --unix, --file-name)\n"};
       rest = Trim(rest.substr(static_cast<std::size_t>(name.data() - rest.data()) + name.size()));
     }
     std::vector<std::string_view> values;

@@ -7,8 +7,9 @@
 // output and exactly one line "tolmerand: ..." on standard error; status 2
 // the same with the hint at --help as a second line. A JSON record is one
 // line, every field of it agrees with the independent model of
-// fuzz/record_model.h, and its GPS time, read back as --date, and its UTC,
-// read back with --utc, give the same GPS time again (with the decimals it was
+// fuzz/record_model.h, and its GPS time, read back as --date, its UTC, read
+// back with --utc and with a zone Z, and its GPS seconds, read back as
+// --gps-seconds, give the same GPS time again (with the decimals it was
 // written with). With --fields, --format, --since or --until, whose lines are
 // not one whole record, only the statuses are checked. (--batch and
 // --leap-seconds, which read files, have harnesses of their own: batch and
@@ -30,6 +31,15 @@ Outcome RunArgs(std::vector<std::string> args, const std::string& input) {
 }
 
 std::size_t Lines(const std::string& s) { return fuzzing::CountLines(s); }
+
+// The text of "key":number in a JSON line, or "" when absent.
+std::string Number(const std::string& json, const std::string& key) {
+  const std::string tag = "\"" + key + "\":";
+  const std::size_t at = json.find(tag);
+  if (at == std::string::npos) return "";
+  const std::size_t start = at + tag.size();
+  return json.substr(start, json.find_first_of(",}", start) - start);
+}
 
 // The text of "key":"value" in a JSON line, or "" when absent or null.
 std::string Field(const std::string& json, const std::string& key) {
@@ -106,6 +116,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (from_utc.status != 0 || Field(from_utc.out, "gps_time") != gps)
       fuzzing::Fail("the UTC " + utc + " does not read back to " + gps, input, o.out,
                     from_utc.out + from_utc.err);
+    const Outcome zoned = RunArgs({"--json", "--precision", decimals, "--date", utc + "Z"}, input);
+    Check(zoned, input);
+    if (zoned.status != 0 || Field(zoned.out, "gps_time") != gps)
+      fuzzing::Fail("the UTC " + utc + "Z does not read back to " + gps, input, o.out,
+                    zoned.out + zoned.err);
   }
+  const std::string seconds = Number(o.out, "gps_seconds");
+  const Outcome from_seconds =
+      RunArgs({"--json", "--precision", decimals, "--gps-seconds", seconds}, input);
+  Check(from_seconds, input);
+  if (from_seconds.status != 0 || Field(from_seconds.out, "gps_time") != gps)
+    fuzzing::Fail("the GPS seconds " + seconds + " do not read back to " + gps, input, o.out,
+                  from_seconds.out + from_seconds.err);
   return 0;
 }

@@ -8,8 +8,9 @@
 // BeiDou Time is GPS time less 14 s from 2006-01-01 00:00 BDT, TAI is GPS time
 // plus 19 s, UTC follows TAI - UTC of a leap-second table (an inserted second
 // reads 23:59:60), GLONASS time is UTC + 3 h with its four-year intervals from
-// 1996, Unix time counts the UTC days since 1970 at 86 400 s, and the RINEX
-// and IGS file-name epochs are taken on GPS time. A field shown with a fixed
+// 1996, Unix time counts the UTC days since 1970 at 86 400 s, TT is TAI +
+// 32.184 s, NavIC counts Galileo's weeks, GPS seconds count from 1980-01-06,
+// and the RINEX, IGS and SINEX epochs are taken on GPS time. A field shown with a fixed
 // number of decimals (the times and seconds: those of `gps_time`) must read
 // exactly; MJD, JD and the decimal year must lie within half a unit of their
 // last decimal (plus one unit of `gps_time`'s last decimal, the precision of
@@ -144,6 +145,7 @@ inline const std::vector<std::string>& RecordKeys() {
                                                 "decimal_year",
                                                 "mjd",
                                                 "jd",
+                                                "gps_seconds",
                                                 "gps_week",
                                                 "gps_day_of_week",
                                                 "gps_second_of_week",
@@ -153,9 +155,12 @@ inline const std::vector<std::string>& RecordKeys() {
                                                 "gal_second_of_week",
                                                 "bds_week",
                                                 "bds_second_of_week",
+                                                "irn_week",
+                                                "irn_second_of_week",
                                                 "gps_minus_utc",
                                                 "utc",
                                                 "tai",
+                                                "tt",
                                                 "utc_provisional",
                                                 "glonass_time",
                                                 "glonass_n4",
@@ -168,7 +173,10 @@ inline const std::vector<std::string>& RecordKeys() {
                                                 "rinex_hour_start",
                                                 "rinex_quarter_start",
                                                 "rinex2_daily",
-                                                "rinex2_hourly"};
+                                                "rinex2_hourly",
+                                                "sinex",
+                                                "file_period",
+                                                "file_sampling"};
   return keys;
 }
 
@@ -311,34 +319,40 @@ inline void CheckRecord(const std::string& json, const LeapTable& leaps, std::st
   if (fields.size() != keys.size()) Fail("a record without the keys of a record", input, json);
   for (std::size_t i = 0; i < keys.size(); ++i)
     if (fields[i].key != keys[i]) Fail("key " + keys[i] + " missing or out of place", input, json);
-  auto value = [&](std::size_t i) -> const JsonField& { return fields[i]; };
-  auto expect = [&](std::size_t i, const std::string& want, bool quoted) {
-    const JsonField& f = value(i);
-    if (f.value != want || f.quoted != quoted)
-      Fail(keys[i] + " is " + f.value + ", the model's " + want, input, json);
+  // The place of a key in the record.
+  auto at = [&](std::string_view key) {
+    std::size_t i = 0;
+    while (i < keys.size() && keys[i] != key) ++i;
+    return i;
   };
-  auto expect_null = [&](std::size_t i) { expect(i, "null", false); };
+  auto value = [&](std::string_view key) -> const JsonField& { return fields[at(key)]; };
+  auto expect = [&](std::string_view key, const std::string& want, bool quoted) {
+    const JsonField& f = value(key);
+    if (f.value != want || f.quoted != quoted)
+      Fail(std::string(key) + " is " + f.value + ", the model's " + want, input, json);
+  };
+  auto expect_null = [&](std::string_view key) { expect(key, "null", false); };
   auto number = [](std::int64_t v) { return std::to_string(v); };
   // A decimal value within half its last unit, plus `slack_ns` of the
   // instant, of the exact fraction num/den (num, den in the value's unit).
-  auto expect_near = [&](std::size_t i, __int128 whole, __int128 num, __int128 den,
+  auto expect_near = [&](std::string_view key, __int128 whole, __int128 num, __int128 den,
                          __int128 slack_num) {
     __int128 digits;
     int decimals;
-    if (value(i).quoted || !ReadDecimal(value(i).value, digits, decimals) || decimals < 1)
-      Fail(keys[i] + " is no decimal number", input, json);
+    if (value(key).quoted || !ReadDecimal(value(key).value, digits, decimals) || decimals < 1)
+      Fail(std::string(key) + " is no decimal number", input, json);
     // |digits / 10^k - (whole + num / den)| <= 1 / (2 * 10^k) + slack_num / den
     const __int128 scale = Pow10(decimals);
     const __int128 lhs = (digits - whole * scale) * den - num * scale;
     const __int128 bound = den + 2 * slack_num * scale;
     if ((lhs < 0 ? -lhs : lhs) * 2 > bound)
-      Fail(keys[i] + " is " + value(i).value + ", off the exact value", input, json);
+      Fail(std::string(key) + " is " + value(key).value + ", off the exact value", input, json);
   };
 
   // GPS time: the instant, as the model knows it.
   std::int64_t days = 0, ns_of_day = 0;
   int decimals = 0;
-  if (!value(0).quoted || !ReadTime(value(0).value, days, ns_of_day, decimals) ||
+  if (!value("gps_time").quoted || !ReadTime(value("gps_time").value, days, ns_of_day, decimals) ||
       ns_of_day >= kNsPerDay)
     Fail("gps_time out of shape", input, json);
   const std::int64_t unit = static_cast<std::int64_t>(Pow10(9 - decimals));
@@ -346,47 +360,58 @@ inline void CheckRecord(const std::string& json, const LeapTable& leaps, std::st
   const Date date = DateOf(days);
   static const char* const kWeekdays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                           "Thursday", "Friday", "Saturday"};
-  expect(1, kWeekdays[(days % 7 + 7 + 4) % 7], true);  // 1970-01-01 was a Thursday
-  expect(2, number(date.doy), false);
-  expect(3, Seconds(ns_of_day, decimals), false);
+  expect("weekday", kWeekdays[(days % 7 + 7 + 4) % 7], true);  // 1970-01-01 was a Thursday
+  expect("day_of_year", number(date.doy), false);
+  expect("second_of_day", Seconds(ns_of_day, decimals), false);
   {
     const std::int64_t len = YearLength(date.y);
     const std::int64_t into = (date.doy - 1) * kNsPerDay + ns_of_day;
-    expect_near(4, date.y, into, __int128{len} * kNsPerDay, unit);
+    expect_near("decimal_year", date.y, into, __int128{len} * kNsPerDay, unit);
   }
-  expect_near(5, days + kMjdOf1970, ns_of_day, kNsPerDay, unit);
-  expect_near(6, days + kMjdOf1970 + 2400000, ns_of_day + kNsPerDay / 2, kNsPerDay, unit);
+  expect_near("mjd", days + kMjdOf1970, ns_of_day, kNsPerDay, unit);
+  expect_near("jd", days + kMjdOf1970 + 2400000, ns_of_day + kNsPerDay / 2, kNsPerDay, unit);
 
   // GPS, Galileo and BeiDou weeks.
   const std::int64_t gps0 = DaysOf(1980, 1, 6) * kNsPerDay;
+  // GPS seconds: the instant less the GPS epoch, with a sign below it.
+  expect("gps_seconds", t >= gps0 ? Seconds(t - gps0, decimals) : "-" + Seconds(gps0 - t, decimals),
+         false);
   if (t >= gps0) {
     const std::int64_t week = (t - gps0) / kNsPerWeek, into = (t - gps0) % kNsPerWeek;
-    expect(7, number(week), false);
-    expect(8, number(into / kNsPerDay), false);
-    expect(9, Seconds(into, decimals), false);
-    expect(10, number(week % 1024), false);
-    expect(11, number(week / 1024), false);
+    expect("gps_week", number(week), false);
+    expect("gps_day_of_week", number(into / kNsPerDay), false);
+    expect("gps_second_of_week", Seconds(into, decimals), false);
+    expect("gps_week_10bit", number(week % 1024), false);
+    expect("gps_rollovers", number(week / 1024), false);
     char igs[32];
     std::snprintf(igs, sizeof igs, "%04lld%lld", static_cast<long long>(week),
                   static_cast<long long>(into / kNsPerDay));
-    expect(26, igs, true);
+    expect("igs_wwwwd", igs, true);
+    // Galileo and NavIC count the same weeks, from GPS week 1024 (1999-08-22).
     if (t >= DaysOf(1999, 8, 22) * kNsPerDay) {
-      expect(12, number(week - 1024), false);
-      expect(13, Seconds(into, decimals), false);
+      expect("gal_week", number(week - 1024), false);
+      expect("gal_second_of_week", Seconds(into, decimals), false);
+      expect("irn_week", number(week - 1024), false);
+      expect("irn_second_of_week", Seconds(into, decimals), false);
     } else {
-      expect_null(12);
-      expect_null(13);
+      expect_null("gal_week");
+      expect_null("gal_second_of_week");
+      expect_null("irn_week");
+      expect_null("irn_second_of_week");
     }
   } else {
-    for (const std::size_t i : {7u, 8u, 9u, 10u, 11u, 12u, 13u, 26u}) expect_null(i);
+    for (const char* key :
+         {"gps_week", "gps_day_of_week", "gps_second_of_week", "gps_week_10bit", "gps_rollovers",
+          "gal_week", "gal_second_of_week", "irn_week", "irn_second_of_week", "igs_wwwwd"})
+      expect_null(key);
   }
   const std::int64_t bdt = t - 14 * kNsPerSecond, bdt0 = DaysOf(2006, 1, 1) * kNsPerDay;
   if (bdt >= bdt0) {
-    expect(14, number((bdt - bdt0) / kNsPerWeek), false);
-    expect(15, Seconds((bdt - bdt0) % kNsPerWeek, decimals), false);
+    expect("bds_week", number((bdt - bdt0) / kNsPerWeek), false);
+    expect("bds_second_of_week", Seconds((bdt - bdt0) % kNsPerWeek, decimals), false);
   } else {
-    expect_null(14);
-    expect_null(15);
+    expect_null("bds_week");
+    expect_null("bds_second_of_week");
   }
 
   // UTC, TAI, GLONASS and Unix time, from the leap-second row in force.
@@ -397,7 +422,9 @@ inline void CheckRecord(const std::string& json, const LeapTable& leaps, std::st
         (leaps.rows[i].mjd - kMjdOf1970) * kNsPerDay + leaps.rows[i].tai_minus_utc * kNsPerSecond)
       row = i;
   if (row == leaps.rows.size()) {
-    for (std::size_t i = 16; i <= 23; ++i) expect_null(i);
+    for (const char* key : {"gps_minus_utc", "utc", "tai", "tt", "utc_provisional", "glonass_time",
+                            "glonass_n4", "glonass_nt", "unix"})
+      expect_null(key);
   } else {
     const LeapRow& r = leaps.rows[row];
     std::int64_t utc = tai - r.tai_minus_utc * kNsPerSecond;  // 86 400 s a day
@@ -410,12 +437,26 @@ inline void CheckRecord(const std::string& json, const LeapTable& leaps, std::st
     }
     const std::int64_t utc_day = FloorDiv(utc, kNsPerDay) - (inserted ? 1 : 0);
     const std::int64_t utc_ns = utc - utc_day * kNsPerDay;  // up to 86 401 s when inserted
-    expect(16, number(r.tai_minus_utc - 19), false);
-    expect(17, DateTime(utc_day, utc_ns, decimals), true);
-    expect(18,
+    expect("gps_minus_utc", number(r.tai_minus_utc - 19), false);
+    expect("utc", DateTime(utc_day, utc_ns, decimals), true);
+    expect("tai",
            DateTime(FloorDiv(tai, kNsPerDay), tai - FloorDiv(tai, kNsPerDay) * kNsPerDay, decimals),
            true);
-    expect(19, utc_day + kMjdOf1970 >= leaps.expiry ? "true" : "false", false);
+    // TT = TAI + 32.184 s, cut to the last decimal of the instant: the instant
+    // lies within one unit above `t`, so when 32.184 s is no whole number of
+    // units, TT may read one unit more.
+    {
+      const std::int64_t tt = tai + 32184000000;
+      const std::int64_t low = FloorDiv(tt, unit) * unit;
+      const std::int64_t tt_day = FloorDiv(low, kNsPerDay);
+      const std::string lower = DateTime(tt_day, low - tt_day * kNsPerDay, decimals);
+      const std::int64_t high = low + unit, high_day = FloorDiv(high, kNsPerDay);
+      const std::string upper = DateTime(high_day, high - high_day * kNsPerDay, decimals);
+      const JsonField& f = value("tt");
+      if (!f.quoted || (f.value != lower && (tt % unit == 0 || f.value != upper)))
+        Fail("tt is " + f.value + ", the model's " + lower, input, json);
+    }
+    expect("utc_provisional", utc_day + kMjdOf1970 >= leaps.expiry ? "true" : "false", false);
     // GLONASS: Moscow time, UTC + 3 h; an inserted second is 02:59:60.
     const std::int64_t glo = utc + 3 * 3600 * kNsPerSecond;
     const std::int64_t glo_day = FloorDiv(glo, kNsPerDay) - (inserted ? 1 : 0);
@@ -430,12 +471,12 @@ inline void CheckRecord(const std::string& json, const LeapTable& leaps, std::st
       if (decimals > 0)
         glo_text.replace(20, std::string::npos, Seconds(utc_ns % kNsPerSecond, decimals).substr(2));
     }
-    expect(20, glo_text, true);
+    expect("glonass_time", glo_text, true);
     const Date g = DateOf(glo_date_day);
     const std::int64_t first = 1996 + 4 * FloorDiv(g.y - 1996, 4);
-    expect(21, number(FloorDiv(g.y - 1996, 4) + 1), false);
-    expect(22, number(glo_date_day - DaysToYear(first) + 1), false);
-    expect(23, (utc < 0 ? "-" : "") + Seconds(utc < 0 ? -utc : utc, decimals), false);
+    expect("glonass_n4", number(FloorDiv(g.y - 1996, 4) + 1), false);
+    expect("glonass_nt", number(glo_date_day - DaysToYear(first) + 1), false);
+    expect("unix", (utc < 0 ? "-" : "") + Seconds(utc < 0 ? -utc : utc, decimals), false);
   }
 
   // File-name epochs on GPS time.
@@ -444,24 +485,42 @@ inline void CheckRecord(const std::string& json, const LeapTable& leaps, std::st
   char text[32];
   std::snprintf(text, sizeof text, "%03lld%c", static_cast<long long>(date.doy),
                 static_cast<char>('a' + hour));
-  expect(24, text, true);
+  expect("rinex2_day", text, true);
   std::snprintf(text, sizeof text, "%04lld%03lld%02lld%02lld", static_cast<long long>(date.y),
                 static_cast<long long>(date.doy), static_cast<long long>(hour),
                 static_cast<long long>(minute));
-  expect(25, text, true);
+  expect("rinex_long_start", text, true);
   // The files holding the epoch: the day from 00:00, the hour, the quarter of
   // an hour; RINEX 2's day, session 0 or the hour's letter, two-digit year.
   const long long y = date.y, doy = date.doy, h = hour, q = minute / 15 * 15;
   std::snprintf(text, sizeof text, "%04lld%03lld0000", y, doy);
-  expect(27, text, true);
+  expect("rinex_day_start", text, true);
   std::snprintf(text, sizeof text, "%04lld%03lld%02lld00", y, doy, h);
-  expect(28, text, true);
+  expect("rinex_hour_start", text, true);
   std::snprintf(text, sizeof text, "%04lld%03lld%02lld%02lld", y, doy, h, q);
-  expect(29, text, true);
+  expect("rinex_quarter_start", text, true);
   std::snprintf(text, sizeof text, "%03lld0.%02lld", doy, y % 100);
-  expect(30, text, true);
+  expect("rinex2_daily", text, true);
   std::snprintf(text, sizeof text, "%03lld%c.%02lld", doy, static_cast<char>('a' + h), y % 100);
-  expect(31, text, true);
+  expect("rinex2_hourly", text, true);
+  // The SINEX epoch: two digits of the year where they tell it apart (1951
+  // to 2050), the whole second of the day.
+  const bool two_digits = date.y >= 1951 && date.y <= 2050;
+  std::snprintf(text, sizeof text, two_digits ? "%02lld:%03lld:%05lld" : "%04lld:%03lld:%05lld",
+                static_cast<long long>(two_digits ? date.y % 100 : date.y),
+                static_cast<long long>(date.doy), static_cast<long long>(ns_of_day / kNsPerSecond));
+  expect("sinex", text, true);
+  // A file name's period and sampling: none, or seconds greater than zero
+  // with no trailing zero.
+  for (const char* key : {"file_period", "file_sampling"}) {
+    const JsonField& f = value(key);
+    if (f.value == "null" && !f.quoted) continue;
+    __int128 digits;
+    int places;
+    if (f.quoted || !ReadDecimal(f.value, digits, places) || digits <= 0 ||
+        (places > 0 && f.value.back() == '0'))
+      Fail(std::string(key) + " is " + f.value + ", no span in seconds", input, json);
+  }
 }
 
 }  // namespace fuzzing

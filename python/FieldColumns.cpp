@@ -7,7 +7,9 @@
 
 #include "InstantColumns.h"
 #include "Tolmerand/EpochRecord.h"  // kRecordKeys only: the names of the command line's keys
+#include "gdata/EpochText.h"
 #include "gdata/FilePeriod.h"
+#include "gdata/ScaleReadings.h"
 #include "gdata/TimeScale.h"
 #include "gdata/detail/DigitPairs.h"
 
@@ -24,6 +26,7 @@ enum Field : std::size_t {
   kDecimalYear,
   kMjd,
   kJd,
+  kGpsSeconds,
   kGpsWeek,
   kGpsDayOfWeek,
   kGpsSecondOfWeek,
@@ -33,9 +36,12 @@ enum Field : std::size_t {
   kGalSecondOfWeek,
   kBdsWeek,
   kBdsSecondOfWeek,
+  kIrnWeek,
+  kIrnSecondOfWeek,
   kGpsMinusUtc,
   kUtc,
   kTai,
+  kTt,
   kUtcProvisional,
   kGlonassTime,
   kGlonassN4,
@@ -48,7 +54,10 @@ enum Field : std::size_t {
   kRinexHourStart,
   kRinexQuarterStart,
   kRinex2Daily,
-  kRinex2Hourly
+  kRinex2Hourly,
+  kSinex,
+  kFilePeriod,
+  kFileSampling
 };
 
 constexpr bool SameKeys() {
@@ -59,6 +68,7 @@ constexpr bool SameKeys() {
 }
 static_assert(SameKeys(), "the fields are the command line's keys, in their order");
 static_assert(kFields[kIgsWwwwd].name == "igs_wwwwd" && kFields[kUnix].name == "unix");
+static_assert(kFields[kTt].name == "tt" && kFields[kFileSampling].name == "file_sampling");
 
 constexpr std::array<std::string_view, 7> kWeekdayNames{
     "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
@@ -124,7 +134,8 @@ Needs NeedsOf(const FieldOutput* outputs, std::size_t n, bool availability) {
   for (std::size_t k = 0; k < n; ++k) {
     const std::size_t f = outputs[k].field;
     needs.civil = needs.civil || f == kGpsTime || f == kDayOfYear || f == kRinex2Day ||
-                  f == kRinexLongStart || (f >= kRinexDayStart && f <= kRinex2Hourly);
+                  f == kRinexLongStart || (f >= kRinexDayStart && f <= kRinex2Hourly) ||
+                  f == kSinex;
     needs.day = needs.day || f == kWeekday || f == kSecondOfDay;
     needs.gps = needs.gps || kFields[f].needs == kHasGpsWeek;
     needs.gal = needs.gal || kFields[f].needs == kHasGalWeek;
@@ -233,6 +244,9 @@ void WriteField(std::size_t f, const Parts* p, std::size_t n, std::size_t first,
       case kJd:
         floats[i] = static_cast<double>(gps2jd(q.t));
         break;
+      case kGpsSeconds:
+        floats[i] = Seconds(q.t.nanos);
+        break;
       case kGpsWeek:
         ints[i] = q.gps_week.week;
         break;
@@ -260,6 +274,12 @@ void WriteField(std::size_t f, const Parts* p, std::size_t n, std::size_t first,
       case kBdsSecondOfWeek:
         floats[i] = Seconds(q.bds_week.nanos);
         break;
+      case kIrnWeek:  // NavIC counts the weeks of Galileo (gdata/ScaleReadings.h)
+        ints[i] = q.gal_week.week;
+        break;
+      case kIrnSecondOfWeek:
+        floats[i] = Seconds(q.gal_week.nanos);
+        break;
       case kGpsMinusUtc:
         ints[i] = q.utc.gps_minus_utc;
         break;
@@ -268,6 +288,9 @@ void WriteField(std::size_t f, const Parts* p, std::size_t n, std::size_t first,
         break;
       case kTai:
         PutText(cell, width, text, WriteCalendar(gps2tai(q.t), decimals, text));
+        break;
+      case kTt:
+        PutText(cell, width, text, WriteCalendar(gps2tt(q.t), decimals, text));
         break;
       case kUtcProvisional:
         bools[i] =
@@ -308,6 +331,9 @@ void WriteField(std::size_t f, const Parts* p, std::size_t n, std::size_t first,
         break;
       case kRinex2Hourly:
         PutText(cell, width, civil2rinex2Period(q.gps, FilePeriod::kHour));
+        break;
+      case kSinex:
+        PutText(cell, width, civil2sinex(q.gps));
         break;
       default:
         break;

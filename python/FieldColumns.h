@@ -17,9 +17,10 @@
 // then as wide as the most decimals any instant needs (MostDecimals).
 //
 // A quantity that does not exist at an instant (null in the command line's
-// JSON: the GPS weeks before 1980-01-06, Galileo before 1999-08-22, BeiDou
-// before 2006-01-01 BDT, UTC, TAI, GLONASS and Unix time before the first
-// leap-second entry), and every quantity of a missing instant, holds the
+// JSON: the GPS weeks before 1980-01-06, Galileo and NavIC before 1999-08-22,
+// BeiDou before 2006-01-01 BDT, UTC, TAI, TT, GLONASS and Unix time before the
+// first leap-second entry; a file name's period and sampling always), and
+// every quantity of a missing instant, holds the
 // field's missing value: "", -1, NaN or false; the availability column says
 // which exist (bits kHas*, FieldInfo::needs).
 //
@@ -53,6 +54,9 @@ inline constexpr std::uint8_t kHasGpsWeek = 2;  // from 1980-01-06
 inline constexpr std::uint8_t kHasGalWeek = 4;  // from 1999-08-22
 inline constexpr std::uint8_t kHasBdsWeek = 8;  // from 2006-01-01 00:00 BDT
 inline constexpr std::uint8_t kHasUtc = 16;     // from the first leap-second entry
+// A file name's period and sampling (file_period, file_sampling): the command
+// line reads them from a file name; an instant has none, so no instant sets it.
+inline constexpr std::uint8_t kHasFileName = 32;
 
 struct FieldInfo {
   std::string_view name;
@@ -62,7 +66,7 @@ struct FieldInfo {
 };
 
 // The fields in the order of the command line's keys.
-inline constexpr std::size_t kFieldCount = 32;
+inline constexpr std::size_t kFieldCount = 37;
 inline constexpr std::array<FieldInfo, kFieldCount> kFields{{
     {"gps_time", FieldType::kText, kHasInstant, 0},
     {"weekday", FieldType::kText, kHasInstant, 9},  // "Wednesday"
@@ -71,6 +75,7 @@ inline constexpr std::array<FieldInfo, kFieldCount> kFields{{
     {"decimal_year", FieldType::kFloat, kHasInstant, 0},
     {"mjd", FieldType::kFloat, kHasInstant, 0},
     {"jd", FieldType::kFloat, kHasInstant, 0},
+    {"gps_seconds", FieldType::kFloat, kHasInstant, 0},
     {"gps_week", FieldType::kInt, kHasGpsWeek, 0},
     {"gps_day_of_week", FieldType::kInt, kHasGpsWeek, 0},
     {"gps_second_of_week", FieldType::kFloat, kHasGpsWeek, 0},
@@ -80,9 +85,12 @@ inline constexpr std::array<FieldInfo, kFieldCount> kFields{{
     {"gal_second_of_week", FieldType::kFloat, kHasGalWeek, 0},
     {"bds_week", FieldType::kInt, kHasBdsWeek, 0},
     {"bds_second_of_week", FieldType::kFloat, kHasBdsWeek, 0},
+    {"irn_week", FieldType::kInt, kHasGalWeek, 0},  // NavIC: the weeks of Galileo
+    {"irn_second_of_week", FieldType::kFloat, kHasGalWeek, 0},
     {"gps_minus_utc", FieldType::kInt, kHasUtc, 0},
     {"utc", FieldType::kText, kHasUtc, 0},
     {"tai", FieldType::kText, kHasUtc, 0},
+    {"tt", FieldType::kText, kHasUtc, 0},
     {"utc_provisional", FieldType::kBool, kHasUtc, 0},
     {"glonass_time", FieldType::kText, kHasUtc, 0},
     {"glonass_n4", FieldType::kInt, kHasUtc, 0},
@@ -96,6 +104,9 @@ inline constexpr std::array<FieldInfo, kFieldCount> kFields{{
     {"rinex_quarter_start", FieldType::kText, kHasInstant, 11},  // "20181661345"
     {"rinex2_daily", FieldType::kText, kHasInstant, 7},          // "1660.18"
     {"rinex2_hourly", FieldType::kText, kHasInstant, 7},         // "166n.18"
+    {"sinex", FieldType::kText, kHasInstant, 14},  // "18:166:49530"; YYYY outside 1951..2050
+    {"file_period", FieldType::kFloat, kHasFileName, 0},
+    {"file_sampling", FieldType::kFloat, kHasFileName, 0},
 }};
 
 // Index of the field named `name` in kFields; kFieldCount when none is.

@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -66,12 +67,15 @@ std::string SingleError(const std::vector<std::string>& args) {
   return message;
 }
 
+// GPS seconds: 14040 days (MJD 58284 - 44244) and 49530.5 s; the NavIC week
+// is Galileo's; TT is TAI + 32.184 s; the SINEX epoch 2018 day 166, second 49530.
 constexpr const char* kRow2005 =
     "2018-06-15T13:45:30.500,Friday,166,49530.500,2018.45362539637,58284.573269676,"
-    "2458285.073269676,2005,5,481530.500,981,1,981,481530.500,649,481516.500,18,"
-    "2018-06-15T13:45:12.500,2018-06-15T13:45:49.500,false,2018-06-15T16:45:12.500,6,897,"
+    "2458285.073269676,1213105530.500,2005,5,481530.500,981,1,981,481530.500,649,481516.500,"
+    "981,481530.500,18,2018-06-15T13:45:12.500,2018-06-15T13:45:49.500,"
+    "2018-06-15T13:46:21.684,false,2018-06-15T16:45:12.500,6,897,"
     "1529070312.500,166n,20181661345,20055,20181660000,20181661300,20181661345,1660.18,"
-    "166n.18\n";
+    "166n.18,18:166:49530,,\n";
 
 TEST(BatchRun, ConvertsGoodLinesReportsBadOnesWithTheirNumbers) {
   struct Case {
@@ -143,23 +147,27 @@ TEST(BatchRun, ConvertsGoodLinesReportsBadOnesWithTheirNumbers) {
        "5 2005 5\n--gps 2005 481530.5\n1 2018 6 15\n9 1\n--now\n",
        header + SingleRow({"--csv", "5", "2005", "5"}) + kRow2005 +
            SingleRow({"--csv", "1", "2018", "6", "15"}),
-       "tolmerand: line 4: '9' is no type code 1-5 and no input form (--date, --doy, --ydec, "
-       "--mjd, --jd, --gps, --gal, --bds, --unix)\n"
-       "tolmerand: line 5: '--now' is no type code 1-5 and no input form (--date, --doy, --ydec, "
-       "--mjd, --jd, --gps, --gal, --bds, --unix)\n",
+       "tolmerand: line 4: '9' is no type code 1-5 and no input form (--date, --doy, --sinex, "
+       "--ydec, --mjd, --jd, --gps, --gal, --bds, --gps-seconds, --unix, --file-name)\n"
+       "tolmerand: line 5: '--now' is no type code 1-5 and no input form (--date, --doy, "
+       "--sinex, --ydec, --mjd, --jd, --gps, --gal, --bds, --gps-seconds, --unix, --file-name)\n",
        1},
       {"text: one line of key=value pairs",
        {"--batch", "--gps"},
        "1000 0\n",
        "gps_time=1999-03-07T00:00:00.000 weekday=Sunday day_of_year=66 second_of_day=0.000 "
-       "decimal_year=1999.17808219178 mjd=51244.000000000 jd=2451244.500000000 gps_week=1000 "
+       "decimal_year=1999.17808219178 mjd=51244.000000000 jd=2451244.500000000 "
+       "gps_seconds=604800000.000 gps_week=1000 "
        "gps_day_of_week=0 gps_second_of_week=0.000 gps_week_10bit=1000 gps_rollovers=0 "
-       "gal_week=- gal_second_of_week=- bds_week=- bds_second_of_week=- gps_minus_utc=13 "
-       "utc=1999-03-06T23:59:47.000 tai=1999-03-07T00:00:19.000 utc_provisional=false "
+       "gal_week=- gal_second_of_week=- bds_week=- bds_second_of_week=- irn_week=- "
+       "irn_second_of_week=- gps_minus_utc=13 "
+       "utc=1999-03-06T23:59:47.000 tai=1999-03-07T00:00:19.000 tt=1999-03-07T00:00:51.184 "
+       "utc_provisional=false "
        "glonass_time=1999-03-07T02:59:47.000 glonass_n4=1 glonass_nt=1162 unix=920764787.000 "
        "rinex2_day=066a rinex_long_start=19990660000 igs_wwwwd=10000 "
        "rinex_day_start=19990660000 rinex_hour_start=19990660000 "
-       "rinex_quarter_start=19990660000 rinex2_daily=0660.99 rinex2_hourly=066a.99\n",
+       "rinex_quarter_start=19990660000 rinex2_daily=0660.99 rinex2_hourly=066a.99 "
+       "sinex=99:066:00000 file_period=- file_sampling=-\n",
        "",
        0},
       {"--utc applies to every line",
@@ -530,11 +538,17 @@ TEST(BatchRun, KeepsOrderAndCountOverALargeInput) {
   const std::vector<std::string> lines = Lines(r.out);
   ASSERT_EQ(lines.size(), weeks.size() + 1);
   EXPECT_EQ(lines[0] + "\n", CsvHeader());
+  const auto column = [](std::string_view key) {
+    return static_cast<std::size_t>(
+        std::find(tolmerand::kRecordKeys.begin(), tolmerand::kRecordKeys.end(), key) -
+        tolmerand::kRecordKeys.begin());
+  };
+  const std::size_t week = column("gps_week"), second = column("gps_second_of_week");
   for (std::size_t i = 0; i < weeks.size(); ++i) {
     const std::vector<std::string> f = Fields(lines[i + 1]);
     ASSERT_EQ(f.size(), tolmerand::kRecordFields) << i;
-    ASSERT_EQ(f[7], weeks[i]) << "record " << i;    // gps_week
-    ASSERT_EQ(f[9], seconds[i]) << "record " << i;  // gps_second_of_week
+    ASSERT_EQ(f[week], weeks[i]) << "record " << i;
+    ASSERT_EQ(f[second], seconds[i]) << "record " << i;
   }
 }
 

@@ -232,6 +232,10 @@ TEST(RecordWriters, UnixTimeBefore1970HasAMinusSign) {
   char text[32];
   std::snprintf(text, sizeof text, "-%lld.%03lld", static_cast<long long>(-unix_ms / 1000),
                 static_cast<long long>(-unix_ms % 1000));
-  EXPECT_EQ(f[23], text);
-  EXPECT_EQ(f[17], "1901-01-02T00:00:09.250");
+  const auto column = [](std::string_view key) {
+    return static_cast<std::size_t>(std::find(kRecordKeys.begin(), kRecordKeys.end(), key) -
+                                    kRecordKeys.begin());
+  };
+  EXPECT_EQ(f[column("unix")], text);
+  EXPECT_EQ(f[column("utc")], "1901-01-02T00:00:09.250");
 }

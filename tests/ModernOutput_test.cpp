@@ -14,22 +14,28 @@ TEST(Output, TextLayoutOfTheReferenceEpoch) {
   const RunResult r = RunTolmerand({"--gps", "2005", "481530.5"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
+  // The calendar lines on GPS time say so; GPS seconds: 14040 days from
+  // 1980-01-06 and 49530.5 s; TT = TAI + 32.184 s; NavIC counts Galileo's weeks.
   EXPECT_EQ(r.out,
             "GPS time        2018-06-15T13:45:30.500  Friday\n"
-            "Day of year     166  second of day 49530.500\n"
-            "Decimal year    2018.45362539637\n"
-            "MJD             58284.573269676  JD 2458285.073269676\n"
+            "Day of year     166  second of day 49530.500  (GPS time)\n"
+            "Decimal year    2018.45362539637  (GPS time)\n"
+            "MJD             58284.573269676  JD 2458285.073269676  (GPS time)\n"
+            "GPS seconds     1213105530.500\n"
             "GPS week        2005  day 5  second 481530.500\n"
             "10-bit week     981  rollovers 1\n"
             "Galileo week    981  second 481530.500\n"
             "BeiDou week     649  second 481516.500\n"
+            "NavIC week      981  second 481530.500\n"
             "UTC             2018-06-15T13:45:12.500  GPS-UTC 18 s\n"
             "TAI             2018-06-15T13:45:49.500\n"
+            "TT              2018-06-15T13:46:21.684\n"
             "GLONASS         2018-06-15T16:45:12.500  N4 6  NT 897\n"
             "Unix time       1529070312.500\n"
-            "RINEX           day 166n  long-name start 20181661345\n"
+            "RINEX           day 166n  long-name start 20181661345  (GPS time)\n"
             "File starts     day 20181660000  hour 20181661300  15 min 20181661345\n"
             "RINEX 2 files   day 1660.18  hour 166n.18\n"
+            "SINEX           18:166:49530  (GPS time)\n"
             "IGS week/day    20055\n");
 }
 
@@ -38,20 +44,24 @@ TEST(Output, TextShowsADashForEveryMissingQuantity) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out,
             "GPS time        1901-01-01T00:00:00.000  Tuesday\n"
-            "Day of year     1  second of day 0.000\n"
-            "Decimal year    1901.00000000000\n"
-            "MJD             15385.000000000  JD 2415385.500000000\n"
+            "Day of year     1  second of day 0.000  (GPS time)\n"
+            "Decimal year    1901.00000000000  (GPS time)\n"
+            "MJD             15385.000000000  JD 2415385.500000000  (GPS time)\n"
+            "GPS seconds     -2493417600.000\n"
             "GPS week        -  day -  second -\n"
             "10-bit week     -  rollovers -\n"
             "Galileo week    -  second -\n"
             "BeiDou week     -  second -\n"
+            "NavIC week      -  second -\n"
             "UTC             -  GPS-UTC - s\n"
             "TAI             -\n"
+            "TT              -\n"
             "GLONASS         -  N4 -  NT -\n"
             "Unix time       -\n"
-            "RINEX           day 001a  long-name start 19010010000\n"
+            "RINEX           day 001a  long-name start 19010010000  (GPS time)\n"
             "File starts     day 19010010000  hour 19010010000  15 min 19010010000\n"
             "RINEX 2 files   day 0010.01  hour 001a.01\n"
+            "SINEX           1901:001:00000  (GPS time)\n"
             "IGS week/day    -\n");
 }
 
@@ -82,9 +92,12 @@ TEST(Output, JsonHasExactlyTheKeysInOrderAndTheReferenceValues) {
   EXPECT_EQ(j["gal_second_of_week"], 481530.5);
   EXPECT_EQ(j["bds_week"], 649);
   EXPECT_EQ(j["bds_second_of_week"], 481516.5);
+  EXPECT_EQ(j["irn_week"], 981);  // the NavIC week 0 is GPS week 1024, as Galileo's
+  EXPECT_EQ(j["irn_second_of_week"], 481530.5);
   EXPECT_EQ(j["gps_minus_utc"], 18);
   EXPECT_EQ(j["utc"], "2018-06-15T13:45:12.500");
   EXPECT_EQ(j["tai"], "2018-06-15T13:45:49.500");
+  EXPECT_EQ(j["tt"], "2018-06-15T13:46:21.684");  // TAI + 32.184 s
   EXPECT_EQ(j["utc_provisional"], false);
   EXPECT_EQ(j["glonass_time"], "2018-06-15T16:45:12.500");
   EXPECT_EQ(j["glonass_n4"], 6);
@@ -100,6 +113,10 @@ TEST(Output, JsonHasExactlyTheKeysInOrderAndTheReferenceValues) {
   EXPECT_EQ(j["rinex_quarter_start"], "20181661345");
   EXPECT_EQ(j["rinex2_daily"], "1660.18");
   EXPECT_EQ(j["rinex2_hourly"], "166n.18");
+  EXPECT_EQ(j["gps_seconds"], 1213105530.5);  // astropy's Time(..., format='gps').gps
+  EXPECT_EQ(j["sinex"], "18:166:49530");
+  EXPECT_TRUE(j["file_period"].is_null());  // not read from a file name
+  EXPECT_TRUE(j["file_sampling"].is_null());
 }
 
 TEST(Output, CsvIsAHeaderOfTheKeysAndOneRowWithEmptyMissingFields) {
@@ -109,10 +126,11 @@ TEST(Output, CsvIsAHeaderOfTheKeysAndOneRowWithEmptyMissingFields) {
   for (const std::string& k : kKeys) header += (header.empty() ? "" : ",") + k;
   EXPECT_EQ(r.out, header +
                        "\n1975-01-01T00:00:00.000,Wednesday,1,0.000,1975.00000000000,"
-                       "42413.000000000,2442413.500000000,,,,,,,,,,-5,1975-01-01T00:00:05.000,"
-                       "1975-01-01T00:00:19.000,false,1975-01-01T03:00:05.000,-5,1097,"
+                       "42413.000000000,2442413.500000000,-158198400.000,,,,,,,,,,,,-5,"
+                       "1975-01-01T00:00:05.000,1975-01-01T00:00:19.000,"
+                       "1975-01-01T00:00:51.184,false,1975-01-01T03:00:05.000,-5,1097,"
                        "157766405.000,001a,19750010000,,19750010000,19750010000,19750010000,"
-                       "0010.75,001a.75\n");
+                       "0010.75,001a.75,75:001:00000,,\n");
 }
 
 }  // namespace

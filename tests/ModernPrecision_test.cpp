@@ -60,12 +60,18 @@ TEST(Precision, EveryDecimalCountSetsEverySecondsField) {
     const std::string row = r.out.substr(r.out.find('\n') + 1);
     const std::string tai = std::string(c.utc).replace(17, 2, "49");
     const std::string glonass = std::string(c.utc).replace(11, 2, "16");
+    // GPS seconds: 14040 days from 1980-01-06 and 49530.123456789 s; TT: TAI
+    // 13:45:49.123456789 + 32.184 s = 13:46:21.307456789, cut like the rest.
+    const std::string fraction = std::string(c.sow).substr(6);  // "", ".1", ...
+    const std::string tt =
+        "2018-06-15T13:46:" + std::string("21.307456789").substr(0, 2 + fraction.size());
     EXPECT_EQ(row, std::string(c.gps_time) + ",Friday,166," + c.second_of_day + "," +
-                       c.decimal_year + "," + c.mjd + "," + c.jd + ",2005,5," + c.sow +
-                       ",981,1,981," + c.sow + ",649," + std::string(c.sow).replace(4, 2, "16") +
-                       ",18," + c.utc + "," + tai + ",false," + glonass + ",6,897," + c.unix_time +
+                       c.decimal_year + "," + c.mjd + "," + c.jd + ",1213105530" + fraction +
+                       ",2005,5," + c.sow + ",981,1,981," + c.sow + ",649," +
+                       std::string(c.sow).replace(4, 2, "16") + ",981," + c.sow + ",18," + c.utc +
+                       "," + tai + "," + tt + ",false," + glonass + ",6,897," + c.unix_time +
                        ",166n,20181661345,20055,20181660000,20181661300,20181661345,1660.18,"
-                       "166n.18\n");
+                       "166n.18,18:166:49530,,\n");
   }
   // The text layout and JSON carry the same fields.
   const RunResult text = RunTolmerand({"--precision", "0", "--gps", "2005", "481530.123456789"});
@@ -201,7 +207,8 @@ TEST(Rounding, TheRangeFollowsTheRoundingAtBothEnds) {
 }
 
 // A printed value reads back: at the range's ends, with every precision, the
-// decimal year, MJD, JD and calendar times (a rounding never passes the end).
+// decimal year, MJD, JD, GPS seconds and calendar times (a rounding never
+// passes the end).
 TEST(Rounding, PrintedValuesAtTheRangeEndsReadBack) {
   const std::string lines[] = {"1901-01-01T00:00:00", "2199-12-31T23:59:59.999",
                                "2199-12-31T23:59:59.999999999", "2199-12-31T23:59:59.5"};
@@ -215,8 +222,11 @@ TEST(Rounding, PrintedValuesAtTheRangeEndsReadBack) {
       row.pop_back();
       for (std::size_t at; (at = row.find(',')) != std::string::npos; row.erase(0, at + 1))
         f.push_back(row.substr(0, at));
-      for (const Args& back : {Args{"--date", f[0]}, Args{"--ydec", f[4]}, Args{"--mjd", f[5]},
-                               Args{"--jd", f[6]}, Args{"--gps", f[7], f[9]}}) {
+      for (const Args& back :
+           {Args{"--date", f[Column("gps_time")]}, Args{"--ydec", f[Column("decimal_year")]},
+            Args{"--mjd", f[Column("mjd")]}, Args{"--jd", f[Column("jd")]},
+            Args{"--gps", f[Column("gps_week")], f[Column("gps_second_of_week")]},
+            Args{"--gps-seconds", f[Column("gps_seconds")]}}) {
         if (back.back().empty()) continue;  // no GPS week before 1980
         const RunResult b = RunTolmerand(With(back, "--csv"));
         EXPECT_EQ(b.status, 0) << Joined(back) << b.err;

@@ -87,9 +87,10 @@ TEST(Grammar, HelpAndManualNameTheSameOptions) {
   std::stringstream man;
   man << f.rdbuf();
   for (const char* opt :
-       {"date", "doy", "ydec", "mjd", "jd", "gps", "gal", "bds", "unix", "now", "utc", "precision",
-        "leap-seconds", "json", "csv", "fields", "format", "add", "since", "until", "step", "batch",
-        "calendar", "help", "version"}) {
+       {"date", "doy",   "sinex", "ydec",      "mjd",   "jd",           "gps",  "gal",
+        "bds",  "gps-seconds", "unix", "file-name", "now", "utc",   "precision", "week-bits",
+        "near", "leap-seconds", "json", "csv",   "fields", "format", "add",  "since",
+        "until", "step", "batch", "calendar", "help", "version"}) {
     SCOPED_TRACE(opt);
     EXPECT_NE(help.find(std::string("--") + opt), std::string::npos);
     std::string groff = "\\-\\-";  // the option as the manual writes it: every '-' as "\-"
@@ -254,10 +255,11 @@ TEST(UtcRule, OneRuleForEveryFormInEveryMode) {
         if (c.rule == kIsUtc && c.form[0] != "--now") {
           EXPECT_EQ(utc_row, plain_row);
         } else if (c.rule == kReadsUtc) {
-          // Read as UTC, the values give the UTC field (the 18th) what they
-          // gave the GPS time (the first).
+          // Read as UTC, the values give the UTC field what they gave the
+          // GPS time (the first).
           std::string utc_field = utc_row;
-          for (int k = 0; k < 17; ++k) utc_field.erase(0, utc_field.find(',') + 1);
+          for (std::size_t k = 0; k < Column("utc"); ++k)
+            utc_field.erase(0, utc_field.find(',') + 1);
           EXPECT_EQ(utc_field.substr(0, utc_field.find(',')),
                     plain_row.substr(0, plain_row.find(',')));
         }

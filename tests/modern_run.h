@@ -31,21 +31,25 @@ inline const std::vector<std::string> kKeys = {
     "decimal_year",
     "mjd",
     "jd",
+    "gps_seconds",
     // GPS week
     "gps_week",
     "gps_day_of_week",
     "gps_second_of_week",
     "gps_week_10bit",
     "gps_rollovers",
-    // Galileo and BeiDou weeks
+    // Galileo, BeiDou and NavIC weeks
     "gal_week",
     "gal_second_of_week",
     "bds_week",
     "bds_second_of_week",
-    // UTC and TAI
+    "irn_week",
+    "irn_second_of_week",
+    // UTC, TAI and TT
     "gps_minus_utc",
     "utc",
     "tai",
+    "tt",
     "utc_provisional",
     // GLONASS and Unix time
     "glonass_time",
@@ -62,7 +66,19 @@ inline const std::vector<std::string> kKeys = {
     "rinex_quarter_start",
     "rinex2_daily",
     "rinex2_hourly",
+    "sinex",
+    // the input file name's period and sampling
+    "file_period",
+    "file_sampling",
 };
+
+// The column of `key` in a CSV row, its place in kKeys.
+inline std::size_t Column(const std::string& key) {
+  for (std::size_t i = 0; i < kKeys.size(); ++i)
+    if (kKeys[i] == key) return i;
+  ADD_FAILURE() << "no key " << key;
+  return 0;
+}
 
 inline Args With(Args args, const std::string& extra) {
   args.insert(args.begin(), extra);

@@ -47,6 +47,7 @@ QUANTITIES
       second_of_day       float  seconds since 00:00 (GPS time)
       decimal_year        float  year + (day of year - 1 + day fraction) / days of the year
       mjd, jd             float  Modified Julian Date and Julian date on GPS time
+      gps_seconds         float  seconds since 1980-01-06 00:00 GPS (astropy's gps)
       gps_week            int    GPS week (from 1980-01-06)
       gps_day_of_week     int    0 = Sunday
       gps_second_of_week  float
@@ -54,9 +55,11 @@ QUANTITIES
       gps_rollovers       int    week = rollovers * 1024 + gps_week_10bit
       gal_week, gal_second_of_week    float/int   Galileo System Time week
       bds_week, bds_second_of_week    float/int   BeiDou Time week
+      irn_week, irn_second_of_week    float/int   NavIC (IRNSS) week, from 1999-08-22
       gps_minus_utc       int    leap seconds, GPS - UTC (18 from 2017)
       utc                 text   UTC, 23:59:60.x within an inserted leap second
       tai                 text   TAI (GPS + 19 s)
+      tt                  text   Terrestrial Time (TAI + 32.184 s)
       utc_provisional     bool   the UTC day is on or after the leap data's expiry
       glonass_time        text   GLONASS time (UTC + 3 h)
       glonass_n4          int    GLONASS four-year interval (1 for 1996-1999)
@@ -70,14 +73,18 @@ QUANTITIES
       rinex_quarter_start text   ... of the 15-minute file, '20181661345'
       rinex2_daily        text   RINEX 2 daily name's DDD0.YY, '1660.18'
       rinex2_hourly       text   RINEX 2 hourly name's DDDh.YY, '166n.18'
+      sinex               text   SINEX epoch on GPS time, '18:166:49530'
+      file_period, file_sampling  float  a file name's (the command line's
+                                         --file-name); NaN for an instant
 
     Texts are numpy str arrays. Calendar times carry `precision` decimals of
     the second (0 to 9, cut, never rounded up into the next second), or by
     default 3 and more where the nanoseconds need them (the array as wide as
     the longest: '<U23' for whole milliseconds). A quantity that does
     not exist at an instant (null in the command line's JSON: GPS weeks before
-    1980-01-06, Galileo before 1999-08-22, BeiDou before 2006-01-01 BDT, UTC,
-    TAI, GLONASS and Unix time before 1972-01-01) holds '', -1, NaN or False;
+    1980-01-06, Galileo and NavIC before 1999-08-22, BeiDou before 2006-01-01
+    BDT, UTC, TAI, TT, GLONASS and Unix time before 1972-01-01, the file
+    spans) holds '', -1, NaN or False;
     with errors="mask" every array is a numpy masked array, masked there.
     to_dataframe(t, names) returns the same as a pandas DataFrame (nullable
     Int64 and boolean columns, None for a missing text).

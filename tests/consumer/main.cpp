@@ -8,10 +8,13 @@
 #include <sstream>
 #include <string>
 
+#include "gdata/EpochText.h"
 #include "gdata/GPSws.h"
+#include "gdata/GnssNames.h"
 #include "gdata/GpsTimeConverse.h"
 #include "gdata/LeapSecondData.h"
 #include "gdata/LeapSecondList.h"
+#include "gdata/ScaleReadings.h"
 #include "gdata/TimeConverse.h"
 #include "gdata/TimeScale.h"
 #include "gdata/mjd.h"
@@ -44,5 +47,13 @@ int main() {
   const bool leaps = tolmerand::ChooseLeapSecondData(places, data, error) &&
                      data.source == tolmerand::LeapSecondSource::kBuiltIn &&
                      data.list.GpsMinusUtc(58284) == 18;
-  return out.str() == expected && day.GetMJDay() == 58284u && scales && instant && leaps ? 0 : 1;
+  // The epochs of text and file names: the same day three ways.
+  const auto file = tolmerand::fileName2epoch("igs20055.sp3.Z");
+  const auto sinex = tolmerand::sinex2civil("18:166:43200");
+  const auto seconds = tolmerand::gpsSeconds2gps("1213099200");
+  const bool texts = file && sinex && seconds && file->start.nanos + 43200000000000LL == t->nanos &&
+                     tolmerand::civil2gps(*sinex)->nanos == t->nanos &&
+                     seconds->nanos == t->nanos && tolmerand::gps2irnweek(*t).week == 981;
+  const bool all = scales && instant && leaps && texts;
+  return out.str() == expected && day.GetMJDay() == 58284u && all ? 0 : 1;
 }

@@ -157,9 +157,9 @@ def same_calendar(a, b):
 
 # Decimals of the command line's numbers: a value agrees within half its last digit.
 NUMBER_DECIMALS = {"second_of_day": 3, "decimal_year": 10, "mjd": 9, "jd": 9,
-                   "gps_second_of_week": 3, "gal_second_of_week": 3, "bds_second_of_week": 3,
-                   "unix": 3}
-CALENDAR_FIELDS = {"gps_time", "utc", "tai", "glonass_time"}
+                   "gps_seconds": 3, "gps_second_of_week": 3, "gal_second_of_week": 3,
+                   "bds_second_of_week": 3, "irn_second_of_week": 3, "unix": 3}
+CALENDAR_FIELDS = {"gps_time", "utc", "tai", "tt", "glonass_time"}
 
 
 def check_against_json(records, t):

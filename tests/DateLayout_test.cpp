@@ -1,0 +1,128 @@
+// Dates as people write them: ISO 8601's extended and basic formats
+// (ISO 8601-1:2019, 5.2.2 calendar dates, 5.3.1 local time, 5.3.3 UTC "Z",
+// 5.3.4 offsets "+hh:mm" and "+hhmm"), the slashed date, and the zone split off.
+#include "Tolmerand/DateLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+using namespace tolmerand;
+
+TEST(DateLayout, BringsEveryLayoutToTheExtendedOne) {
+  struct Case {
+    const char* value;
+    const char* text;
+    bool zoned;
+    std::int32_t offset;
+  };
+  const Case cases[] = {
+      {"2018-06-15", "2018-06-15", false, 0},
+      {"2018-06-15T13:45:30.5", "2018-06-15T13:45:30.5", false, 0},
+      {"2018-06-15 13:45", "2018-06-15 13:45", false, 0},
+      {"2018-06-15t13:45", "2018-06-15T13:45", false, 0},
+      {"20180615", "2018-06-15", false, 0},
+      {"20180615T1345", "2018-06-15T13:45", false, 0},
+      {"20180615T134530", "2018-06-15T13:45:30", false, 0},
+      {"20180615T134530.123456789", "2018-06-15T13:45:30.123456789", false, 0},
+      {"2018/06/15", "2018-06-15", false, 0},
+      {"2018/06/15 13:45:30", "2018-06-15 13:45:30", false, 0},
+      {"2018-06-15T134530", "2018-06-15T13:45:30", false, 0},
+      {"20180615T13:45:30", "2018-06-15T13:45:30", false, 0},
+      {"2018-06-15T13:45:30Z", "2018-06-15T13:45:30", true, 0},
+      {"2018-06-15T13:45:30z", "2018-06-15T13:45:30", true, 0},
+      {"2018-06-15T13:45:30+00:00", "2018-06-15T13:45:30", true, 0},
+      {"2018-06-15T13:45:30.25+05:30", "2018-06-15T13:45:30.25", true, 330},
+      {"2018-06-15T13:45-0800", "2018-06-15T13:45", true, -480},
+      {"20180615T134530.5+0200", "2018-06-15T13:45:30.5", true, 120},
+      {"20180615T134530Z", "2018-06-15T13:45:30", true, 0},
+      {"2018-06-15T23:59:60Z", "2018-06-15T23:59:60", true, 0},
+      {"2018-06-15T13:45:30-23:59", "2018-06-15T13:45:30", true, -1439},
+      // Unchanged, for the epoch input to judge.
+      {"2018-13-45", "2018-13-45", false, 0},
+      {"2018-06-15T", "2018-06-15T", false, 0},
+      {"1806150", "1806150", false, 0},
+      {"2018-06-15T25:61", "2018-06-15T25:61", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    DateLayout d;
+    std::string why;
+    ASSERT_TRUE(ReadDateLayout(c.value, true, d, why)) << why;
+    EXPECT_EQ(d.text, c.text);
+    EXPECT_EQ(d.zoned, c.zoned);
+    EXPECT_EQ(d.offset_minutes, c.offset);
+  }
+}
+
+TEST(DateLayout, ADayOfYearKeepsItsDateAndTakesAZone) {
+  DateLayout d;
+  std::string why;
+  ASSERT_TRUE(ReadDateLayout("2018-166T13:45:30+01:00", false, d, why));
+  EXPECT_EQ(d.text, "2018-166T13:45:30");
+  EXPECT_EQ(d.offset_minutes, 60);
+  ASSERT_TRUE(ReadDateLayout("20181660", false, d, why));
+  EXPECT_EQ(d.text, "20181660");  // no basic day of year: left to the epoch input
+}
+
+TEST(DateLayout, RefusesAMalformedZoneAndAZoneWithoutATime) {
+  struct Case {
+    const char* value;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"2018-06-15Z", "a zone needs a time of day"},
+      {"2018-06-15+02:00", "a zone needs a time of day"},
+      {"2018-06-15TZ", "a zone needs a time of day"},
+      {"2018-06-15T+02:00", "a zone needs a time of day"},
+      {"2018-06-15T13:45+5:30", "zone '+5:30' not Z, +HH:MM or +HHMM"},
+      {"2018-06-15T13:45+05", "zone '+05' not Z, +HH:MM or +HHMM"},
+      {"2018-06-15T13:45+24:00", "zone '+24:00' not Z, +HH:MM or +HHMM"},
+      {"2018-06-15T13:45+05:60", "zone '+05:60' not Z, +HH:MM or +HHMM"},
+      {"2018-06-15T13:45-05:3a", "zone '-05:3a' not Z, +HH:MM or +HHMM"},
+      {"2018-06-15T13:45+05:30Z", "zone '+05:30Z' not Z, +HH:MM or +HHMM"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    DateLayout d;
+    std::string why;
+    EXPECT_FALSE(ReadDateLayout(c.value, true, d, why));
+    EXPECT_EQ(why, c.why);
+  }
+}
+
+std::string Text(const CivilTime& c) {
+  char s[40];
+  std::snprintf(s, sizeof s, "%04d-%02u-%02uT%02u:%02u:%02lld.%09lld", c.year, c.month, c.day,
+                c.hour, c.minute, static_cast<long long>(c.nanos / kNanosPerSecond),
+                static_cast<long long>(c.nanos % kNanosPerSecond));
+  return s;
+}
+
+// RFC 3339, 5.8: 1996-12-19T16:39:57-08:00 is 1996-12-20T00:39:57Z, and
+// 1990-12-31T15:59:60-08:00 the leap second 1990-12-31T23:59:60Z.
+TEST(DateLayout, LocalTimesBecomeUtc) {
+  struct Case {
+    CivilTime local;
+    std::int32_t offset;
+    const char* utc;
+  };
+  const Case cases[] = {
+      {{1996, 12, 19, 16, 39, 57 * kNanosPerSecond}, -480, "1996-12-20T00:39:57.000000000"},
+      {{1990, 12, 31, 15, 59, 60 * kNanosPerSecond}, -480, "1990-12-31T23:59:60.000000000"},
+      {{2018, 6, 15, 1, 15, 0}, 120, "2018-06-14T23:15:00.000000000"},
+      {{2018, 6, 15, 13, 45, 30500000000}, 330, "2018-06-15T08:15:30.500000000"},
+      {{2016, 3, 1, 0, 0, 0}, 1, "2016-02-29T23:59:00.000000000"},
+      {{2018, 12, 31, 23, 59, 59 * kNanosPerSecond}, -1439, "2019-01-01T23:58:59.000000000"},
+      {{2018, 6, 15, 13, 45, 0}, 0, "2018-06-15T13:45:00.000000000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.utc);
+    EXPECT_EQ(Text(LocalToUtc(c.local, c.offset)), c.utc);
+  }
+}
+
+}  // namespace

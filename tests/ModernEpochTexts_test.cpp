@@ -1,0 +1,375 @@
+// The epochs a GNSS engineer meets, as input of the modern command line, run
+// as a program: dates with a zone and in ISO 8601's basic format, SINEX
+// epochs, GPS seconds, truncated weeks near a reference, file names; their
+// output keys (gps_seconds, irn_week, tt, sinex, file_period, file_sampling),
+// the zone rule beside --utc, and batch conversion of file names. Every
+// reference value names its source.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "modern_run.h"
+
+namespace {
+
+using namespace modern_run;
+
+struct Case {
+  Args args;
+  const char* gps_time;
+};
+
+void ExpectGpsTimes(const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Joined(c.args));
+    EXPECT_EQ(Record(c.args)["gps_time"], c.gps_time);
+  }
+}
+
+// ---- Dates as people write them -----------------------------------------------
+
+// ISO 8601-1:2019: extended (2018-06-15T13:45:30) and basic (20180615T134530)
+// formats, "Z" for UTC (5.3.3) and offsets +hh:mm, +hhmm (5.3.4) subtracted to
+// give UTC; RFC 3339 5.8: 1996-12-19T16:39:57-08:00 is 1996-12-20T00:39:57Z.
+// GPS - UTC: 18 s in 2018, 11 s in 1996, 13 s at 1999-12-31 (IERS Bulletin C).
+TEST(ZonedDate, AZoneMakesTheTimeUtcAndAnOffsetIsSubtracted) {
+  ExpectGpsTimes({
+      {{"--date", "2018-06-15T13:45:30Z"}, "2018-06-15T13:45:48.000"},
+      {{"--date", "2018-06-15T13:45:30z"}, "2018-06-15T13:45:48.000"},
+      {{"--date", "2018-06-15T13:45:30+00:00"}, "2018-06-15T13:45:48.000"},
+      {{"--date", "2018-06-15T15:45:30+02:00"}, "2018-06-15T13:45:48.000"},
+      {{"--date", "2018-06-15T15:45:30+0200"}, "2018-06-15T13:45:48.000"},
+      {{"--date", "2018-06-15T08:15:30.25-05:30"}, "2018-06-15T13:45:48.250"},
+      {{"--date", "1996-12-19T16:39:57-08:00"}, "1996-12-20T00:40:08.000"},
+      {{"--date", "2000-01-01T00:30:00+01:00"}, "1999-12-31T23:30:13.000"},
+      {{"--date", "20180615T134530Z"}, "2018-06-15T13:45:48.000"},
+      {{"--doy", "2018-166T15:45:30+02:00"}, "2018-06-15T13:45:48.000"},
+      // The leap second of 2016-12-31 in a zone east of UTC: 00:59:60+01:00.
+      {{"--date", "2017-01-01T00:59:60.5+01:00"}, "2017-01-01T00:00:17.500"},
+      // With --utc as well: the same UTC.
+      {{"--utc", "--date", "2018-06-15T15:45:30+02:00"}, "2018-06-15T13:45:48.000"},
+      {{"--utc", "--date", "2018-06-15T13:45:30Z"}, "2018-06-15T13:45:48.000"},
+  });
+}
+
+TEST(ZonedDate, BasicAndSlashedDatesReadAsTheExtendedOnes) {
+  ExpectGpsTimes({
+      {{"--date", "20180615"}, "2018-06-15T00:00:00.000"},
+      {{"--date", "20180615T1345"}, "2018-06-15T13:45:00.000"},
+      {{"--date", "20180615T134530"}, "2018-06-15T13:45:30.000"},
+      {{"--date", "20180615T134530.123456789"}, "2018-06-15T13:45:30.123456789"},
+      {{"--date", "2018/06/15"}, "2018-06-15T00:00:00.000"},
+      {{"--date", "2018/06/15 13:45:30.5"}, "2018-06-15T13:45:30.500"},
+      {{"--date", "2018-06-15T134530"}, "2018-06-15T13:45:30.000"},
+  });
+}
+
+TEST(ZonedDate, OneRuleForZonesAndUtc) {
+  struct Refused {
+    Args args;
+    std::string err;
+    int status;
+  } cases[] = {
+      // A zone after the values of a form that counts GPS time: the --utc error.
+      {{"--gps", "2005", "481530.5Z"},
+       "a time zone does not apply to --gps (its values are never UTC)",
+       2},
+      {{"--gps-seconds", "1213105548+01:00"},
+       "a time zone does not apply to --gps-seconds (its values are never UTC)",
+       2},
+      {{"--json", "5", "2005", "5Z"},
+       "a time zone does not apply to type 5 (its values are never UTC)",
+       2},
+      // A malformed zone, a zone without a time: the value is no date.
+      {{"--date", "2018-06-15T13:45+5:30"},
+       "--date 2018-06-15T13:45+5:30: zone '+5:30' not Z, +HH:MM or +HHMM",
+       1},
+      {{"--date", "2018-06-15Z"}, "--date 2018-06-15Z: a zone needs a time of day", 1},
+      {{"--date", "2018-06-15T13:45+24:00"},
+       "--date 2018-06-15T13:45+24:00: zone '+24:00' not Z, +HH:MM or +HHMM",
+       1},
+      // A second 60 where UTC has none, written with a zone.
+      {{"--date", "2018-06-15T23:59:60Z"},
+       "--date 2018-06-15T23:59:60Z: second 60 outside 00..59: no leap second ends 2018-06-15",
+       1},
+  };
+  for (const Refused& c : cases) {
+    SCOPED_TRACE(Joined(c.args));
+    const RunResult r = RunTolmerand(c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "tolmerand: " + c.err + "\n" + (c.status == 2 ? kHint : ""));
+  }
+}
+
+// ---- SINEX epochs -------------------------------------------------------------
+
+// SINEX 2.02, "Time" field: YY:DDD:SSSSS, "YY <= 50 implies 21st century,
+// YY > 50 implies 20th century"; 00:000:00000 stands for no epoch.
+TEST(SinexInput, ReadsTheFormatsEpochs) {
+  ExpectGpsTimes({
+      {{"--sinex", "18:166:49530"}, "2018-06-15T13:45:30.000"},
+      {{"--sinex", "2018:166:49530"}, "2018-06-15T13:45:30.000"},
+      {{"--sinex", "50:001:00000"}, "2050-01-01T00:00:00.000"},
+      {{"--sinex", "51:001:00000"}, "1951-01-01T00:00:00.000"},
+      {{"--sinex", "99:365:86399"}, "1999-12-31T23:59:59.000"},
+      {{"--sinex", "1901:001:00000"}, "1901-01-01T00:00:00.000"},
+      // SINEX calls its epochs UTC: --utc reads them so, the leap second too.
+      {{"--utc", "--sinex", "18:166:49530"}, "2018-06-15T13:45:48.000"},
+      {{"--utc", "--sinex", "16:366:86400"}, "2017-01-01T00:00:17.000"},
+  });
+  struct Refused {
+    const char* value;
+    const char* why;
+  } cases[] = {
+      {"00:000:00000", "00:000:00000 stands for no epoch"},
+      {"18:366:00000", "day of year not within the year"},
+      {"18:166:86401", "second of day above 86400"},
+      {"18:166:4953", "not a SINEX epoch YY:DDD:SSSSS or YYYY:DDD:SSSSS"},
+      {"2200:001:00000", "year 2200 outside 1901..2199"},
+      {"16:366:86400", "second of day 86400 is 23:59:60, which only UTC has (--utc)"},
+  };
+  for (const Refused& c : cases) {
+    SCOPED_TRACE(c.value);
+    const RunResult r = RunTolmerand({"--sinex", c.value});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "tolmerand: --sinex " + std::string(c.value) + ": " + c.why + "\n");
+  }
+}
+
+// ---- GPS seconds -----------------------------------------------------------------
+
+// astropy's "gps" format: seconds from 1980-01-06 00:00:00 UTC on TAI;
+// 630720013.0 is 2000-01-01 00:00:00 UTC (its documentation), and
+// Time(3600.0, format='gps').utc.iso is '1980-01-06 01:00:00.000'.
+TEST(GpsSecondsInput, AgreesWithAstropy) {
+  ExpectGpsTimes({
+      {{"--gps-seconds", "630720013"}, "2000-01-01T00:00:13.000"},
+      {{"--gps-seconds", "3600.0"}, "1980-01-06T01:00:00.000"},
+      {{"--gps-seconds", "1213105530.5"}, "2018-06-15T13:45:30.500"},
+      {{"--gps-seconds", "1213105530.123456789"}, "2018-06-15T13:45:30.123456789"},
+      {{"--gps-seconds", "-1"}, "1980-01-05T23:59:59.000"},
+      {{"--gps-seconds", "-2493417600"}, "1901-01-01T00:00:00.000"},
+      {{"--gps-seconds", "6942153599.999999999"}, "2199-12-31T23:59:59.999999999"},
+  });
+  EXPECT_EQ(Record({"--gps-seconds", "630720013"})["utc"], "2000-01-01T00:00:00.000");
+  EXPECT_EQ(Record({"--gps-seconds", "3600.0"})["utc"], "1980-01-06T01:00:00.000");
+  // The output key, with the record's decimals, cut toward the past like
+  // every seconds field.
+  EXPECT_NE(RunTolmerand({"--json", "--date", "1980-01-05T23:59:59.9995"})
+                .out.find("\"gps_seconds\":-0.0005,"),
+            std::string::npos);
+  EXPECT_NE(RunTolmerand({"--json", "--precision", "0", "--date", "1980-01-05T23:59:59.9995"})
+                .out.find("\"gps_seconds\":-1,"),
+            std::string::npos);
+  EXPECT_NE(RunTolmerand({"--json", "--gps", "2005", "481530.5"})
+                .out.find("\"gps_seconds\":1213105530.500,"),
+            std::string::npos);
+  const RunResult r = RunTolmerand({"--gps-seconds", "6942153600"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "tolmerand: --gps-seconds 6942153600: GPS seconds 6942153600 outside [-2493417600, "
+            "6942153600), 1901-01-01T00:00:00.000000000 .. 2199-12-31T23:59:59.999999999 GPS\n");
+  EXPECT_EQ(RunTolmerand({"--gps-seconds", "1e9"}).err,
+            "tolmerand: --gps-seconds 1e9: not GPS seconds SECONDS[.FRACTION]\n");
+}
+
+// ---- Truncated weeks ---------------------------------------------------------------
+
+// The week fields of the interface documents: GPS LNAV 10 bits (IS-GPS-200
+// 20.3.3.3.1.1), Galileo 12 bits (Galileo OS SIS ICD 5.1.2), BeiDou 13 bits
+// (BDS-SIS-ICD-B1I 5.2.4.3). June 15, 2018 is GPS week 2005 = 1024 + 981,
+// Galileo week 981 and BeiDou week 649.
+TEST(TruncatedWeekInput, ResolvesNearTheReference) {
+  ExpectGpsTimes({
+      {{"--gps", "981", "481530.5", "--week-bits", "10", "--near", "2018-01-01"},
+       "2018-06-15T13:45:30.500"},
+      {{"--gps", "981", "481530.5", "--week-bits", "10", "--near", "2000-01-01"},
+       "1998-10-30T13:45:30.500"},
+      {{"--week-bits", "12", "--near", "2018-06-01T00:00Z", "--gal", "981", "481530.5"},
+       "2018-06-15T13:45:30.500"},
+      {{"--bds", "649", "481516.5", "--week-bits", "13", "--near", "2018-06-01"},
+       "2018-06-15T13:45:30.500"},
+      {{"--gps", "213", "481530.5", "--week-bits", "8", "--near", "2018-06-01"},
+       "2018-06-15T13:45:30.500"},
+      // Week 2005 lies exactly half a cycle (512 weeks) before week 2517, which
+      // begins on 2028-04-02: the earlier twin wins the tie.
+      {{"--gps", "981", "0", "--week-bits", "10", "--near", "2028-04-02T00:00"},
+       "2018-06-10T00:00:00.000"},
+      {{"--gps", "981", "0.000000001", "--week-bits", "10", "--near", "2028-04-02T00:00"},
+       "2018-06-10T00:00:00.000000001"},
+      // One nanosecond later the reference puts week 2005 beyond half a cycle:
+      // its later twin, week 3029.
+      {{"--gps", "981", "0", "--week-bits", "10", "--near", "2028-04-02T00:00:00.000000001"},
+       "2038-01-24T00:00:00.000"},
+  });
+  // Without --near the reference is the system clock: today's 10-bit week
+  // read back is this week.
+  const Json now = Record({"--now"});
+  const std::string week10 = now["gps_week_10bit"].dump();
+  EXPECT_EQ(Record({"--gps", week10, "0", "--week-bits", "10"})["gps_week"], now["gps_week"]);
+}
+
+TEST(TruncatedWeekInput, RefusesWhatTheFieldCannotHold) {
+  struct Refused {
+    Args args;
+    std::string err;
+    int status;
+  } cases[] = {
+      {{"--gps", "1024", "0", "--week-bits", "10", "--near", "2018-01-01"},
+       "--gps 1024 0: GPS week 1024 outside 0..1023 (--week-bits 10)",
+       1},
+      {{"--gal", "1000", "0", "--week-bits", "10", "--near", "1999-09-05"},
+       "--gal 1000 0: Galileo week 1000 (--week-bits 10): nearest full week before week 0, "
+       "near 1999-09-05T00:00:00 GPS",
+       1},
+      {{"--gps", "1", "0", "--week-bits", "14"},
+       "--week-bits takes a number of bits, 8 to 13, not '14'",
+       2},
+      {{"--gps", "1", "0", "--week-bits", "x"},
+       "--week-bits takes a number of bits, 8 to 13, not 'x'",
+       2},
+      {{"--mjd", "58284", "--week-bits", "10"},
+       "--week-bits applies to --gps, --gal and --bds, not to --mjd",
+       2},
+      {{"--gps", "1", "0", "--near", "2018-01-01"}, "--near needs --week-bits", 2},
+      {{"--gps", "1", "0", "--week-bits", "10", "--near", "2018-13-01"},
+       "--near 2018-13-01: month 13 outside 01..12",
+       1},
+  };
+  for (const Refused& c : cases) {
+    SCOPED_TRACE(Joined(c.args));
+    const RunResult r = RunTolmerand(c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "tolmerand: " + c.err + "\n" + (c.status == 2 ? kHint : ""));
+  }
+}
+
+// ---- File names -------------------------------------------------------------------
+
+// RINEX 3.04 section 4, Table 2 and Appendix A1; the IGS long product name of
+// the issue; GPSTk's CDDIS samples (June 18, 2016 = doy 170 = GPS week 1901).
+TEST(FileNameInput, StartPeriodAndSampling) {
+  struct Named {
+    const char* name;
+    const char* gps_time;
+    const char* period;    // JSON text
+    const char* sampling;  // JSON text
+  } cases[] = {
+      {"ALGO00CAN_R_20121601000_01H_01S_MO.rnx", "2012-06-08T10:00:00.000", "3600", "1"},
+      {"ALGO00CAN_R_20121601000_01H_05Z_MO.rnx", "2012-06-08T10:00:00.000", "3600", "0.2"},
+      {"ALGO00CAN_R_20121601000_01D_01C_GO.rnx.gz", "2012-06-08T10:00:00.000", "86400", "0.01"},
+      {"ALGO00CAN_R_20121600000_01D_MN.rnx", "2012-06-08T00:00:00.000", "86400", "null"},
+      {"ALGO00CAN_R_20121601000_01D_00U_MO.rnx.gz", "2012-06-08T10:00:00.000", "86400", "null"},
+      {"IGS0OPSFIN_20181660000_01D_15M_ORB.SP3.gz", "2018-06-15T00:00:00.000", "86400", "900"},
+      {"faa1170b00.16d.Z", "2016-06-18T01:00:00.000", "900", "null"},
+      {"osn31700.16d.Z", "2016-06-18T00:00:00.000", "86400", "null"},
+      {"algo166n.18o", "2018-06-15T13:00:00.000", "3600", "null"},
+      {"igs19016.sp3.Z", "2016-06-18T00:00:00.000", "86400", "null"},
+      {"igs20057.erp", "2018-06-10T00:00:00.000", "604800", "null"},
+      {"/pub/gnss/products/2005/igs20055.sp3.Z", "2018-06-15T00:00:00.000", "86400", "null"},
+  };
+  for (const Named& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Json j = Record({"--file-name", c.name});
+    EXPECT_EQ(j["gps_time"], c.gps_time);
+    EXPECT_EQ(j["file_period"].dump(), c.period);
+    EXPECT_EQ(j["file_sampling"].dump(), c.sampling);
+  }
+  const RunResult text = RunTolmerand({"--file-name", "ALGO00CAN_R_20121601000_01H_05Z_MO.rnx"});
+  EXPECT_NE(text.out.find("\nFile name       period 3600 s  sampling 0.2 s\n"), std::string::npos);
+  const RunResult nav = RunTolmerand({"--file-name", "ALGO00CAN_R_20121600000_01D_MN.rnx"});
+  EXPECT_NE(nav.out.find("\nFile name       period 86400 s  sampling -\n"), std::string::npos);
+  // Another form writes no such line.
+  EXPECT_EQ(RunTolmerand({"--gps", "2005", "0"}).out.find("File name"), std::string::npos);
+}
+
+TEST(FileNameInput, NamesThePartThatFailed) {
+  struct Refused {
+    const char* name;
+    const char* why;
+  } cases[] = {
+      {"README", "not a RINEX 2, RINEX 3/4 or IGS product file name"},
+      {"algo3660.18o", "day of year (DDD) not within the year"},
+      {"algo1661.18o", "session (f) not 0 or a..x"},
+      {"ALGO00CAN_R_20121602400_01H_01S_MO.rnx", "hour outside 00..23 (a..x)"},
+      {"ALGO00CAN_R_20121601000_01Z_01S_MO.rnx",
+       "period field not a count and a unit (15M, 01H, 01D, 00U)"},
+      {"igs20058.sp3", "day of week (d) not 0..7"},
+  };
+  for (const Refused& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RunResult r = RunTolmerand({"--file-name", c.name});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "tolmerand: --file-name " + std::string(c.name) + ": " + c.why + "\n");
+  }
+  const RunResult utc = RunTolmerand({"--utc", "--file-name", "algo1660.18o"});
+  EXPECT_EQ(utc.status, 2);
+  EXPECT_EQ(utc.err,
+            "tolmerand: --utc does not apply to --file-name (its values are never UTC)\n" + kHint);
+}
+
+TEST(FileNameInput, ABatchReadsADirectoryListing) {
+  const RunResult r = RunTolmerand(
+      {"--batch", "--file-name", "--csv"},
+      "ALGO00CAN_R_20181661300_01H_30S_MO.crx.gz\nalgo1660.18o.Z\nREADME\nigs20057.erp\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "tolmerand: line 3: --file-name README: not a RINEX 2, RINEX 3/4 or IGS product file "
+            "name\n");
+  std::vector<std::string> rows;
+  for (std::size_t at = 0, end; (end = r.out.find('\n', at)) != std::string::npos; at = end + 1)
+    rows.push_back(r.out.substr(at, end - at));
+  ASSERT_EQ(rows.size(), 4u);
+  const auto field = [](const std::string& row, std::size_t column) {
+    std::string s = row;
+    for (std::size_t k = 0; k < column; ++k) s.erase(0, s.find(',') + 1);
+    return s.substr(0, s.find(','));
+  };
+  const std::size_t period = Column("file_period"), sampling = Column("file_sampling");
+  EXPECT_EQ(field(rows[1], 0), "2018-06-15T13:00:00.000");
+  EXPECT_EQ(field(rows[1], period) + " " + field(rows[1], sampling), "3600 30");
+  EXPECT_EQ(field(rows[2], 0), "2018-06-15T00:00:00.000");
+  EXPECT_EQ(field(rows[2], period) + " " + field(rows[2], sampling), "86400 ");
+  EXPECT_EQ(field(rows[3], 0), "2018-06-10T00:00:00.000");
+  EXPECT_EQ(field(rows[3], period), "604800");
+}
+
+// ---- TT, NavIC and the scale of each line ------------------------------------------
+
+// TT = TAI + 32.184 s, given from 1972 as TAI; J2000.0 = 2000-01-01T12:00 TT
+// = 11:58:55.816 UTC. The NavIC week 0 begins 1999-08-22 00:00 GPS (IRNSS SPS
+// ICD, "IRNSS System Time": 00:00 UT, 13 s ahead of UTC).
+TEST(Quantities, TerrestrialTimeAndTheNavicWeek) {
+  const Json j2000 = Record({"--utc", "--date", "2000-01-01T11:58:55.816"});
+  EXPECT_EQ(j2000["tt"], "2000-01-01T12:00:00.000");
+  // 1972-01-01T00:00:00 UTC is 1971-12-31T23:59:51 GPS (GPS - UTC = -9 s).
+  EXPECT_TRUE(Record({"--date", "1971-12-31T23:59:50"})["tt"].is_null());
+  EXPECT_EQ(Record({"--date", "1971-12-31T23:59:51"})["tt"], "1972-01-01T00:00:42.184");
+  const Json start = Record({"--utc", "--date", "1999-08-21T23:59:47"});
+  EXPECT_EQ(start["irn_week"], 0);
+  EXPECT_EQ(start["irn_second_of_week"], 0);
+  EXPECT_TRUE(Record({"--date", "1999-08-21T23:59:59"})["irn_week"].is_null());
+  EXPECT_EQ(Record({"--date", "2019-04-07"})["irn_week"], 1024);  // the first rollover
+}
+
+TEST(Help, ListsEveryFormWithAnExampleAndQzss) {
+  const std::string help = RunTolmerand({"--help"}).out;
+  // The help wraps its lines at blanks: the words of each example, in order.
+  std::string words;
+  for (const char c : help) words += c == '\n' ? ' ' : c;
+  for (std::size_t at; (at = words.find("  ")) != std::string::npos;) words.erase(at, 1);
+  for (const char* example :
+       {"e.g. 2018-06-15T13:45:30.5", "e.g. 2018-166T13:45:30.5", "e.g. 18:166:49530",
+        "e.g. 2018.4536253964", "e.g. 58284.573269676", "e.g. 2458285.073269676",
+        "e.g. 2005 481530.5", "e.g. 981 481530.5", "e.g. 649 481516.5", "e.g. 1213105548.5",
+        "e.g. 1529070312.5", "e.g. IGS0OPSFIN_20181660000_01D_15M_ORB.SP3",
+        "QZSS time is GPS time", "--week-bits N", "--near DATE"})
+    EXPECT_NE(words.find(example), std::string::npos) << example;
+  // Every line fits a terminal of 80 columns.
+  for (std::size_t at = 0, end; (end = help.find('\n', at)) != std::string::npos; at = end + 1)
+    EXPECT_LE(end - at, 79u) << help.substr(at, end - at);
+}
+
+}  // namespace
