@@ -11,9 +11,10 @@
 #
 # Harnesses: console (bytes on standard input of the interactive dialogue),
 # cmdline (arguments, split at NUL bytes), textin (operator>> of GPSws, mjd,
-# ymdhms). Seeds come from fuzz/corpus/<harness>/ and are never changed; new
-# inputs collect in fuzz/corpus-work/<harness>/ (not in git), and so do the
-# findings (crash-*, timeout-*, leak-*). Replay one finding with
+# ymdhms), columns (the columns of batch lines, against a model). Seeds come
+# from fuzz/corpus/<harness>/ and are never changed; new inputs collect in
+# fuzz/corpus-work/<harness>/ (not in git), and so do the findings (crash-*,
+# timeout-*, leak-*). Replay one finding with
 #   build-fuzz/fuzz/<harness>_fuzzer fuzz/corpus-work/<harness>/crash-...
 # Build directory: FUZZ_BUILD (default build-fuzz). Exits non-zero on a finding.
 set -uo pipefail
