@@ -34,7 +34,8 @@ struct Log {
       x ^= x << 17;
       const std::string week = std::to_string(1024 + x % 1536);
       const std::uint64_t millis = (x >> 20) % 604800000;
-      const std::string second = std::to_string(millis / 1000) + "." + std::to_string(millis % 1000);
+      const std::string second =
+          std::to_string(millis / 1000) + "." + std::to_string(millis % 1000);
       const std::string lat = "45.95883" + std::to_string(x % 1000);
       switch (shape) {
         case kBlanks:
