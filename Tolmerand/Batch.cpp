@@ -4,9 +4,8 @@
 #include <cstring>
 #include <ostream>
 
-#include "Tolmerand/Console.h"
-#include "Tolmerand/EpochInput.h"
 #include "Tolmerand/LineReader.h"
+#include "Tolmerand/Process.h"
 
 namespace tolmerand {
 namespace {

@@ -8,11 +8,10 @@
 #include <cstring>
 #include <functional>
 #include <ostream>
-#include <span>
 #include <sstream>
 
 #include "Tolmerand/Batch.h"
-#include "Tolmerand/EpochRecord.h"
+#include "Tolmerand/Process.h"
 
 namespace tolmerand {
 namespace {
@@ -40,63 +39,63 @@ void Split(std::string_view s, std::array<std::string_view, 4>& parts, std::size
 
 std::string Values(std::size_t n) { return n == 1 ? "1 value" : std::to_string(n) + " values"; }
 
-// Converts one line into `out` (a record and its line end) or sets `error`.
+// The reason for a line that names no form a line may hold: the type codes
+// and the forms with values, from the table of forms.
+std::string NoForm(std::string_view name) {
+  std::string first, last, options;
+  for (const InputForm& f : InputForms()) {
+    if (f.ValueCount() == 0) continue;
+    if (!f.IsOption()) {
+      (first.empty() ? first : last) = f.name;
+      continue;
+    }
+    if (!options.empty()) options += ", ";
+    options += f.name;
+  }
+  return "'" + std::string(name) + "' is no type code " + first + "-" + last +
+         " and no input form (" + options + ")";
+}
+
+// Converts one line into `out` (a record and its line end) or sets `why`.
 class LineConverter {
  public:
   LineConverter(const BatchOptions& options, const LeapSecondList& leaps)
       : options_(options), leaps_(leaps) {}
-  bool operator()(std::string_view line, std::string& out, std::string& error);
+  bool operator()(std::string_view line, std::string& out, std::string& why);
 
  private:
-  // The epoch of a line, or false and the reason in `error`.
-  bool Read(std::string_view line, GpsTime& epoch, std::string& error);
+  // The epoch of a line, or nullopt and the reason in `why`.
+  std::optional<ParsedEpoch> Read(std::string_view line, std::string& why) const;
 
   const BatchOptions& options_;
   const LeapSecondList& leaps_;
 };
 
-bool LineConverter::operator()(std::string_view line, std::string& out, std::string& error) {
-  GpsTime epoch{};
+bool LineConverter::operator()(std::string_view line, std::string& out, std::string& why) {
   // The plain "WEEK SOW" lines of a week form take the short way.
-  if (!(options_.form && ParsePlainWeekLine(*options_.form, line, epoch)) &&
-      !Read(line, epoch, error))
-    return false;
-  const EpochRecord record = ComputeRecord(epoch, leaps_);
-  switch (options_.output) {
-    case BatchOutput::kText:
-      AppendSummaryRecord(out, record);
-      break;
-    case BatchOutput::kCsv:
-      AppendCsvRecord(out, record);
-      break;
-    case BatchOutput::kJson:
-      AppendJsonRecord(out, record);
-      break;
-  }
+  std::optional<ParsedEpoch> epoch;
+  if (options_.form) epoch = ParsePlainWeekLine(*options_.form, line);
+  if (!epoch) epoch = Read(line, why);
+  if (!epoch) return false;
+  AppendRecord(out,
+               ComputeRecord(epoch->time, leaps_, options_.precision.value_or(epoch->decimals)),
+               options_.format);
   return true;
 }
 
-bool LineConverter::Read(std::string_view line, GpsTime& epoch, std::string& error) {
-  const BatchOptions& options = options_;
-  const LeapSecondList& leaps = leaps_;
+std::optional<ParsedEpoch> LineConverter::Read(std::string_view line, std::string& why) const {
   std::string_view rest = TrimBatchBlanks(line);
-  InputForm form{};
-  if (options.form) {
-    form = *options.form;
-  } else {
+  const InputForm* form = options_.form;
+  if (!form) {
     const std::size_t end = WordEnd(rest);
-    const std::string_view name = rest.substr(0, end);
-    const std::optional<InputForm> named = InputFormFromName(name);
-    if (!named || *named == InputForm::kNow) {
-      error.assign(1, '\'').append(name).append(
-          "' is no type code 1-5 and no input form (--date, --doy, --ydec, --mjd, --jd, --gps, "
-          "--gal, --bds, --unix)");
-      return false;
+    form = FindInputForm(rest.substr(0, end));
+    if (!form || form->ValueCount() == 0) {
+      Fail(why, NoForm(rest.substr(0, end)));
+      return std::nullopt;
     }
-    form = *named;
     rest = TrimBatchBlanks(rest.substr(end));
   }
-  const std::size_t wanted = InputFormValueCount(form);
+  const std::size_t wanted = form->ValueCount();
   std::array<std::string_view, 4> values{};
   std::size_t count = 0;
   if (wanted == 1) {
@@ -106,41 +105,33 @@ bool LineConverter::Read(std::string_view line, GpsTime& epoch, std::string& err
     Split(rest, values, count);
   }
   if (count != wanted) {
-    const std::string_view name = InputFormName(form);
-    error.assign(name[0] == '-' ? "" : "type ")
-        .append(name)
-        .append(" takes ")
-        .append(Values(wanted))
-        .append(", the line has ")
-        .append(std::to_string(count));
-    return false;
+    Fail(why,
+         form->Display() + " takes " + Values(wanted) + ", the line has " + std::to_string(count));
+    return std::nullopt;
   }
-  return ParseEpoch(form, std::span<const std::string_view>(values.data(), count), options.utc,
-                    leaps, epoch, error);
+  return ParseEpoch(*form, FormValues(values.data(), count), options_.utc, leaps_, why);
 }
 
 }  // namespace
 
 int RunBatchCommand(const BatchOptions& options, const LeapSecondList& leaps, std::ostream& out,
                     std::ostream& err) {
-  if (options.form && InputFormValueCount(*options.form) == 0) {
-    err << "tolmerand: --batch " << InputFormName(*options.form)
-        << ": this form reads no values; give a form with values (--gps, --date, ...)\n"
-        << "Try 'tolmerand --help' for more information.\n";
-    return 2;
-  }
+  if (options.form && options.form->ValueCount() == 0)
+    return ReportUsageError(err, "--batch " + options.form->Display() +
+                                     ": this form reads no values; give a form with values "
+                                     "(--gps, --date, ...)");
   const bool from_stdin = options.file == nullptr || std::strcmp(options.file, "-") == 0;
   const char* name = from_stdin ? "standard input" : options.file;
   int fd = STDIN_FILENO;
   if (!from_stdin) {
     fd = open(options.file, O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-      err << "tolmerand: " << name << ": " << std::strerror(errno) << '\n';
-      return 1;
+      WriteMessage(err, std::string(name) + ": " + std::strerror(errno));
+      return kInvalidStatus;
     }
   }
   std::string header;
-  if (options.output == BatchOutput::kCsv) {
+  if (options.format == RecordFormat::kCsv) {
     std::ostringstream stream;
     WriteCsvHeader(stream);
     header = stream.str();

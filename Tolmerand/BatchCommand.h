@@ -8,27 +8,28 @@
 // a form option and its values ("1 2018 6 15", "--mjd 58284.5"). Records, in
 // input order: a one-line summary of `key=value` pairs (text), a CSV row under
 // one header, or one JSON object per line (JSON Lines), with the keys and
-// values of the single-epoch output (Tolmerand/EpochRecord.h). Lines are read
-// and records written as Tolmerand/Batch.h describes.
+// values of the single-epoch output (Tolmerand/EpochRecord.h), each line's
+// seconds with its own decimals unless --precision. --utc follows the rule of
+// the single epoch: a line of a form that is never UTC is rejected. Lines are
+// read and records written as Tolmerand/Batch.h describes.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <optional>
-#include <string>
-#include <string_view>
 
 #include "Tolmerand/EpochInput.h"
+#include "Tolmerand/EpochRecord.h"
 #include "gdata/LeapSecondList.h"
 
 namespace tolmerand {
 
-enum class BatchOutput { kText, kCsv, kJson };
-
 struct BatchOptions {
-  std::optional<InputForm> form;  // none: every line names its form
-  bool utc = false;               // the calendar forms read UTC (--utc)
-  BatchOutput output = BatchOutput::kText;
-  const char* file = nullptr;  // null or "-": standard input
+  const InputForm* form = nullptr;  // null: every line names its form
+  bool utc = false;                 // --utc, by the rule of the form (EpochInput.h)
+  RecordFormat format = RecordFormat::kText;
+  std::optional<std::uint32_t> precision;  // --precision; else each line's own decimals
+  const char* file = nullptr;              // null or "-": standard input
 };
 
 // Runs the command: status 0 when every epoch line converted, 1 when any line

@@ -12,25 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "Tolmerand/EpochInput.h"
+#include "Tolmerand/Process.h"
 #include "gdata/TimeRules.h"
-#include "gdata/TimeScale.h"
 #include "gdata/detail/DigitPairs.h"
 
 namespace tolmerand {
 namespace {
 
-constexpr std::array<const char*, 12> kMonthNames = {
-    "January", "February", "March",     "April",   "May",      "June",
-    "July",    "August",   "September", "October", "November", "December"};
-
 constexpr const char* kDim = "\x1b[2m";
 constexpr const char* kDimOff = "\x1b[22m";
 constexpr const char* kReverse = "\x1b[7m";
 constexpr const char* kReverseOff = "\x1b[27m";
-
-// The last day of the calendar must be a day the library converts.
-static_assert(kCalendarLastYear + 1 == tcns::MaxYear);
 
 // One line of a grid and its width on screen (escape sequences excluded).
 struct Line {
@@ -51,50 +43,34 @@ void AppendNumber(Line& line, int value, int width, bool zeros) {
   line.width += n;
 }
 
-// GPS week of an MJD day; nothing before week 0.
-std::optional<int> GpsWeekOf(std::uint32_t mjday) {
-  if (mjday < static_cast<std::uint32_t>(kMjdGpsEpoch)) return std::nullopt;
-  const std::int64_t days = static_cast<std::int64_t>(mjday) - kMjdGpsEpoch;  // [0, 80348]
-  return gps2gpsweek(GpsTime{days * kNanosPerDay}).week;
-}
-
-// The lines of one month: heading, column names, one row per GPS week.
-std::vector<Line> MonthLines(int year, int month, const CalendarStyle& style) {
-  const int leap = LeapYear(static_cast<std::int32_t>(year));  // [0, 1]
-  const int days_before = month_day[leap][month - 1];          // [0, 335]
-  const int length = month_day[leap][month] - days_before;     // [28, 31]
-  const auto first = static_cast<std::uint32_t>(
-      civil2mjd(year, static_cast<std::uint32_t>(month), 1));  // [44239, 124562]
-  const std::uint32_t last = first + static_cast<std::uint32_t>(length - 1);
-  const std::uint32_t row_start = first - mjd2weekday(static_cast<std::int32_t>(first));
-
+// The lines of one month: heading, column names, one row per week (and
+// with `style.mjd`, a line of MJDs under each).
+std::vector<Line> MonthLines(CalendarMonth month, const CalendarStyle& style) {
+  const MonthGrid grid = MakeMonthGrid(month, style.numbering);
   int today_day = 0;
-  if (style.today && style.today->year == year && style.today->month == month)
+  if (style.today && style.today->year == month.year && style.today->month == month.month)
     today_day = style.today->day;
 
   std::vector<Line> lines;
   Line heading;
-  Append(heading, kMonthNames[static_cast<std::size_t>(month - 1)]);
-  Append(heading, " ");
-  Append(heading, std::to_string(year));
+  Append(heading, MonthTitle(month));
   Append(heading, "   MJD ");
-  Append(heading, std::to_string(first));
-  const std::optional<int> first_week =
-      GpsWeekOf(std::max(row_start, static_cast<std::uint32_t>(kMjdGpsEpoch)));
-  const std::optional<int> last_week = GpsWeekOf(last);
-  Append(heading, "   GPS weeks ");
-  Append(heading, std::to_string(*first_week));
-  Append(heading, "-");
-  Append(heading, std::to_string(*last_week));
+  Append(heading, std::to_string(grid.first));
+  Append(heading, "   ");
+  Append(heading, WeekRangeText(grid));
   lines.push_back(heading);
 
   Line names;
-  Append(names, " Week    Sun    Mon    Tue    Wed    Thu    Fri    Sat");
+  Append(names, " Week");
+  for (const std::string_view name : kWeekdayNames) {
+    Append(names, "    ");
+    Append(names, name);
+  }
   lines.push_back(names);
 
-  for (std::uint32_t start = row_start; start <= last; start += 7) {
+  for (int r = 0; r < grid.rows; ++r) {
     Line row;
-    const std::optional<int> week = GpsWeekOf(start);
+    const std::optional<int> week = grid.weeks[static_cast<std::size_t>(r)];
     if (style.colour) row.text += kDim;
     if (week)
       AppendNumber(row, *week, 5, false);
@@ -102,21 +78,28 @@ std::vector<Line> MonthLines(int year, int month, const CalendarStyle& style) {
       Append(row, "    -");
     if (style.colour) row.text += kDimOff;
     Append(row, " ");
-    for (std::uint32_t d = start; d < start + 7; ++d) {
+    Line mjds;
+    Append(mjds, "      ");
+    for (int c = 0; c < 7; ++c) {
       Append(row, " ");
-      if (d < first || d > last) {
+      Append(mjds, " ");
+      const int day = GridDay(grid, r, c);
+      if (day == 0) {
         Append(row, "      ");
+        Append(mjds, "      ");
         continue;
       }
-      const int day = static_cast<int>(d - first) + 1;  // [1, 31]
       const bool highlight = style.colour && day == today_day;
       if (highlight) row.text += kReverse;
       AppendNumber(row, day, 2, false);
       Append(row, " ");
-      AppendNumber(row, days_before + day, 3, true);
+      AppendNumber(row, GridDayOfYear(grid, day), 3, true);
       if (highlight) row.text += kReverseOff;
+      Append(mjds, " ");
+      AppendNumber(mjds, GridMjd(grid, r, c), 5, false);
     }
     lines.push_back(row);
+    if (style.mjd) lines.push_back(mjds);
   }
   return lines;
 }
@@ -142,23 +125,32 @@ int ToInt(std::string_view s) {  // at most 4 digits
   return v;
 }
 
-}  // namespace
-
-bool CalendarYearValid(int year) { return year >= kCalendarFirstYear && year <= kCalendarLastYear; }
-
-void WriteCalendarMonth(std::ostream& out, int year, int month, const CalendarStyle& style) {
-  for (const Line& line : MonthLines(year, month, style)) WriteTrimmed(out, line.text);
+// "year 1979 is outside the calendar's years 1980-2199". Appended piece by
+// piece: GCC 12 warns falsely (-Wrestrict) on "x" + std::to_string.
+std::string YearOutside(int year) {
+  std::string text = "year ";
+  text += std::to_string(year);
+  text += " is outside ";
+  text += CalendarYearsText();
+  return text;
 }
 
-void WriteCalendarYear(std::ostream& out, int year, const CalendarStyle& style) {
+}  // namespace
+
+void WriteCalendarMonth(std::ostream& out, int year, int month, const CalendarStyle& style) {
+  for (const Line& line : MonthLines({year, month}, style)) WriteTrimmed(out, line.text);
+}
+
+void WriteCalendarMonths(std::ostream& out, std::span<const CalendarMonth> months,
+                         const CalendarStyle& style) {
   const bool across = style.width >= kCalendarRowWidth;
-  const int per_group = across ? 3 : 1;
-  for (int first = 1; first <= 12; first += per_group) {
-    if (first > 1) out.put('\n');
+  const std::size_t per_group = across ? 3 : 1;
+  for (std::size_t first = 0; first < months.size(); first += per_group) {
+    if (first > 0) out.put('\n');
     std::vector<std::vector<Line>> group;
     std::size_t rows = 0;
-    for (int m = first; m < first + per_group; ++m) {
-      group.push_back(MonthLines(year, m, style));
+    for (std::size_t m = first; m < std::min(first + per_group, months.size()); ++m) {
+      group.push_back(MonthLines(months[m], style));
       rows = std::max(rows, group.back().size());
     }
     for (std::size_t r = 0; r < rows; ++r) {
@@ -177,6 +169,12 @@ void WriteCalendarYear(std::ostream& out, int year, const CalendarStyle& style) 
   }
 }
 
+void WriteCalendarYear(std::ostream& out, int year, const CalendarStyle& style) {
+  std::array<CalendarMonth, 12> months;
+  for (int m = 1; m <= 12; ++m) months[static_cast<std::size_t>(m - 1)] = {year, m};
+  WriteCalendarMonths(out, months, style);
+}
+
 std::optional<CalendarRequest> ParseCalendarRequest(std::string_view text, std::string& error) {
   const std::size_t dash = text.find('-');
   const std::string_view year_text = text.substr(0, dash);
@@ -192,13 +190,7 @@ std::optional<CalendarRequest> ParseCalendarRequest(std::string_view text, std::
   CalendarRequest request;
   request.year = ToInt(year_text);
   if (!CalendarYearValid(request.year)) {
-    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "x" + std::to_string.
-    error = "year ";
-    error += std::to_string(request.year);
-    error += " is outside the calendar's years ";
-    error += std::to_string(kCalendarFirstYear);
-    error += '-';
-    error += std::to_string(kCalendarLastYear);
+    error = YearOutside(request.year);
     error += " (GPS week 0 to the end of 2199)";
     return std::nullopt;
   }
@@ -210,6 +202,38 @@ std::optional<CalendarRequest> ParseCalendarRequest(std::string_view text, std::
     }
   }
   return request;
+}
+
+std::optional<CalendarDate> ParseCalendarDate(std::string_view text, std::string& error) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-' || !AllDigits(text.substr(0, 4)) ||
+      !AllDigits(text.substr(5, 2)) || !AllDigits(text.substr(8, 2))) {
+    error = "not a date YYYY-MM-DD";
+    return std::nullopt;
+  }
+  const CalendarDate d{ToInt(text.substr(0, 4)), ToInt(text.substr(5, 2)),
+                       ToInt(text.substr(8, 2))};
+  if (!CalendarYearValid(d.year)) {
+    error = YearOutside(d.year);
+    return std::nullopt;
+  }
+  if (d.month < 1 || d.month > 12) {
+    error = "month ";
+    error += text.substr(5, 2);
+    error += " is not 01-12";
+    return std::nullopt;
+  }
+  const std::int32_t leap = LeapYear(static_cast<std::int32_t>(d.year));  // [0, 1]
+  const int length = month_day[leap][d.month] - month_day[leap][d.month - 1];
+  if (d.day < 1 || d.day > length) {
+    error = "day ";
+    error += text.substr(8, 2);
+    error += " is not 01-";
+    error += std::to_string(length);
+    error += " of ";
+    error += text.substr(0, 7);
+    return std::nullopt;
+  }
+  return d;
 }
 
 CalendarDate TodayUtc() {
@@ -236,33 +260,6 @@ int CalendarWidth(int fd) {
   winsize size{};
   if (isatty(fd) != 0 && ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
   return 80;
-}
-
-int RunCalendar(const char* argument, std::ostream& out, std::ostream& err) {
-  const CalendarDate today = TodayUtc();
-  CalendarRequest request{today.year, today.month};
-  if (argument != nullptr) {
-    std::string error;
-    const std::optional<CalendarRequest> parsed = ParseCalendarRequest(argument, error);
-    if (!parsed) {
-      err << "tolmerand: " << error << '\n';
-      return 1;
-    }
-    request = *parsed;
-  } else if (!CalendarYearValid(today.year)) {
-    err << "tolmerand: today's year " << today.year << " is outside the calendar's years "
-        << kCalendarFirstYear << '-' << kCalendarLastYear << '\n';
-    return 1;
-  }
-  CalendarStyle style;
-  style.today = today;
-  style.colour = CalendarColour(STDOUT_FILENO);
-  style.width = CalendarWidth(STDOUT_FILENO);
-  if (request.month == 0)
-    WriteCalendarYear(out, request.year, style);
-  else
-    WriteCalendarMonth(out, request.year, request.month, style);
-  return 0;
 }
 
 }  // namespace tolmerand

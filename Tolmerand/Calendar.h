@@ -13,35 +13,38 @@
 //    2048   7 097  8 098  9 099 10 100 11 101 12 102 13 103
 //    ...
 //
+// With `mjd` set, each week row is followed by a line holding the MJD under
+// each day; another week numbering (Galileo, BeiDou) numbers the rows and
+// names itself in the heading:
+//
+//   April 2019   MJD 58574   Galileo weeks 1023-1027
+//    Week    Sun    Mon    Tue    Wed    Thu    Fri    Sat
+//    1023          1 091  2 092  3 093  4 094  5 095  6 096
+//                  58574  58575  58576  58577  58578  58579
+//
 // Years 1980 to 2199: GPS week 0 begins on 1980-01-06, the library's calendar
 // ends on 2199-12-31. The days of January 1980 before week 0 sit in a row
-// whose week is `-`. Every number comes from the library (gdata/TimeConverse.h).
+// whose week is `-`. The grid itself is Tolmerand/CalendarGrid.h's.
 #pragma once
 
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "Tolmerand/CalendarGrid.h"
+
 namespace tolmerand {
-
-// First and last year of the calendar.
-inline constexpr int kCalendarFirstYear = 1980;
-inline constexpr int kCalendarLastYear = 2199;
-
-// A civil date; used for "today".
-struct CalendarDate {
-  int year = 0;   // kCalendarFirstYear..kCalendarLastYear for a highlight
-  int month = 0;  // 1..12
-  int day = 0;    // 1..length of the month
-};
 
 // How a calendar is written.
 struct CalendarStyle {
   std::optional<CalendarDate> today;  // the day to highlight, if any
-  bool colour = false;                // reverse video on today, dimmed GPS-week column (ANSI SGR)
-  int width = 80;  // columns available; a year goes three months across when they fit
+  bool colour = false;                // reverse video on today, dimmed week column (ANSI SGR)
+  int width = 80;                     // columns available; months go three across when they fit
+  bool mjd = false;                   // a line of MJDs under each week
+  WeekNumbering numbering = WeekNumbering::kGps;
 };
 
 // Columns of one month's grid, the widest line without escape sequences.
@@ -49,17 +52,19 @@ inline constexpr int kCalendarMonthWidth = 55;
 // Columns of three months side by side (three columns between them).
 inline constexpr int kCalendarRowWidth = 3 * kCalendarMonthWidth + 2 * 3;
 
-// True for the years the calendar covers.
-bool CalendarYearValid(int year);
-
 // Writes the grid of one month; `year` must be valid and `month` 1..12.
 //
 //   WriteCalendarMonth(std::cout, 2019, 4, {});  // the text above
 void WriteCalendarMonth(std::ostream& out, int year, int month, const CalendarStyle& style);
 
-// Writes the twelve months of a valid year: three side by side when
-// `style.width` >= kCalendarRowWidth, else one after the other; groups are
-// separated by an empty line.
+// Writes months in groups of three side by side when `style.width` >=
+// kCalendarRowWidth, else one after the other; groups are separated by an
+// empty line. The months of a valid year, or three months as `cal -3` shows
+// them (the month before, the month, the month after).
+void WriteCalendarMonths(std::ostream& out, std::span<const CalendarMonth> months,
+                         const CalendarStyle& style);
+
+// Writes the twelve months of a valid year, as WriteCalendarMonths.
 void WriteCalendarYear(std::ostream& out, int year, const CalendarStyle& style);
 
 // The calendar a command asks for: a month, or a whole year (month 0).
@@ -73,6 +78,12 @@ struct CalendarRequest {
 // the valid range, e.g. "year 1979 is outside the calendar's years 1980-2199".
 std::optional<CalendarRequest> ParseCalendarRequest(std::string_view text, std::string& error);
 
+// Reads a date "YYYY-MM-DD" of the calendar's years. On failure returns
+// nothing and sets `error` to what is wrong: "not a date YYYY-MM-DD",
+// "year 1979 is outside the calendar's years 1980-2199", "month 13 is not
+// 01-12", "day 29 is not 01-28 of 2019-02".
+std::optional<CalendarDate> ParseCalendarDate(std::string_view text, std::string& error);
+
 // The system clock's date in UTC.
 CalendarDate TodayUtc();
 
@@ -83,10 +94,5 @@ bool CalendarColour(int fd);
 // Columns for a calendar written to `fd`: COLUMNS when it holds a positive
 // number, else the terminal's width when `fd` is a terminal, else 80.
 int CalendarWidth(int fd);
-
-// The whole `--calendar [YYYY[-MM]]` command: `argument` null for the current
-// month. Writes the calendar to `out` (styled for standard output) or one
-// line "tolmerand: ..." to `err`; returns the exit status, 0 or 1.
-int RunCalendar(const char* argument, std::ostream& out, std::ostream& err);
 
 }  // namespace tolmerand

@@ -1,4 +1,4 @@
-// Console input and the standard streams of the converter.
+// Console input of the classic dialogue.
 //
 // ConsoleInput parses the dialogue's input straight from an input stream's
 // buffer the way formatted extraction (`std::cin >> value`) reads the
@@ -7,35 +7,20 @@
 // flushes the output stream it was given: a person at a terminal, or a
 // program that drives the dialogue through pipes, sees every prompt before
 // the converter waits for the answer, while a scripted session whose input
-// is already there is written in large blocks.
+// is already there is written in large blocks. (The standard streams
+// themselves are in Tolmerand/Process.h.)
 //
-// InputBuffer and OutputBuffer are standard input and output as stream
-// buffers over file descriptors, read and written in blocks, each keeping
-// its first failure (errno) for the final check in main.
-//
-//   tolmerand::InputBuffer in(0);
-//   tolmerand::OutputBuffer out(1);
-//   std::cin.rdbuf(&in);
-//   std::cout.rdbuf(&out);
 //   tolmerand::ConsoleInput console(std::cin, std::cout);
 //   std::uint16_t year = 0;
 //   console.ReadNumber(year);           // typed "2018 6 15": kValue, year == 2018
-//   std::cout.flush();
-//   if (out.Error() != 0) ...           // errno of a failed write
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <ostream>
-#include <streambuf>
 
 namespace tolmerand {
-
-// Exit status after a failed read of standard input or write of standard
-// output (EX_IOERR of <sysexits.h>): distinct from 1 (an epoch outside the
-// range) and 2 (a usage error of the modern command line).
-inline constexpr int kIoFailureStatus = 74;
 
 // A console number may hold at most this many characters besides its sign
 // and its leading zeros; a longer one is no number. Memory stays bounded on
@@ -104,59 +89,5 @@ class ConsoleInput {
   std::ostream& out_;
   bool ended_ = false;
 };
-
-// Standard input in blocks over a file descriptor. A failed read ends the
-// input; its errno is kept.
-class InputBuffer final : public std::streambuf {
- public:
-  explicit InputBuffer(int fd);
-  InputBuffer(const InputBuffer&) = delete;
-  InputBuffer& operator=(const InputBuffer&) = delete;
-
-  // errno of the first failed read (0: none).
-  int Error() const { return error_; }
-
- protected:
-  // The bytes a read would return now without waiting, 0 when it would wait
-  // (or cannot tell).
-  std::streamsize showmanyc() override;
-  int_type underflow() override;
-
- private:
-  int fd_;
-  int error_ = 0;
-  char buffer_[1 << 16];
-};
-
-// Standard output in blocks over a file descriptor. After the first failed
-// write every later byte is dropped and the stream using it goes bad.
-class OutputBuffer final : public std::streambuf {
- public:
-  explicit OutputBuffer(int fd);
-  OutputBuffer(const OutputBuffer&) = delete;
-  OutputBuffer& operator=(const OutputBuffer&) = delete;
-
-  // errno of the first failed write (0: none).
-  int Error() const { return error_; }
-
- protected:
-  int_type overflow(int_type c) override;
-  std::streamsize xsputn(const char* text, std::streamsize n) override;
-  int sync() override;
-
- private:
-  bool Drain();
-  bool WriteAll(const char* p, std::size_t size);  // false once a write has failed
-
-  int fd_;
-  int error_ = 0;
-  char buffer_[1 << 16];
-};
-
-// Reports what failed on standard error, one line each,
-// "tolmerand: writing standard output: <strerror>" and
-// "tolmerand: reading standard input: <strerror>", and returns
-// kIoFailureStatus when anything failed, `status` otherwise.
-int CheckStandardStreams(int status, int writeError, int readError);
 
 }  // namespace tolmerand

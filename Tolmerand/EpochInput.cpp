@@ -3,55 +3,25 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cmath>
-#include <cstdint>
 
-#include "gdata/TimeRules.h"
-#include "gdata/detail/EpochArithmetic.h"
+#include "Tolmerand/CalendarGrid.h"
+#include "Tolmerand/DecimalInput.h"
+#include "Tolmerand/EpochRecord.h"
+#include "Tolmerand/Process.h"
 
 namespace tolmerand {
 
 namespace {
 
-struct FormInfo {
-  InputForm form;
-  std::string_view name;
-  std::size_t values;
-  bool takes_utc;
-};
-
-constexpr std::array<FormInfo, 15> kForms{{{InputForm::kDate, "--date", 1, true},
-                                           {InputForm::kDoy, "--doy", 1, true},
-                                           {InputForm::kYdec, "--ydec", 1, true},
-                                           {InputForm::kMjd, "--mjd", 1, true},
-                                           {InputForm::kJd, "--jd", 1, true},
-                                           {InputForm::kGps, "--gps", 2, false},
-                                           {InputForm::kGal, "--gal", 2, false},
-                                           {InputForm::kBds, "--bds", 2, false},
-                                           {InputForm::kUnix, "--unix", 1, false},
-                                           {InputForm::kNow, "--now", 0, false},
-                                           {InputForm::kClassicDate, "1", 3, true},
-                                           {InputForm::kClassicDoy, "2", 2, true},
-                                           {InputForm::kClassicYdec, "3", 1, true},
-                                           {InputForm::kClassicMjd, "4", 1, true},
-                                           {InputForm::kClassicGpsDay, "5", 2, false}}};
-
-constexpr bool FormsInOrder() {
-  for (std::size_t i = 0; i < kForms.size(); ++i)
-    if (static_cast<std::size_t>(kForms[i].form) != i) return false;
-  return true;
-}
-static_assert(FormsInOrder());
-
-const FormInfo& Info(InputForm form) { return kForms[static_cast<std::size_t>(form)]; }
-
-constexpr std::int64_t kNanosPerMilli = 1000000;
 constexpr std::int64_t kNanosPerHour = 3600 * kNanosPerSecond;
-constexpr std::int32_t kFirstYear = 1901;
-constexpr std::int32_t kLastYear = 2199;
-constexpr std::string_view kRange = "1901-01-01T00:00:00.000 .. 2199-12-31T23:59:59.999 GPS";
+constexpr std::int64_t kSecondsPerWeek = kNanosPerWeek / kNanosPerSecond;
+constexpr std::int64_t kNoon = 12 * kNanosPerHour;
+constexpr std::int32_t kFirstYear = mjd2civil(kMjdFirstDay).year;
+constexpr std::int32_t kLastYear = mjd2civil(kMjdLastDay).year;
+constexpr std::uint32_t kMinDecimals = 3;
+constexpr std::uint32_t kMaxDecimals = kMaxSecondsDecimals;
 
-using detail::FloorDiv;
+// ---- Texts of messages ------------------------------------------------------
 
 std::string Pad(std::int64_t v, int width) {
   std::string s = std::to_string(v < 0 ? -v : v);
@@ -65,79 +35,24 @@ std::string DateText(std::int32_t mjd) {
   return Pad(d.year, 4) + "-" + Pad(d.month, 2) + "-" + Pad(d.day, 2);
 }
 
-std::string IsoText(const CivilTime& c) {
-  const std::int64_t ms = c.nanos / kNanosPerMilli;
-  return Pad(c.year, 4) + "-" + Pad(c.month, 2) + "-" + Pad(c.day, 2) + "T" + Pad(c.hour, 2) + ":" +
-         Pad(c.minute, 2) + ":" + Pad(ms / 1000, 2) + "." + Pad(ms % 1000, 3);
+// ISO 8601 with `decimals` decimals of the second, truncated.
+std::string IsoText(const CivilTime& c, std::uint32_t decimals) {
+  std::string s = Pad(c.year, 4) + "-" + Pad(c.month, 2) + "-" + Pad(c.day, 2) + "T" +
+                  Pad(c.hour, 2) + ":" + Pad(c.minute, 2) + ":" + Pad(c.nanos / kNanosPerSecond, 2);
+  if (decimals > 0) (s += '.') += Pad(c.nanos % kNanosPerSecond, 9).substr(0, decimals);
+  return s;
 }
 
-// ---- Number scanning --------------------------------------------------------
+std::string YearRange() { return std::to_string(kFirstYear) + ".." + std::to_string(kLastYear); }
+
+std::string RangeText() {
+  return IsoText(gps2civil(GpsTime{kFirstGpsTime}), kMaxDecimals) + " .. " +
+         IsoText(gps2civil(GpsTime{kEndGpsTime - 1}), kMaxDecimals) + " GPS";
+}
+
+// ---- Fields -------------------------------------------------------------------
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// A decimal number: [-]digits[.digits] or [-].digits, at most 15 digits before the point.
-struct Decimal {
-  bool negative = false;
-  std::int64_t whole = 0;
-  long double fraction = 0;           // [0, 1)
-  std::uint64_t fraction_digits = 0;  // the first 19 digits after the point, as an integer
-  std::size_t fraction_count = 0;     // digits after the point
-};
-
-constexpr std::array<std::int64_t, 10> kPowersOf10{
-    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
-
-// The fraction in whole nanoseconds, digits below the nanosecond dropped (as
-// a time of day's are): exact for every count of decimals.
-std::int64_t FractionNanos(const Decimal& d) {
-  if (d.fraction_count <= 9)
-    return static_cast<std::int64_t>(d.fraction_digits) * kPowersOf10[9 - d.fraction_count];
-  std::uint64_t nanos = d.fraction_digits;  // the first min(count, 19) digits
-  for (std::size_t k = std::min<std::size_t>(d.fraction_count, 19); k > 9; --k) nanos /= 10;
-  return static_cast<std::int64_t>(nanos);
-}
-
-bool ScanDecimal(std::string_view s, bool allow_sign, Decimal& d) {
-  std::size_t i = 0;
-  if (allow_sign && i < s.size() && (s[i] == '-' || s[i] == '+')) d.negative = s[i++] == '-';
-  const std::size_t whole_start = i;
-  for (; i < s.size() && IsDigit(s[i]); ++i) {
-    if (i - whole_start == 15) return false;
-    d.whole = d.whole * 10 + (s[i] - '0');
-  }
-  std::size_t digits = i - whole_start;
-  if (i < s.size() && s[i] == '.') {
-    ++i;
-    std::uint64_t f = 0;
-    long double scale = 1;
-    std::size_t k = 0;
-    for (; i < s.size() && IsDigit(s[i]); ++i, ++k, ++digits) {
-      if (k < 19) {  // digits beyond 1e-19 do not change a long double fraction
-        f = f * 10 + static_cast<std::uint64_t>(s[i] - '0');
-        scale *= 10;
-      }
-    }
-    d.fraction = static_cast<long double>(f) / scale;
-    d.fraction_digits = f;
-    d.fraction_count = k;
-  }
-  return digits > 0 && i == s.size();
-}
-
-// An integer: [+-]digits, at most 9 digits.
-bool ScanInteger(std::string_view s, std::int64_t& v) {
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
-  if (i == s.size() || s.size() - i > 9) return false;
-  v = 0;
-  for (; i < s.size(); ++i) {
-    if (!IsDigit(s[i])) return false;
-    v = v * 10 + (s[i] - '0');
-  }
-  if (negative) v = -v;
-  return true;
-}
 
 // `n` digits at `pos` of `s`.
 bool Fixed(std::string_view s, std::size_t pos, std::size_t n, std::int64_t& v) {
@@ -150,97 +65,33 @@ bool Fixed(std::string_view s, std::size_t pos, std::size_t n, std::int64_t& v) 
   return true;
 }
 
-// ---- Checks -------------------------------------------------------------------
+bool YearInRange(std::int64_t y) { return y >= kFirstYear && y <= kLastYear; }
 
-// Each returns an empty text when the field is valid, else the reason.
-
-std::string CheckYear(std::int64_t y) {
-  if (y >= kFirstYear && y <= kLastYear) return {};
-  return "year " + std::to_string(y) + " outside 1901..2199";
+bool YearOutside(std::int64_t y, std::string& why) {
+  return Fail(why, "year " + std::to_string(y) + " outside " + YearRange());
 }
 
-std::string CheckMonthDay(std::int64_t y, std::int64_t m, std::int64_t d) {
-  if (m < 1 || m > 12) return "month " + Pad(m, 2) + " outside 01..12";
-  const std::int32_t leap = LeapYear(static_cast<std::int32_t>(y));         // y in 1901..2199
+// Contract: `y` has at most 4 digits.
+bool CheckMonthDay(std::int64_t y, std::int64_t m, std::int64_t d, std::string& why) {
+  if (m < 1 || m > 12) return Fail(why, "month " + Pad(m, 2) + " outside 01..12");
+  const std::int32_t leap = LeapYear(static_cast<std::int32_t>(y));
   const std::int64_t length = month_day[leap][m] - month_day[leap][m - 1];  // [28, 31]
-  if (d >= 1 && d <= length) return {};
-  return "day " + Pad(d, 2) + " outside 01.." + std::to_string(length) + " of " + Pad(y, 4) + "-" +
-         Pad(m, 2);
+  if (d >= 1 && d <= length) return true;
+  return Fail(why, "day " + Pad(d, 2) + " outside 01.." + std::to_string(length) + " of " +
+                       Pad(y, 4) + "-" + Pad(m, 2));
 }
 
-std::string CheckDayOfYear(std::int64_t y, std::int64_t doy) {
-  const std::int32_t length =
-      month_day[LeapYear(static_cast<std::int32_t>(y))][12];  // [365, 366]; y in 1901..2199
-  if (doy >= 1 && doy <= length) return {};
-  return "day of year " + Pad(doy, 3) + " outside 001.." + std::to_string(length) + " of " +
-         std::to_string(y);
+bool CheckDayOfYear(std::int64_t y, std::int64_t doy, std::string& why) {
+  const std::int32_t length = month_day[LeapYear(static_cast<std::int32_t>(y))][12];  // [365, 366]
+  if (doy >= 1 && doy <= length) return true;
+  return Fail(why, "day of year " + Pad(doy, 3) + " outside 001.." + std::to_string(length) +
+                       " of " + std::to_string(y));
 }
 
-// Time of day "HH:MM[:SS[.fff]]" into `c`; the second may be 60 when `utc`.
-std::string ParseClock(std::string_view s, bool utc, CivilTime& c) {
-  const auto syntax = [&] { return "time of day '" + std::string(s) + "' not HH:MM[:SS[.fff]]"; };
-  std::int64_t h = 0, m = 0, sec = 0;
-  if (!Fixed(s, 0, 2, h) || s.size() < 5 || s[2] != ':' || !Fixed(s, 3, 2, m)) return syntax();
-  std::int64_t nanos = 0;
-  if (s.size() > 5) {
-    if (s[5] != ':' || !Fixed(s, 6, 2, sec)) return syntax();
-    if (s.size() > 8) {
-      if (s[8] != '.' || s.size() == 9) return syntax();
-      std::int64_t scale = 100000000;
-      for (std::size_t i = 9; i < s.size(); ++i) {
-        if (!IsDigit(s[i])) return syntax();
-        nanos += (s[i] - '0') * scale;  // digits below the nanosecond add 0
-        scale /= 10;
-      }
-    }
-  }
-  if (h > 23) return "hour " + Pad(h, 2) + " outside 00..23";
-  if (m > 59) return "minute " + Pad(m, 2) + " outside 00..59";
-  if (sec > (utc ? 60 : 59))
-    return "second " + Pad(sec, 2) +
-           (utc ? " outside 00..60 (60 in an inserted leap second only)" : " outside 00..59");
-  c.hour = static_cast<std::uint32_t>(h);
-  c.minute = static_cast<std::uint32_t>(m);
-  c.nanos = sec * kNanosPerSecond + nanos;
-  return {};
-}
-
-// The optional "THH:MM..." or " HH:MM..." after a date of `length` characters.
-std::string ParseTimeAfter(std::string_view s, std::size_t length, bool utc, CivilTime& c) {
-  c.hour = c.minute = 0;
-  c.nanos = 0;
-  if (s.size() == length) return {};
-  if (s[length] != 'T' && s[length] != ' ') return "-";  // the caller's syntax message
-  return ParseClock(s.substr(length + 1), utc, c);
-}
-
-// ---- The forms ------------------------------------------------------------------
-
-// The epoch of a form before the time-scale step: either a calendar time
-// (`civil`) or nanoseconds from the GPS epoch counted on the input's scale.
-struct Read {
-  bool is_civil = false;
-  CivilTime civil{};
-  std::int64_t nanos = 0;
-  bool is_utc = false;  // the input names UTC (--unix, --now, or --utc)
-};
-
-std::string ReadDate(std::string_view s, bool utc, Read& r) {
-  constexpr const char* syntax = "not a date YYYY-MM-DD[THH:MM[:SS[.fff]]]";
-  std::int64_t y = 0, m = 0, d = 0;
-  if (!Fixed(s, 0, 4, y) || s.size() < 10 || s[4] != '-' || !Fixed(s, 5, 2, m) || s[7] != '-' ||
-      !Fixed(s, 8, 2, d))
-    return syntax;
-  std::string why = ParseTimeAfter(s, 10, utc, r.civil);
-  if (why == "-") return syntax;
-  if (std::string e = CheckYear(y); !e.empty()) return e;
-  if (std::string e = CheckMonthDay(y, m, d); !e.empty()) return e;
-  if (!why.empty()) return why;
-  r.is_civil = true;
-  r.civil.year = static_cast<std::int32_t>(y);
-  r.civil.month = static_cast<std::uint32_t>(m);
-  r.civil.day = static_cast<std::uint32_t>(d);
-  return {};
+// Nanoseconds from 1980-01-06 00:00 to `c`, counted on c's own scale.
+std::int64_t CountOf(const CivilTime& c) {
+  return (civil2mjd(c.year, c.month, c.day) - std::int64_t{kMjdGpsEpoch}) * kNanosPerDay +
+         NanosOfDay(c);
 }
 
 void SetDayOfYear(std::int64_t y, std::int64_t doy, CivilTime& c) {
@@ -251,100 +102,387 @@ void SetDayOfYear(std::int64_t y, std::int64_t doy, CivilTime& c) {
   c.day = d.day;
 }
 
-std::string ReadDoy(std::string_view s, bool utc, Read& r) {
-  constexpr const char* syntax = "not a day of year YYYY-DDD[THH:MM[:SS[.fff]]]";
-  std::int64_t y = 0, doy = 0;
-  if (!Fixed(s, 0, 4, y) || s.size() < 8 || s[4] != '-' || !Fixed(s, 5, 3, doy)) return syntax;
-  std::string why = ParseTimeAfter(s, 8, utc, r.civil);
-  if (why == "-") return syntax;
-  if (std::string e = CheckYear(y); !e.empty()) return e;
-  if (std::string e = CheckDayOfYear(y, doy); !e.empty()) return e;
-  if (!why.empty()) return why;
-  r.is_civil = true;
-  SetDayOfYear(y, doy, r.civil);
-  return {};
+// A time of day "HH:MM[:SS[.fff]]": the second below 60, or 61 when UTC
+// (where a leap second may hold a second 60).
+struct Clock {
+  std::int64_t hour = 0, minute = 0, second = 0;
+  std::string_view fraction;
+};
+
+bool ParseClock(std::string_view s, bool utc, Clock& c, std::string& why) {
+  const auto syntax = [&] {
+    return Fail(why, "time of day '" + std::string(s) + "' not HH:MM[:SS[.fff]]");
+  };
+  if (!Fixed(s, 0, 2, c.hour) || s.size() < 5 || s[2] != ':' || !Fixed(s, 3, 2, c.minute))
+    return syntax();
+  if (s.size() > 5 && (s[5] != ':' || !Fixed(s, 6, 2, c.second))) return syntax();
+  if (s.size() > 8) {
+    if (s[8] != '.' || s.size() == 9) return syntax();
+    c.fraction = s.substr(9);
+    if (!std::all_of(c.fraction.begin(), c.fraction.end(), IsDigit)) return syntax();
+  }
+  if (c.hour > 23) return Fail(why, "hour " + Pad(c.hour, 2) + " outside 00..23");
+  if (c.minute > 59) return Fail(why, "minute " + Pad(c.minute, 2) + " outside 00..59");
+  if (c.second > (utc ? 60 : 59))
+    return Fail(why, "second " + Pad(c.second, 2) +
+                         (utc ? " outside 00..60 (60 in an inserted leap second only)"
+                              : " outside 00..59"));
+  return true;
 }
 
-std::string ReadYdec(std::string_view s, Read& r) {
-  Decimal d;
-  if (!ScanDecimal(s, false, d)) return "not a decimal year YEAR[.FRACTION]";
-  if (std::string e = CheckYear(d.whole); !e.empty()) return e;
-  const auto y = static_cast<std::int32_t>(d.whole);
+// The calendar date `date` (year, month, day set) at the time of `clock`,
+// rounded: the year in range unless the rounded time reaches into it.
+bool SetCivil(const CivilTime& date, const Clock& clock, FormReading& r, std::string& why) {
+  r.is_civil = true;
+  r.civil = date;
+  r.civil.hour = static_cast<std::uint32_t>(clock.hour);
+  r.civil.minute = static_cast<std::uint32_t>(clock.minute);
+  r.civil.nanos = clock.second * kNanosPerSecond + TruncatedNanos(clock.fraction);
+  r.round_up = RoundsUp(clock.fraction);
+  r.decimals = static_cast<std::int64_t>(clock.fraction.size());
+  // Only the last instant of the year before the range may round into it.
+  if (!YearInRange(date.year) &&
+      (date.year != kFirstYear - 1 || !IsValid(GpsTime{CountOf(r.civil) + (r.round_up ? 1 : 0)})))
+    return YearOutside(date.year, why);
+  return true;
+}
+
+// A date of `length` characters and its optional time "THH:MM..." or " HH:MM...".
+// The date's syntax has been checked; `date_ok`/`date_why` tell its fields' check.
+bool ReadDateAndTime(std::string_view s, std::size_t length, const CivilTime& date, bool date_ok,
+                     std::string date_why, bool utc, FormReading& r, std::string& why) {
+  Clock clock;
+  std::string clock_why;
+  const bool clock_ok =
+      s.size() == length || ParseClock(s.substr(length + 1), utc, clock, clock_why);
+  if (!date_ok || !clock_ok) {
+    if (!YearInRange(date.year)) return YearOutside(date.year, why);
+    return Fail(why, date_ok ? clock_why : date_why);
+  }
+  return SetCivil(date, clock, r, why);
+}
+
+// ---- Readers ----------------------------------------------------------------------
+
+bool ReadDate(const InputForm& form, FormValues v, const ReadContext& context, FormReading& r,
+              std::string& why) {
+  const std::string_view s = v[0];
+  std::int64_t y = 0, m = 0, d = 0;
+  if (!Fixed(s, 0, 4, y) || s.size() < 10 || s[4] != '-' || !Fixed(s, 5, 2, m) || s[7] != '-' ||
+      !Fixed(s, 8, 2, d) || (s.size() > 10 && s[10] != 'T' && s[10] != ' '))
+    return Fail(why, "not a date " + std::string(form.values));
+  std::string date_why;
+  const bool date_ok = CheckMonthDay(y, m, d, date_why);
+  const CivilTime date{static_cast<std::int32_t>(y),
+                       static_cast<std::uint32_t>(m),
+                       static_cast<std::uint32_t>(d),
+                       0,
+                       0,
+                       0};
+  return ReadDateAndTime(s, 10, date, date_ok, date_why, context.as_utc, r, why);
+}
+
+bool ReadDoy(const InputForm& form, FormValues v, const ReadContext& context, FormReading& r,
+             std::string& why) {
+  const std::string_view s = v[0];
+  std::int64_t y = 0, doy = 0;
+  if (!Fixed(s, 0, 4, y) || s.size() < 8 || s[4] != '-' || !Fixed(s, 5, 3, doy) ||
+      (s.size() > 8 && s[8] != 'T' && s[8] != ' '))
+    return Fail(why, "not a day of year " + std::string(form.values));
+  std::string date_why;
+  const bool date_ok = CheckDayOfYear(y, doy, date_why);
+  CivilTime date{static_cast<std::int32_t>(y), 1, 1, 0, 0, 0};
+  if (date_ok) SetDayOfYear(y, doy, date);
+  return ReadDateAndTime(s, 8, date, date_ok, date_why, context.as_utc, r, why);
+}
+
+bool ReadYdec(const InputForm& form, FormValues v, const ReadContext&, FormReading& r,
+              std::string& why) {
+  const std::optional<DecimalText> d = ScanDecimal(v[0], false);
+  if (!d) return Fail(why, "not a decimal year " + std::string(form.values));
+  if (d->whole < kFirstYear - 1 || d->whole > kLastYear) return YearOutside(d->whole, why);
+  const auto y = static_cast<std::int32_t>(d->whole);
   const std::int32_t first = civil2mjd(y, 1, 1);
   const std::int64_t year_nanos = (civil2mjd(y + 1, 1, 1) - first) * kNanosPerDay;
-  r.nanos = (static_cast<std::int64_t>(first) - kMjdGpsEpoch) * kNanosPerDay +
-            std::llround(d.fraction * static_cast<long double>(year_nanos));
-  return {};
+  r.count =
+      (first - std::int64_t{kMjdGpsEpoch}) * kNanosPerDay + ScaleFraction(d->fraction, year_nanos);
+  r.decimals = static_cast<std::int64_t>(d->fraction.size()) - 8;
+  if (!YearInRange(y) && !IsValid(GpsTime{r.count})) return YearOutside(y, why);
+  return true;
 }
 
-std::string MjdRange() { return " outside 15385..124592 (1901-01-01 .. 2199-12-31)"; }
-
-std::string ReadMjd(std::string_view s, Read& r) {
-  Decimal d;
-  if (!ScanDecimal(s, true, d)) return "not a Modified Julian Date DAY[.FRACTION]";
-  if (d.negative || d.whole < kMjdFirstDay || d.whole > kMjdLastDay)
-    return "MJD " + std::string(s) + MjdRange();
-  r.nanos = (d.whole - kMjdGpsEpoch) * kNanosPerDay +
-            std::llround(d.fraction * static_cast<long double>(kNanosPerDay));
-  return {};
+std::string MjdRange() {
+  return " outside " + std::to_string(kMjdFirstDay) + ".." + std::to_string(kMjdLastDay) + " (" +
+         DateText(kMjdFirstDay) + " .. " + DateText(kMjdLastDay) + ")";
 }
 
-std::string ReadJd(std::string_view s, Read& r) {
-  Decimal d;
-  if (!ScanDecimal(s, true, d)) return "not a Julian date JD[.FRACTION]";
-  const std::string range =
-      "JD " + std::string(s) + " outside [2415385.5, 2524593.5), 1901-01-01 to 2199-12-31";
-  if (d.negative || d.whole < 2415385 || d.whole > 2524593) return range;
-  // MJD = JD - 2400000.5: the whole day and a fraction in [0, 1).
-  std::int64_t day = d.whole - 2400001;
-  long double fraction = d.fraction + 0.5L;
-  if (fraction >= 1) {
-    ++day;
-    fraction -= 1;
-  }
-  if (day < kMjdFirstDay || day > kMjdLastDay) return range;
-  r.nanos = (day - kMjdGpsEpoch) * kNanosPerDay +
-            std::llround(fraction * static_cast<long double>(kNanosPerDay));
-  return {};
+bool ReadMjd(const InputForm& form, FormValues v, const ReadContext&, FormReading& r,
+             std::string& why) {
+  const std::optional<DecimalText> d = ScanDecimal(v[0], true);
+  if (!d) return Fail(why, "not a Modified Julian Date " + std::string(form.values));
+  const bool written_inside = !d->negative && d->whole >= kMjdFirstDay && d->whole <= kMjdLastDay;
+  const bool may_round_in = !d->negative && d->whole == kMjdFirstDay - 1;
+  if (!written_inside && !may_round_in) return Fail(why, "MJD " + std::string(v[0]) + MjdRange());
+  r.count = (d->whole - kMjdGpsEpoch) * kNanosPerDay + ScaleFraction(d->fraction, kNanosPerDay);
+  r.decimals = static_cast<std::int64_t>(d->fraction.size()) - 5;
+  if (!written_inside && !IsValid(GpsTime{r.count}))
+    return Fail(why, "MJD " + std::string(v[0]) + MjdRange());
+  return true;
 }
 
-// A week numbering: its name in messages, the MJD of its week 0 and the
-// start of week 0 in nanoseconds from the GPS epoch.
-struct Numbering {
-  const char* what;
-  std::int32_t epoch_mjd;
-  std::int64_t week0;
+bool ReadJd(const InputForm& form, FormValues v, const ReadContext&, FormReading& r,
+            std::string& why) {
+  const std::optional<DecimalText> d = ScanDecimal(v[0], true);
+  if (!d) return Fail(why, "not a Julian date " + std::string(form.values));
+  // JD = MJD + 2400000.5: the range [first MJD, last MJD + 1) as JD.
+  const std::int64_t first = kMjdFirstDay + kJdOfMjdZero;   // + .5
+  const std::int64_t end = kMjdLastDay + 1 + kJdOfMjdZero;  // + .5
+  const bool half_or_more = !d->fraction.empty() && d->fraction[0] >= '5';
+  const bool below = d->negative || d->whole < first || (d->whole == first && !half_or_more);
+  const bool above = !d->negative && (d->whole > end || (d->whole == end && half_or_more));
+  const std::string range = "JD " + std::string(v[0]) + " outside [" + std::to_string(first) +
+                            ".5, " + std::to_string(end) + ".5), " + DateText(kMjdFirstDay) +
+                            " to " + DateText(kMjdLastDay);
+  if (above || d->whole < first - 1) return Fail(why, range);
+  // MJD = (JD - 2400001) + (fraction + 0.5) days.
+  r.count = (d->whole - kJdOfMjdZero - 1 - kMjdGpsEpoch) * kNanosPerDay + kNanosPerDay / 2 +
+            ScaleFraction(d->fraction, kNanosPerDay);
+  r.decimals = static_cast<std::int64_t>(d->fraction.size()) - 5;
+  if (below && !IsValid(GpsTime{r.count})) return Fail(why, range);
+  return true;
+}
+
+// The last week of a numbering within the range, from the library.
+std::int64_t LastWeek(const WeekNumberingRow& n) {
+  return n.week_of(GpsTime{kEndGpsTime - 1}).week;
+}
+
+// The start of the week of `text`, or false and the reason. The library
+// refuses exactly the weeks outside 0..LastWeek: every later week starts
+// after the range.
+bool WeekStart(const WeekNumberingRow& n, std::string_view text, GpsTime& start, std::string& why) {
+  const std::optional<std::int64_t> week = ScanInteger(text);  // 9 digits at most
+  if (!week)
+    return Fail(why, std::string(n.name) + " week '" + std::string(text) + "' not a whole number");
+  const std::optional<GpsTime> t =
+      *week < 0 ? std::nullopt : n.start_of({static_cast<std::int32_t>(*week), 0});
+  if (!t)
+    return Fail(why, std::string(n.name) + " week " + std::to_string(*week) + " outside 0.." +
+                         std::to_string(LastWeek(n)));
+  start = *t;
+  return true;
+}
+
+bool ReadWeek(const InputForm& form, FormValues v, const ReadContext&, FormReading& r,
+              std::string& why) {
+  GpsTime start{};
+  if (!WeekStart(*form.weeks, v[0], start, why)) return false;
+  const std::optional<DecimalText> sow = ScanDecimal(v[1], true);
+  if (!sow) return Fail(why, "second of week '" + std::string(v[1]) + "' not a number");
+  if ((sow->negative && !IsZero(*sow)) || sow->whole >= kSecondsPerWeek)
+    return Fail(why, "second of week " + std::string(v[1]) + " outside [0, " +
+                         std::to_string(kSecondsPerWeek) + ")");
+  r.count =
+      start.nanos + sow->whole * kNanosPerSecond + ScaleFraction(sow->fraction, kNanosPerSecond);
+  r.decimals = static_cast<std::int64_t>(sow->fraction.size());
+  return true;
+}
+
+bool ReadUnix(const InputForm& form, FormValues v, const ReadContext& context, FormReading& r,
+              std::string& why) {
+  const std::optional<DecimalText> d = ScanDecimal(v[0], true);
+  if (!d) return Fail(why, "not a Unix time " + std::string(form.values));
+  const LeapSecondList& leaps = context.leaps;
+  const std::int64_t first =
+      leaps.empty() ? 0 : (leaps[0].mjd - kMjdUnixEpoch) * std::int64_t{86400};
+  const std::int64_t end = (kMjdLastDay + 1 - kMjdUnixEpoch) * std::int64_t{86400};
+  const std::string range = "Unix time " + std::string(v[0]) + " outside [" +
+                            std::to_string(first) + ", " + std::to_string(end) + "), " +
+                            (leaps.empty() ? std::string("?") : DateText(leaps[0].mjd)) +
+                            " (where UTC with leap seconds begins) to " + DateText(kMjdLastDay);
+  const bool negative = d->negative && !IsZero(*d);
+  if (negative || d->whole > end) return Fail(why, range);
+  const std::int64_t n = d->whole * kNanosPerSecond + ScaleFraction(d->fraction, kNanosPerSecond);
+  if (n < first * kNanosPerSecond || d->whole >= end) return Fail(why, range);
+  r.is_civil = true;
+  r.is_utc = true;
+  r.civil = unixNanos2utc(n);
+  r.decimals = static_cast<std::int64_t>(d->fraction.size());
+  return true;
+}
+
+bool ReadNow(const InputForm&, FormValues, const ReadContext&, FormReading& r, std::string&) {
+  const auto now =
+      std::chrono::time_point_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now());
+  r.is_civil = true;
+  r.is_utc = true;
+  r.civil = unixNanos2utc(static_cast<std::int64_t>(now.time_since_epoch().count()));
+  return true;
+}
+
+// The classic type codes: whole numbers, at noon.
+
+bool Integer(std::string_view s, const char* what, std::int64_t& x, std::string& why) {
+  const std::optional<std::int64_t> v = ScanInteger(s);
+  if (!v) return Fail(why, std::string(what) + " '" + std::string(s) + "' not a whole number");
+  x = *v;
+  return true;
+}
+
+bool ReadClassicDate(const InputForm&, FormValues v, const ReadContext&, FormReading& r,
+                     std::string& why) {
+  std::int64_t y = 0, m = 0, d = 0;
+  if (!Integer(v[0], "year", y, why) || !Integer(v[1], "month", m, why) ||
+      !Integer(v[2], "day", d, why))
+    return false;
+  if (!YearInRange(y)) return YearOutside(y, why);
+  if (!CheckMonthDay(y, m, d, why)) return false;
+  r.is_civil = true;
+  r.civil = {static_cast<std::int32_t>(y),
+             static_cast<std::uint32_t>(m),
+             static_cast<std::uint32_t>(d),
+             12,
+             0,
+             0};
+  return true;
+}
+
+bool ReadClassicDoy(const InputForm&, FormValues v, const ReadContext&, FormReading& r,
+                    std::string& why) {
+  std::int64_t y = 0, doy = 0;
+  if (!Integer(v[0], "year", y, why) || !Integer(v[1], "day of year", doy, why)) return false;
+  if (!YearInRange(y)) return YearOutside(y, why);
+  if (!CheckDayOfYear(y, doy, why)) return false;
+  r.is_civil = true;
+  r.civil.hour = 12;
+  SetDayOfYear(y, doy, r.civil);
+  return true;
+}
+
+bool ReadClassicMjd(const InputForm&, FormValues v, const ReadContext&, FormReading& r,
+                    std::string& why) {
+  std::int64_t day = 0;
+  if (!Integer(v[0], "MJD", day, why)) return false;
+  if (day < kMjdFirstDay || day > kMjdLastDay)
+    return Fail(why, "MJD " + std::to_string(day) + MjdRange());
+  r.count = (day - kMjdGpsEpoch) * kNanosPerDay + kNoon;
+  return true;
+}
+
+constexpr const WeekNumberingRow* kGpsWeeks = WeekNumberingRowOf("gps");
+constexpr const WeekNumberingRow* kGalWeeks = WeekNumberingRowOf("gal");
+constexpr const WeekNumberingRow* kBdsWeeks = WeekNumberingRowOf("bds");
+
+bool ReadClassicWeekDay(const InputForm&, FormValues v, const ReadContext&, FormReading& r,
+                        std::string& why) {
+  GpsTime start{};
+  std::int64_t week = 0, day = 0;
+  if (!Integer(v[0], "GPS week", week, why) || !Integer(v[1], "day of week", day, why) ||
+      !WeekStart(*kGpsWeeks, v[0], start, why))
+    return false;
+  if (day < 0 || day > 6) return Fail(why, "day of week " + std::to_string(day) + " outside 0..6");
+  r.count = start.nanos + day * kNanosPerDay + kNoon;
+  return true;
+}
+
+// ---- The table of forms ---------------------------------------------------------
+
+constexpr InputForm kForms[] = {
+    {"--date", "YYYY-MM-DD[THH:MM[:SS[.fff]]]", "calendar date and time (a blank may stand for T)",
+     UtcRule::kReadsUtc, nullptr, &ReadDate},
+    {"--doy", "YYYY-DDD[THH:MM[:SS[.fff]]]", "year, day of year and time", UtcRule::kReadsUtc,
+     nullptr, &ReadDoy},
+    {"--ydec", "YEAR[.FRACTION]", "decimal year", UtcRule::kReadsUtc, nullptr, &ReadYdec},
+    {"--mjd", "DAY[.FRACTION]", "Modified Julian Date", UtcRule::kReadsUtc, nullptr, &ReadMjd},
+    {"--jd", "JD[.FRACTION]", "Julian date", UtcRule::kReadsUtc, nullptr, &ReadJd},
+    {"--gps", "WEEK SOW", "GPS week and second of week", UtcRule::kNeverUtc, kGpsWeeks, &ReadWeek},
+    {"--gal", "WEEK SOW", "Galileo System Time week and second of week", UtcRule::kNeverUtc,
+     kGalWeeks, &ReadWeek},
+    {"--bds", "WEEK SOW", "BeiDou Time week and second of week", UtcRule::kNeverUtc, kBdsWeeks,
+     &ReadWeek},
+    {"--unix", "SECONDS[.FRACTION]", "Unix time (UTC)", UtcRule::kIsUtc, nullptr, &ReadUnix},
+    {"--now", "", "the system clock (UTC)", UtcRule::kIsUtc, nullptr, &ReadNow},
+    {"1", "YYYY MM DD", "calendar date", UtcRule::kReadsUtc, nullptr, &ReadClassicDate},
+    {"2", "YYYY DOY", "year and day of year", UtcRule::kReadsUtc, nullptr, &ReadClassicDoy},
+    {"3", "YYYY.DDDDDD", "decimal year", UtcRule::kReadsUtc, nullptr, &ReadYdec},
+    {"4", "MJD", "Modified Julian Date", UtcRule::kReadsUtc, nullptr, &ReadClassicMjd},
+    {"5", "WWWW DW", "GPS week and day of week", UtcRule::kNeverUtc, nullptr, &ReadClassicWeekDay},
 };
-constexpr Numbering kGpsWeeks{"GPS", kMjdGpsEpoch, 0};
-constexpr Numbering kGalWeeks{"Galileo", kMjdGstEpoch,
-                              (kMjdGstEpoch - kMjdGpsEpoch) * kNanosPerDay};
-constexpr Numbering kBdsWeeks{
-    "BeiDou", kMjdBdtEpoch,
-    (kMjdBdtEpoch - kMjdGpsEpoch) * kNanosPerDay + kGpsMinusBdtSeconds* kNanosPerSecond};
 
-// "WEEK SOW" of the numbering named `what`, week 0 at `week0` (nanoseconds
-// from the GPS epoch), into GPS time.
-std::string ReadWeek(std::string_view week_text, std::string_view sow_text, const char* what,
-                     std::int32_t epoch_mjd, std::int64_t week0, Read& r) {
-  std::int64_t week = 0;
-  if (!ScanInteger(week_text, week))
-    return std::string(what) + " week '" + std::string(week_text) + "' not a whole number";
-  const std::int64_t last = (kMjdLastDay - epoch_mjd) / 7;
-  if (week < 0 || week > last)
-    return std::string(what) + " week " + std::to_string(week) + " outside 0.." +
-           std::to_string(last);
-  Decimal d;
-  if (!ScanDecimal(sow_text, true, d))
-    return "second of week '" + std::string(sow_text) + "' not a number";
-  const bool zero = d.whole == 0 && d.fraction_digits == 0;  // -0 is 0
-  if ((d.negative && !zero) || d.whole >= 604800)
-    return "second of week " + std::string(sow_text) + " outside [0, 604800)";
-  r.nanos = week0 + week * kNanosPerWeek + d.whole * kNanosPerSecond + FractionNanos(d);
-  return {};
+constexpr bool OptionsBeforeTypeCodes() {
+  bool codes = false;
+  for (const InputForm& f : kForms) {
+    const bool option = f.name.size() > 2 && f.name[0] == '-' && f.name[1] == '-';
+    if (option && codes) return false;
+    codes = codes || !option;
+  }
+  return true;
+}
+static_assert(OptionsBeforeTypeCodes());
+
+// ---- From the reading to GPS time ---------------------------------------------------
+
+std::string UtcRefusalText(UtcRefusal reason, const CivilTime& c, const LeapSecondList& leaps,
+                           std::uint32_t decimals) {
+  const std::string utc = "UTC " + IsoText(c, decimals);
+  const std::string day = DateText(civil2mjd(c.year, c.month, c.day));
+  switch (reason) {
+    case UtcRefusal::kNoLeapSeconds:
+    case UtcRefusal::kBeforeLeapData:
+      return utc + " before " +
+             (leaps.empty() ? std::string("the leap seconds") : DateText(leaps[0].mjd)) +
+             ", where UTC with leap seconds begins";
+    case UtcRefusal::kNoLeapSecond:
+      return "second 60 outside 00..59: no leap second ends " + day;
+    case UtcRefusal::kRemovedSecond:
+      return utc + " does not exist: a leap second removed at the end of " + day +
+             " skips 23:59:59";
+    case UtcRefusal::kOutOfRange:
+      return utc + " falls outside " + RangeText();
+    case UtcRefusal::kInvalid:
+      break;
+  }
+  return utc + " is no calendar time";
 }
 
-const Numbering& NumberingOf(InputForm form) {
-  return form == InputForm::kGal ? kGalWeeks : form == InputForm::kBds ? kBdsWeeks : kGpsWeeks;
+// GPS time of the UTC calendar time `c` rounded up by one nanosecond when
+// `round_up`. An existing UTC time rounds up to the instant 1 ns later; one
+// refused for its range (before the leap seconds, after the range), where no
+// leap second can lie, to its next nanosecond on the calendar.
+bool UtcToGps(CivilTime c, bool round_up, const LeapSecondList& leaps, std::uint32_t decimals,
+              std::int64_t& count, std::string& why) {
+  UtcRefusal reason{};
+  std::optional<GpsTime> t = utc2gps(c, leaps, reason);
+  const bool range = reason == UtcRefusal::kBeforeLeapData || reason == UtcRefusal::kOutOfRange;
+  if (!t && round_up && range && c.year >= kFirstYear - 1 && c.year <= kLastYear) {
+    c = gps2civil(GpsTime{CountOf(c) + 1});
+    round_up = false;
+    t = utc2gps(c, leaps, reason);
+  }
+  if (!t) return Fail(why, UtcRefusalText(reason, c, leaps, decimals));
+  count = t->nanos + (round_up ? 1 : 0);
+  return true;
+}
+
+// The GPS time of a reading, within the range.
+bool ToGpsTime(const FormReading& r, bool utc, const LeapSecondList& leaps, std::uint32_t decimals,
+               GpsTime& epoch, std::string& why) {
+  std::int64_t count = r.count;
+  if (utc) {
+    const CivilTime c = r.is_civil ? r.civil : gps2civil(GpsTime{r.count});
+    if (!UtcToGps(c, r.is_civil && r.round_up, leaps, decimals, count, why)) return false;
+  } else if (r.is_civil) {
+    count = CountOf(r.civil) + (r.round_up ? 1 : 0);
+  }
+  if (!IsValid(GpsTime{count}))
+    return Fail(why, "the epoch " + IsoText(gps2civil(GpsTime{count}), decimals) +
+                         " GPS lies outside " + RangeText());
+  epoch = GpsTime{count};
+  return true;
+}
+
+std::uint32_t ClampDecimals(std::int64_t decimals) {
+  return static_cast<std::uint32_t>(std::clamp<std::int64_t>(decimals, kMinDecimals, kMaxDecimals));
 }
 
 // Up to `max` decimal digits from `s[i]` on into `v`; the number of digits read.
@@ -354,222 +492,74 @@ std::size_t Digits(std::string_view s, std::size_t& i, std::size_t max, std::int
   return i - start;
 }
 
-std::string ReadUnix(std::string_view s, const LeapSecondList& leaps, Read& r) {
-  Decimal d;
-  if (!ScanDecimal(s, true, d)) return "not a Unix time SECONDS[.FRACTION]";
-  const std::int64_t first =
-      leaps.empty() ? 0 : (leaps[0].mjd - kMjdUnixEpoch) * std::int64_t{86400};
-  const std::int64_t end = (kMjdLastDay + 1 - kMjdUnixEpoch) * std::int64_t{86400};
-  const std::string range = "Unix time " + std::string(s) + " outside [" + std::to_string(first) +
-                            ", " + std::to_string(end) + "), " +
-                            (leaps.empty() ? std::string("?") : DateText(leaps[0].mjd)) +
-                            " (where UTC with leap seconds begins) to 2199-12-31";
-  if (d.whole > end) return range;
-  std::int64_t n = d.whole * kNanosPerSecond + FractionNanos(d);
-  if (d.negative) n = -n;
-  if (n < first * kNanosPerSecond || n >= end * kNanosPerSecond) return range;
-  r.is_civil = true;
-  r.is_utc = true;
-  r.civil = unixNanos2utc(n);
-  return {};
-}
-
-void ReadNow(Read& r) {
-  const auto now =
-      std::chrono::time_point_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now());
-  r.is_civil = true;
-  r.is_utc = true;
-  r.civil = unixNanos2utc(static_cast<std::int64_t>(now.time_since_epoch().count()));
-}
-
-std::string ReadClassic(InputForm form, std::span<const std::string_view> v, Read& r) {
-  constexpr std::int64_t kNoon = 12 * kNanosPerHour;
-  std::int64_t a = 0, b = 0, c = 0;
-  auto integer = [](std::string_view s, const char* what, std::int64_t& x) -> std::string {
-    if (ScanInteger(s, x)) return {};
-    return std::string(what) + " '" + std::string(s) + "' not a whole number";
-  };
-  std::string e;
-  switch (form) {
-    case InputForm::kClassicDate:
-      if (!(e = integer(v[0], "year", a)).empty() || !(e = integer(v[1], "month", b)).empty() ||
-          !(e = integer(v[2], "day", c)).empty())
-        return e;
-      if (!(e = CheckYear(a)).empty() || !(e = CheckMonthDay(a, b, c)).empty()) return e;
-      r.is_civil = true;
-      r.civil = {static_cast<std::int32_t>(a),
-                 static_cast<std::uint32_t>(b),
-                 static_cast<std::uint32_t>(c),
-                 12,
-                 0,
-                 0};
-      return {};
-    case InputForm::kClassicDoy:
-      if (!(e = integer(v[0], "year", a)).empty() || !(e = integer(v[1], "day of year", b)).empty())
-        return e;
-      if (!(e = CheckYear(a)).empty() || !(e = CheckDayOfYear(a, b)).empty()) return e;
-      r.is_civil = true;
-      r.civil.hour = 12;
-      SetDayOfYear(a, b, r.civil);
-      return {};
-    case InputForm::kClassicYdec:
-      return ReadYdec(v[0], r);
-    case InputForm::kClassicMjd:
-      if (!(e = integer(v[0], "MJD", a)).empty()) return e;
-      if (a < kMjdFirstDay || a > kMjdLastDay) return "MJD " + std::to_string(a) + MjdRange();
-      r.nanos = (a - kMjdGpsEpoch) * kNanosPerDay + kNoon;
-      return {};
-    default: {  // kClassicGpsDay
-      if (!(e = integer(v[0], "GPS week", a)).empty() ||
-          !(e = integer(v[1], "day of week", b)).empty())
-        return e;
-      const std::int64_t last = (kMjdLastDay - kMjdGpsEpoch) / 7;
-      if (a < 0 || a > last)
-        return "GPS week " + std::to_string(a) + " outside 0.." + std::to_string(last);
-      if (b < 0 || b > 6) return "day of week " + std::to_string(b) + " outside 0..6";
-      r.nanos = a * kNanosPerWeek + b * kNanosPerDay + kNoon;
-      return {};
-    }
-  }
-}
-
 }  // namespace
 
-std::string Printable(std::string_view text) {
-  std::string s;
-  s.reserve(text.size());
-  for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u >= 0x20 && u < 0x7f) {
-      s += c;
-    } else {
-      constexpr char kHex[] = "0123456789abcdef";
-      ((s += "\\x") += kHex[u >> 4]) += kHex[u & 15];
-    }
-  }
-  return s;
+std::size_t InputForm::ValueCount() const {
+  std::size_t words = 0;
+  for (std::size_t i = 0; i < values.size(); ++i)
+    if (values[i] != ' ' && (i == 0 || values[i - 1] == ' ')) ++words;
+  return words;
 }
 
-bool ParsePlainWeekLine(InputForm form, std::string_view line, GpsTime& epoch) {
-  if (form != InputForm::kGps && form != InputForm::kGal && form != InputForm::kBds) return false;
-  const Numbering& n = NumberingOf(form);
+std::string InputForm::Display() const {
+  return IsOption() ? std::string(name) : "type " + std::string(name);
+}
+
+std::span<const InputForm> InputForms() { return kForms; }
+
+const InputForm* FindInputForm(std::string_view name) {
+  for (const InputForm& f : kForms)
+    if (f.name == name) return &f;
+  return nullptr;
+}
+
+bool CheckUtcRule(const InputForm& form, bool utc, std::string& why) {
+  if (!utc || form.utc != UtcRule::kNeverUtc) return true;
+  return Fail(why, "--utc does not apply to " + form.Display() + " (its values are never UTC)");
+}
+
+std::optional<ParsedEpoch> ParseEpoch(const InputForm& form, FormValues values, bool utc,
+                                      const LeapSecondList& leaps, std::string& why) {
+  if (!CheckUtcRule(form, utc, why)) return std::nullopt;
+  std::string reason;
+  const auto fail = [&] {
+    why = form.name;
+    for (std::string_view v : values) (why += ' ') += v;
+    (why += ": ") += reason;
+    return std::nullopt;
+  };
+  if (values.size() != form.ValueCount()) {
+    reason = "needs " + std::to_string(form.ValueCount()) + " values";
+    return fail();
+  }
+  const ReadContext context{utc && form.utc == UtcRule::kReadsUtc, leaps};
+  FormReading r;
+  if (!form.read(form, values, context, r, reason)) return fail();
+  const std::uint32_t decimals = ClampDecimals(r.decimals);
+  GpsTime epoch{};
+  if (!ToGpsTime(r, context.as_utc || r.is_utc, leaps, decimals, epoch, reason)) return fail();
+  return ParsedEpoch{epoch, decimals};
+}
+
+// Fast path of ReadWeek; PlainWeekLine.* in tests/EpochInput_test.cpp proves the two equal.
+std::optional<ParsedEpoch> ParsePlainWeekLine(const InputForm& form, std::string_view line) {
+  if (form.weeks == nullptr) return std::nullopt;
   std::int64_t week = 0, whole = 0, fraction = 0;
   std::size_t i = 0;
-  if (Digits(line, i, 5, week) == 0 || i == line.size() || line[i++] != ' ') return false;
-  if (Digits(line, i, 6, whole) == 0) return false;
+  if (Digits(line, i, 5, week) == 0 || i == line.size() || line[i++] != ' ') return std::nullopt;
+  if (Digits(line, i, 6, whole) == 0) return std::nullopt;
   std::size_t decimals = 0;
   if (i < line.size() && line[i] == '.') {
     ++i;
-    decimals = Digits(line, i, 9, fraction);
+    decimals = Digits(line, i, kMaxDecimals, fraction);
   }
-  if (i != line.size()) return false;
-  if (week > (kMjdLastDay - n.epoch_mjd) / 7 || whole >= 604800) return false;
-  // The values of the general reading (ReadWeek, then the rounding to the
-  // millisecond in ParseEpoch), all counts non-negative.
-  const std::int64_t nanos = n.week0 + week * kNanosPerWeek + whole * kNanosPerSecond +
-                             fraction * kPowersOf10[9 - decimals];
-  const GpsTime rounded{(nanos + kNanosPerMilli / 2) / kNanosPerMilli * kNanosPerMilli};
-  if (!IsValid(rounded)) return false;
-  epoch = rounded;
-  return true;
-}
-
-std::optional<InputForm> InputFormFromName(std::string_view name) {
-  for (const FormInfo& f : kForms)
-    if (f.name == name) return f.form;
-  return std::nullopt;
-}
-
-std::string_view InputFormName(InputForm form) { return Info(form).name; }
-std::size_t InputFormValueCount(InputForm form) { return Info(form).values; }
-bool InputFormTakesUtc(InputForm form) { return Info(form).takes_utc; }
-
-bool ParseEpoch(InputForm form, std::span<const std::string_view> values, bool utc,
-                const LeapSecondList& leaps, GpsTime& epoch, std::string& error) {
-  const FormInfo& info = Info(form);
-  const bool as_utc = utc && info.takes_utc;
-  auto fail = [&](const std::string& why) {
-    error = std::string(info.name);
-    for (std::string_view v : values) (error += ' ') += v;
-    error += ": ";
-    error += why;
-    error = Printable(error);
-    return false;
-  };
-  if (values.size() != info.values) return fail("needs " + std::to_string(info.values) + " values");
-
-  Read r;
-  r.is_utc = as_utc;
-  std::string why;
-  switch (form) {
-    case InputForm::kDate:
-      why = ReadDate(values[0], as_utc, r);
-      break;
-    case InputForm::kDoy:
-      why = ReadDoy(values[0], as_utc, r);
-      break;
-    case InputForm::kYdec:
-      why = ReadYdec(values[0], r);
-      break;
-    case InputForm::kMjd:
-      why = ReadMjd(values[0], r);
-      break;
-    case InputForm::kJd:
-      why = ReadJd(values[0], r);
-      break;
-    case InputForm::kGps:
-    case InputForm::kGal:
-    case InputForm::kBds: {
-      const Numbering& n = NumberingOf(form);
-      why = ReadWeek(values[0], values[1], n.what, n.epoch_mjd, n.week0, r);
-      break;
-    }
-    case InputForm::kUnix:
-      why = ReadUnix(values[0], leaps, r);
-      break;
-    case InputForm::kNow:
-      ReadNow(r);
-      break;
-    default:
-      why = ReadClassic(form, values, r);
-      break;
-  }
-  if (!why.empty()) return fail(why);
-
-  std::int64_t nanos = r.nanos;
-  if (r.is_utc) {
-    CivilTime c = r.is_civil ? r.civil : gps2civil(GpsTime{r.nanos});
-    if (leaps.empty() || civil2mjd(c.year, c.month, c.day) < leaps[0].mjd)
-      return fail("UTC " + IsoText(c) + " before " +
-                  (leaps.empty() ? std::string("the leap seconds") : DateText(leaps[0].mjd)) +
-                  ", where UTC with leap seconds begins");
-    const std::optional<GpsTime> t = utc2gps(c, leaps);
-    if (!t) {
-      if (c.nanos >= 60 * kNanosPerSecond)
-        return fail("second 60 outside 00..59: no leap second ends " +
-                    DateText(civil2mjd(c.year, c.month, c.day)));
-      const std::int32_t day = civil2mjd(c.year, c.month, c.day);
-      if (leaps.GpsMinusUtc(day + 1) < leaps.GpsMinusUtc(day) &&
-          NanosOfDay(c) >= kNanosPerDay - kNanosPerSecond)
-        return fail("UTC " + IsoText(c) + " does not exist: a leap second removed at the end of " +
-                    DateText(day) + " skips 23:59:59");
-      const GpsTime gps{(day - std::int64_t{kMjdGpsEpoch}) * kNanosPerDay + NanosOfDay(c) +
-                        leaps.GpsMinusUtc(day) * kNanosPerSecond};
-      return fail("UTC " + IsoText(c) + " is " + IsoText(gps2civil(gps)) + " GPS, outside " +
-                  std::string(kRange));
-    }
-    nanos = t->nanos;
-  } else if (r.is_civil) {
-    nanos = (civil2mjd(r.civil.year, r.civil.month, r.civil.day) - std::int64_t{kMjdGpsEpoch}) *
-                kNanosPerDay +
-            NanosOfDay(r.civil);
-  }
-  const GpsTime rounded{FloorDiv(nanos + kNanosPerMilli / 2, kNanosPerMilli) * kNanosPerMilli};
-  if (!IsValid(rounded))
-    return fail("the epoch " + IsoText(gps2civil(rounded)) + " GPS lies outside " +
-                std::string(kRange));
-  epoch = rounded;
-  return true;
+  if (i != line.size() || whole >= kSecondsPerWeek) return std::nullopt;
+  constexpr std::array<std::int64_t, 10> kPowersOf10{
+      1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+  const std::int64_t nanos = whole * kNanosPerSecond + fraction * kPowersOf10[9 - decimals];
+  const std::optional<GpsTime> t = form.weeks->start_of({static_cast<std::int32_t>(week), nanos});
+  if (!t) return std::nullopt;
+  return ParsedEpoch{*t, ClampDecimals(static_cast<std::int64_t>(decimals))};
 }
 
 }  // namespace tolmerand

@@ -1,12 +1,20 @@
-// Epoch input of the modern command line: the input forms, their values as
-// text, and the epoch they name.
+// Epoch input of the modern command line: the table of input forms, the
+// reading of their values, and the epoch they name, to the nanosecond.
+//
+// Every input form is one row of one table (`InputForms()`, kForms in
+// EpochInput.cpp): its name, an option ("--gps") or a classic type code
+// ("5"); its values as the usage names them ("WEEK SOW", one word per value,
+// which gives their number); a line of help; how --utc applies to it; and its
+// reader. The getopt options, the help's list of forms, the usage messages
+// and batch's list of forms are made from the table: a new form is one row
+// and one reader.
 //
 // Forms and values (one argument each):
 //   --date  YYYY-MM-DD[THH:MM[:SS[.fff]]]   calendar date and time (a blank may stand for the T)
 //   --doy   YYYY-DDD[THH:MM[:SS[.fff]]]     year, day of year and time
 //   --ydec  YEAR[.FRACTION]                 decimal year
 //   --mjd   DAY[.FRACTION]                  Modified Julian Date
-//   --jd    JD                              Julian date
+//   --jd    JD[.FRACTION]                   Julian date
 //   --gps   WEEK SOW                        GPS week and second of week
 //   --gal   WEEK SOW                        Galileo System Time week and second
 //   --bds   WEEK SOW                        BeiDou Time week and second
@@ -15,21 +23,41 @@
 //   1 YYYY MM DD | 2 YYYY DOY | 3 YYYY.DDDDDD | 4 MJD | 5 WWWW DW
 //                                           the classic type codes, at noon as in the
 //                                           classic report (3 keeps the time of the fraction)
-// A date without time of day is 00:00 (the classic codes: 12:00). The
-// calendar forms read GPS time, or UTC when `utc` is set; the UTC forms need
-// the leap seconds. The epoch is rounded to the millisecond and must lie in
-// 1901-01-01 to 2199-12-31 on GPS time.
+// A date without time of day is 00:00 (the classic codes: 12:00).
 //
-//   GpsTime t;
-//   std::string error;
+// Reading, the same for every form:
+//   - a value is read exactly from its decimal text: an MJD, JD or decimal
+//     year is scaled to nanoseconds in integer arithmetic, never through a
+//     binary fraction;
+//   - each field is checked as written (a second of week in [0, 604800), a
+//     second of minute below 60, or 61 in a UTC leap second);
+//   - the epoch is then rounded once to the nanosecond, a tie (a rest of
+//     exactly half a nanosecond) away from zero, up for every value of the
+//     range; a carry runs on into the minute, the day and the week;
+//   - the range, 1901-01-01T00:00:00 to 2199-12-31T23:59:59.999999999 GPS,
+//     is checked on the rounded epoch: a value that rounds into it is read,
+//     one that rounds out of it refused.
+// The epoch carries the seconds' decimals its input implies, [3, 9]: the
+// decimals of a second (date, week, Unix time), those of an MJD or JD less
+// 5, of a decimal year less 8, so that the output shows the input's digits.
+//
+// --utc, one rule for every form and mode (UtcRule): the calendar forms and
+// the type codes 1 to 4 read UTC instead of GPS time; the forms that are UTC
+// anyway (--unix, --now) are unchanged; with a form whose values count GPS
+// time (the weeks, type 5) it is an error.
+//
+//   std::string why;
+//   const InputForm& gps = *FindInputForm("--gps");
 //   const std::string_view v[] = {"2005", "481530.5"};
-//   ParseEpoch(InputForm::kGps, v, false, LeapSecondList::BuiltIn(), t, error);  // true
+//   ParseEpoch(gps, v, false, LeapSecondList::BuiltIn(), why);
+//   // {GpsTime 2018-06-15T13:45:30.5, 3 decimals}
 //   const std::string_view d[] = {"2018-02-29"};
-//   ParseEpoch(InputForm::kDate, d, false, LeapSecondList::BuiltIn(), t, error);
-//   // false; error: "--date 2018-02-29: day 29 outside 01..28 of 2018-02"
+//   ParseEpoch(*FindInputForm("--date"), d, false, LeapSecondList::BuiltIn(), why);
+//   // nullopt; why: "--date 2018-02-29: day 29 outside 01..28 of 2018-02"
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -40,56 +68,89 @@
 
 namespace tolmerand {
 
-enum class InputForm {
-  kDate,
-  kDoy,
-  kYdec,
-  kMjd,
-  kJd,
-  kGps,
-  kGal,
-  kBds,
-  kUnix,
-  kNow,
-  kClassicDate,   // 1 YYYY MM DD
-  kClassicDoy,    // 2 YYYY DOY
-  kClassicYdec,   // 3 YYYY.DDDDDD
-  kClassicMjd,    // 4 MJD
-  kClassicGpsDay  // 5 WWWW DW
+// How --utc applies to a form.
+enum class UtcRule {
+  kReadsUtc,  // the values are GPS time, or UTC with --utc
+  kIsUtc,     // the values are UTC anyway: --utc changes nothing
+  kNeverUtc,  // the values count GPS time: --utc is an error
 };
 
-// The form of an option name ("--gps") or a classic type code ("1".."5").
-std::optional<InputForm> InputFormFromName(std::string_view name);
-// The option name ("--gps") or the type code ("5") of a form.
-std::string_view InputFormName(InputForm form);
-// Number of values the form takes after its name: 0 (--now) to 3 (1 YYYY MM DD).
-std::size_t InputFormValueCount(InputForm form);
-// True for the forms that --utc turns to UTC: --date, --doy, --ydec, --mjd,
-// --jd and the classic codes 1 to 4.
-bool InputFormTakesUtc(InputForm form);
+// The values of one form, as texts.
+using FormValues = std::span<const std::string_view>;
 
-// Parses the values of `form` into `epoch`, GPS time rounded to the
-// millisecond, within the range. `values` must hold
-// InputFormValueCount(form) texts. On a value that is no valid epoch returns
-// false and sets `error` to one line naming the value and the valid range,
-// e.g. "--gps 12000 0: GPS week 12000 outside 0..11478" (without the program
-// name and line end). --now reads the system clock.
-bool ParseEpoch(InputForm form, std::span<const std::string_view> values, bool utc,
-                const LeapSecondList& leaps, GpsTime& epoch, std::string& error);
+// A week numbering (Tolmerand/CalendarGrid.h): its name and the library's
+// conversions of its weeks.
+struct WeekNumberingRow;
 
-// The epoch of a line "WEEK SOW" of a week form (--gps, --gal, --bds) in
-// its plainest spelling: the week in up to 5 digits, one blank, the second of
-// week in up to 6 digits with up to 9 decimals after an optional point, both
-// in range. True and `epoch` set, the value ParseEpoch gives for the two
-// values; false for every other line (and every other form), which
-// ParseEpoch then reads or explains.
-//   ParsePlainWeekLine(InputForm::kGps, "2005 481530.5", t);   // true
-//   ParsePlainWeekLine(InputForm::kGps, "2005  481530.5", t);  // false: two blanks
-bool ParsePlainWeekLine(InputForm form, std::string_view line, GpsTime& epoch);
+// What a reader makes of the values, before the time scale is applied:
+// either a calendar time or a count of nanoseconds.
+struct FormReading {
+  bool is_civil = false;
+  CivilTime civil{};          // on the input's scale, nanoseconds truncated
+  bool round_up = false;      // the digits below the nanosecond add one to `civil`
+  std::int64_t count = 0;     // nanoseconds from 1980-01-06 00:00 on the input's scale, rounded
+  bool is_utc = false;        // the values are UTC by themselves
+  std::int64_t decimals = 0;  // the seconds' decimals the input implies (any; clamped later)
+};
 
-// `text` with every byte outside printable ASCII (control characters, DEL
-// and every byte from 0x80 on, C1 controls included) written as \xNN, so
-// that a message quoting a value stays on one line and plain ASCII.
-std::string Printable(std::string_view text);
+// What a reader knows: whether the values are read as UTC, and the leap seconds.
+struct ReadContext {
+  bool as_utc;
+  const LeapSecondList& leaps;
+};
+
+struct InputForm;
+// A reader: the values' reading, or false and the reason in `why` (without
+// the form and its values, which the caller puts before it).
+using FormReader = bool (*)(const InputForm& form, FormValues values, const ReadContext& context,
+                            FormReading& reading, std::string& why);
+
+// One input form.
+struct InputForm {
+  std::string_view name;          // an option "--gps", or a type code "5"
+  std::string_view values;        // "WEEK SOW": one word per value, as usage and help name them
+  std::string_view help;          // what the values are, for the help
+  UtcRule utc;                    // how --utc applies
+  const WeekNumberingRow* weeks;  // the "WEEK SOW" forms: their numbering; others: null
+  FormReader read;                // the reader of the values
+
+  bool IsOption() const { return name.size() > 2 && name[0] == '-' && name[1] == '-'; }
+  // The number of values: the words of `values`.
+  std::size_t ValueCount() const;
+  // The name as messages give it: "--gps", or "type 5".
+  std::string Display() const;
+};
+
+// Every form, the options first, then the type codes 1 to 5 in order.
+std::span<const InputForm> InputForms();
+// The form of an option name ("--gps") or a type code ("5"); null for any other text.
+const InputForm* FindInputForm(std::string_view name);
+
+// The --utc rule: false and the reason ("--utc does not apply to --gps (its
+// values are never UTC)") when `utc` is given with a form whose values are
+// never UTC.
+bool CheckUtcRule(const InputForm& form, bool utc, std::string& why);
+
+// An epoch read: GPS time, and the seconds' decimals its input implies.
+struct ParsedEpoch {
+  GpsTime time;
+  std::uint32_t decimals;  // [3, 9]
+};
+
+// Parses the values of `form`: the epoch, or nullopt and one line in `why`
+// naming the form, the values and what is wrong, e.g. "--gps 12000 0: GPS
+// week 12000 outside 0..11478" (without the program name and line end); the
+// --utc rule's message as CheckUtcRule words it. --now reads the system clock.
+std::optional<ParsedEpoch> ParseEpoch(const InputForm& form, FormValues values, bool utc,
+                                      const LeapSecondList& leaps, std::string& why);
+
+// The epoch of a line "WEEK SOW" of a week form (--gps, --gal, --bds) in its
+// plainest spelling: the week in up to 5 digits, one blank, the second of
+// week in up to 6 digits with up to 9 decimals after an optional point, in
+// range. The epoch ParseEpoch gives for the two values; nullopt for every
+// other line (and every other form), which ParseEpoch then reads or explains.
+//   ParsePlainWeekLine(gps, "2005 481530.5");   // week 2005, second 481530.5
+//   ParsePlainWeekLine(gps, "2005  481530.5");  // nullopt: two blanks
+std::optional<ParsedEpoch> ParsePlainWeekLine(const InputForm& form, std::string_view line);
 
 }  // namespace tolmerand

@@ -6,13 +6,23 @@
 
 #include "gdata/TimeRules.h"
 #include "gdata/detail/DigitPairs.h"
+#include "gdata/detail/EpochArithmetic.h"
 
 namespace tolmerand {
 
 namespace {
 
-constexpr std::int64_t kNanosPerMilli = 1000000;
-constexpr std::int64_t kMillisPerDay = 86400000;
+constexpr std::array<std::uint64_t, 19> kPowersOf10 = [] {
+  std::array<std::uint64_t, 19> p{};
+  std::uint64_t v = 1;
+  for (std::uint64_t& x : p) {
+    x = v;
+    v *= 10;
+  }
+  return p;
+}();
+
+constexpr std::int64_t kLastYearOfRange = mjd2civil(kMjdLastDay).year;
 
 enum class Kind { kString, kNumber, kBool };
 
@@ -56,6 +66,7 @@ constexpr bool KeysShort() {
 }
 static_assert(KeysShort());
 
+using detail::FloorDiv;
 using detail::kDigitPairs;
 
 // Writes field texts through a cursor. Every field is digits, letters, '-',
@@ -142,33 +153,94 @@ class Out {
       q[-1] = static_cast<char>('0' + v);
     return *this;
   }
-  // Milliseconds as seconds with 3 decimals, a minus sign before a negative
-  // count (a Unix time before 1970 from a list of leap seconds built so).
-  Out& Millis(std::int64_t ms) {
-    if (ms < 0) Char('-');
-    const std::uint64_t u =
-        ms < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(ms) : static_cast<std::uint64_t>(ms);
-    return Uint(u / 1000).Char('.').Fixed<3>(static_cast<std::uint32_t>(u % 1000));
+  // Exactly `width` digits of `v`, leading zeros, width in [0, 18].
+  // Contract: v < 10^width.
+  Out& Digits(std::uint64_t v, std::uint32_t width) {
+    char* q = p_ + width;
+    p_ = q;
+    for (; width >= 2; width -= 2) {
+      q -= 2;
+      std::memcpy(q, &kDigitPairs[2 * (v % 100)], 2);
+      v /= 100;
+    }
+    if (width == 1) q[-1] = static_cast<char>('0' + v);
+    return *this;
   }
-  // ISO 8601 calendar time with milliseconds.
-  Out& Iso(const CivilTime& c) {
-    const auto ms = static_cast<std::uint32_t>(c.nanos / kNanosPerMilli);  // [0, 61000)
+  // A point and the first `decimals` digits of `nanos` in [0, 1e9); nothing
+  // for 0 decimals.
+  Out& Fraction(std::uint32_t nanos, std::uint32_t decimals) {
+    switch (decimals) {  // constant divisors for every count
+      case 0:
+        return *this;
+      case 1:
+        return Char('.').Fixed<1>(nanos / 100000000);
+      case 2:
+        return Char('.').Fixed<2>(nanos / 10000000);
+      case 3:
+        return Char('.').Fixed<3>(nanos / 1000000);
+      case 4:
+        return Char('.').Fixed<4>(nanos / 100000);
+      case 5:
+        return Char('.').Fixed<5>(nanos / 10000);
+      case 6:
+        return Char('.').Fixed<6>(nanos / 1000);
+      case 7:
+        return Char('.').Fixed<7>(nanos / 100);
+      case 8:
+        return Char('.').Fixed<8>(nanos / 10);
+      default:
+        return Char('.').Fixed<9>(nanos);
+    }
+  }
+  // Nanoseconds as seconds with `decimals` decimals, cut toward the past; a
+  // minus sign before a negative count (a Unix time before 1970 from a list
+  // of leap seconds built so).
+  Out& Seconds(std::int64_t nanos, std::uint32_t decimals) {
+    if (nanos < 0) {
+      const auto unit = static_cast<std::int64_t>(kPowersOf10[9 - decimals]);
+      const std::uint64_t units =
+          std::uint64_t{0} - static_cast<std::uint64_t>(FloorDiv(nanos, unit));
+      Char('-').Uint(units / kPowersOf10[decimals]);
+      if (decimals > 0) Char('.').Digits(units % kPowersOf10[decimals], decimals);
+      return *this;
+    }
+    const auto u = static_cast<std::uint64_t>(nanos);
+    Uint(u / kNanosPerSecond);
+    return Fraction(static_cast<std::uint32_t>(u % kNanosPerSecond), decimals);
+  }
+  // ISO 8601 calendar time with `decimals` decimals of the second.
+  Out& Iso(const CivilTime& c, std::uint32_t decimals) {
+    const auto nanos = static_cast<std::uint64_t>(c.nanos);  // [0, 61e9)
     if (c.year < 1000 || c.year > 9999)
       Int(c.year, 4);
     else
       Fixed<4>(static_cast<std::uint32_t>(c.year));
     Char('-').Two(c.month).Char('-').Two(c.day).Char('T').Two(c.hour).Char(':').Two(c.minute);
-    return Char(':').Two(ms / 1000).Char('.').Fixed<3>(ms % 1000);
+    Char(':').Two(static_cast<std::uint32_t>(nanos / kNanosPerSecond));
+    return Fraction(static_cast<std::uint32_t>(nanos % kNanosPerSecond), decimals);
   }
-  // Whole days and a fraction of `ms_of_day` in [0, 86400000), with 9 decimals.
-  Out& DayFraction(std::int64_t day, std::int64_t ms_of_day) {
-    // round(ms * 1e9 / 86400000) = round(ms * 10000 / 864), exactly in integers.
-    std::int64_t nano_days = (ms_of_day * 20000 + 864) / 1728;  // [0, 1e9]
-    if (nano_days == 1000000000) {
-      ++day;
-      nano_days = 0;
+  // `whole` and a fraction of `decimals` digits (`units` of 10^-decimals),
+  // no further than one unit below `end` (whole, units), the range's end.
+  Out& Bounded(std::int64_t whole, std::uint64_t units, std::uint32_t decimals,
+               std::int64_t end_whole, std::uint64_t end_units) {
+    if (units == kPowersOf10[decimals]) {  // rounded up to the next whole
+      ++whole;
+      units = 0;
     }
-    return Int(day).Char('.').Fixed<9>(Low(nano_days));
+    if (whole > end_whole || (whole == end_whole && units >= end_units)) {
+      whole = end_units == 0 ? end_whole - 1 : end_whole;
+      units = (end_units == 0 ? kPowersOf10[decimals] : end_units) - 1;
+    }
+    return Int(whole).Char('.').Digits(units, decimals);
+  }
+  // Whole days and the fraction `nanos_of_day` / 86400e9 with `decimals`
+  // decimals, [9, 14], rounded (half up); the end of the range as `Bounded`.
+  Out& DayFraction(std::int64_t day, std::int64_t nanos_of_day, std::uint32_t decimals,
+                   std::int64_t end_day, bool end_at_noon) {
+    // nanos x 10^decimals / 86400e9 = nanos x 10^(decimals - 9) / 86400 < 10^14.
+    const std::uint64_t x = static_cast<std::uint64_t>(nanos_of_day) * kPowersOf10[decimals - 9];
+    const std::uint64_t units = x / 86400 + (x % 86400 >= 43200 ? 1 : 0);
+    return Bounded(day, units, decimals, end_day, end_at_noon ? kPowersOf10[decimals] / 2 : 0);
   }
 
  private:
@@ -178,68 +250,85 @@ class Out {
   char* p_;
 };
 
-// The fractional part of the decimal year, `num` of `den` milliseconds
-// ([0, den)), with 10 decimals after `year`. kDays is the length of the year.
+// The decimal year: `year` and the fraction `num` / (kDays x 86400e9) of
+// it, `num` the nanoseconds into the year, with `decimals` decimals, [10, 17],
+// rounded (half up), never past the end of the range.
 template <std::int64_t kDays>
-void DecimalYear(Out& o, std::int64_t year, std::int64_t num) {
-  constexpr std::int64_t den = kDays * kMillisPerDay;
-  // num * 1e10 / den rounded, in two exact integer steps (num * 1e10 exceeds
-  // 64 bits): five decimals, then five more from the remainder.
-  std::int64_t q1 = num * 100000 / den;  // [0, 99999]
-  const std::int64_t rem = num * 100000 - q1 * den;
-  std::int64_t q2 = (rem * 200000 + den) / (2 * den);  // [0, 100000]
-  if (q2 == 100000) {
-    ++q1;
-    q2 = 0;
+void DecimalYear(Out& o, std::int64_t year, std::int64_t num, std::uint32_t decimals) {
+  // num x 10^decimals / (kDays x 864 x 10^11) = num x 10^(decimals - 11) / m,
+  // in two exact steps of 64 bits (num < 3.2e16, the remainder below m).
+  constexpr std::uint64_t m = kDays * 864;
+  const auto n = static_cast<std::uint64_t>(num);
+  std::uint64_t units = 0;
+  if (decimals == 10) {
+    units = n / (10 * m) + (n % (10 * m) >= 5 * m ? 1 : 0);
+  } else {
+    const std::uint64_t scale = kPowersOf10[decimals - 11];
+    const std::uint64_t t = n % m * scale;  // < 3.2e11
+    units = n / m * scale + t / m + (2 * (t % m) >= m ? 1 : 0);
   }
-  if (q1 == 100000) {
-    ++year;
-    q1 = 0;
-  }
-  o.Int(year)
-      .Char('.')
-      .Fixed<5>(static_cast<std::uint32_t>(q1))
-      .Fixed<5>(static_cast<std::uint32_t>(q2));
+  o.Bounded(year, units, decimals, kLastYearOfRange + 1, 0);
 }
 
 constexpr std::array<std::array<char, 10>, 7> kWeekdayNames{
     {{"Sunday"}, {"Monday"}, {"Tuesday"}, {"Wednesday"}, {"Thursday"}, {"Friday"}, {"Saturday"}}};
 
-// Formats every field of `r`, in key order, into `sink`: for each key either
+// Each group of fields of `r`, in key order, into `sink`: for each key either
 // sink.Put<key, kind>(write), where write(Out&) writes the field's text, or
 // sink.Missing<key, kind>() for a quantity that does not exist at the epoch.
-// The one definition of the fields' texts, for every output format.
+// Format below is the one definition of the fields' texts, for every output.
+
+// The GPS-time calendar: time, weekday, day of year, second of day, decimal
+// year, MJD and JD.
 template <class Sink>
-void Format(const EpochRecord& r, Sink& s) {
-  const std::int64_t ms_of_day = r.nanos_of_day / kNanosPerMilli;
-  s.template Put<kGpsTime, Kind::kString>([&](Out& o) { o.Iso(r.gps); });
+void FormatCalendar(const EpochRecord& r, Sink& s) {
+  const std::uint32_t n = r.decimals;
+  s.template Put<kGpsTime, Kind::kString>([&](Out& o) { o.Iso(r.gps, n); });
   s.template Put<kWeekday, Kind::kString>([&](Out& o) { o.Text(kWeekdayNames[r.weekday]); });
   s.template Put<kDayOfYear, Kind::kNumber>([&](Out& o) { o.Int(r.day_of_year); });
-  s.template Put<kSecondOfDay, Kind::kNumber>([&](Out& o) { o.Millis(ms_of_day); });
+  s.template Put<kSecondOfDay, Kind::kNumber>([&](Out& o) { o.Seconds(r.nanos_of_day, n); });
   s.template Put<kDecimalYear, Kind::kNumber>([&](Out& o) {
-    // year + (day of year - 1 + day fraction) / days of the year, 10 decimals.
-    const std::int64_t num = (r.day_of_year - 1) * kMillisPerDay + ms_of_day;
+    // year + (day of year - 1 + day fraction) / days of the year.
+    const std::int64_t num = (r.day_of_year - 1) * kNanosPerDay + r.nanos_of_day;
     if (LeapYear(r.gps.year) != 0)
-      DecimalYear<366>(o, r.gps.year, num);
+      DecimalYear<366>(o, r.gps.year, num, DecimalYearDecimals(n));
     else
-      DecimalYear<365>(o, r.gps.year, num);
+      DecimalYear<365>(o, r.gps.year, num, DecimalYearDecimals(n));
   });
-  s.template Put<kMjd, Kind::kNumber>([&](Out& o) { o.DayFraction(r.mjd_day, ms_of_day); });
+  const std::int64_t end_day = kMjdLastDay + 1;
+  s.template Put<kMjd, Kind::kNumber>(
+      [&](Out& o) { o.DayFraction(r.mjd_day, r.nanos_of_day, MjdDecimals(n), end_day, false); });
   s.template Put<kJd, Kind::kNumber>([&](Out& o) {
     // JD = MJD + 2400000.5: half a day later on the day count.
-    std::int64_t day = r.mjd_day + 2400000;
-    std::int64_t ms = ms_of_day + kMillisPerDay / 2;
-    if (ms >= kMillisPerDay) {
-      ++day;
-      ms -= kMillisPerDay;
-    }
-    o.DayFraction(day, ms);
+    const bool next = r.nanos_of_day >= kNanosPerDay / 2;
+    const std::int64_t nanos = r.nanos_of_day + (next ? -1 : 1) * (kNanosPerDay / 2);
+    o.DayFraction(r.mjd_day + kJdOfMjdZero + (next ? 1 : 0), nanos, MjdDecimals(n),
+                  end_day + kJdOfMjdZero, true);
   });
-  if (r.has_gps_week) {
-    const std::int64_t ms = r.gps_week.nanos / kNanosPerMilli;
+}
+
+// Number fields of one week numbering, or Missing for each when it has not begun.
+template <Key kWeek, Key kSecond, class Sink>
+void FormatWeek(bool has, const WeekTime& w, std::uint32_t n, Sink& s) {
+  if (has) {
+    s.template Put<kWeek, Kind::kNumber>([&](Out& o) { o.Int(w.week); });
+    s.template Put<kSecond, Kind::kNumber>([&](Out& o) { o.Seconds(w.nanos, n); });
+  } else {
+    s.template Missing<kWeek, Kind::kNumber>();
+    s.template Missing<kSecond, Kind::kNumber>();
+  }
+}
+
+// The GPS week (with its day and 10-bit week), the Galileo and BeiDou weeks.
+template <class Sink>
+void FormatWeeks(const EpochRecord& r, Sink& s) {
+  const bool gps = r.has_gps_week;
+  if (gps) {
     s.template Put<kGpsWeek, Kind::kNumber>([&](Out& o) { o.Int(r.gps_week.week); });
-    s.template Put<kGpsDayOfWeek, Kind::kNumber>([&](Out& o) { o.Int(ms / kMillisPerDay); });
-    s.template Put<kGpsSecondOfWeek, Kind::kNumber>([&](Out& o) { o.Millis(ms); });
+    s.template Put<kGpsDayOfWeek, Kind::kNumber>(
+        [&](Out& o) { o.Int(r.gps_week.nanos / kNanosPerDay); });
+    s.template Put<kGpsSecondOfWeek, Kind::kNumber>(
+        [&](Out& o) { o.Seconds(r.gps_week.nanos, r.decimals); });
     s.template Put<kGpsWeek10, Kind::kNumber>([&](Out& o) { o.Int(r.gps_week10.week10); });
     s.template Put<kGpsRollovers, Kind::kNumber>([&](Out& o) { o.Int(r.gps_week10.rollovers); });
   } else {
@@ -249,32 +338,24 @@ void Format(const EpochRecord& r, Sink& s) {
     s.template Missing<kGpsWeek10, Kind::kNumber>();
     s.template Missing<kGpsRollovers, Kind::kNumber>();
   }
-  if (r.has_gal) {
-    s.template Put<kGalWeek, Kind::kNumber>([&](Out& o) { o.Int(r.gal_week.week); });
-    s.template Put<kGalSecondOfWeek, Kind::kNumber>(
-        [&](Out& o) { o.Millis(r.gal_week.nanos / kNanosPerMilli); });
-  } else {
-    s.template Missing<kGalWeek, Kind::kNumber>();
-    s.template Missing<kGalSecondOfWeek, Kind::kNumber>();
-  }
-  if (r.has_bds) {
-    s.template Put<kBdsWeek, Kind::kNumber>([&](Out& o) { o.Int(r.bds_week.week); });
-    s.template Put<kBdsSecondOfWeek, Kind::kNumber>(
-        [&](Out& o) { o.Millis(r.bds_week.nanos / kNanosPerMilli); });
-  } else {
-    s.template Missing<kBdsWeek, Kind::kNumber>();
-    s.template Missing<kBdsSecondOfWeek, Kind::kNumber>();
-  }
+  FormatWeek<kGalWeek, kGalSecondOfWeek>(r.has_gal, r.gal_week, r.decimals, s);
+  FormatWeek<kBdsWeek, kBdsSecondOfWeek>(r.has_bds, r.bds_week, r.decimals, s);
+}
+
+// UTC, TAI, GLONASS and Unix time: all from the first leap-second entry.
+template <class Sink>
+void FormatUtc(const EpochRecord& r, Sink& s) {
+  const std::uint32_t n = r.decimals;
   if (r.has_utc) {
     s.template Put<kGpsMinusUtc, Kind::kNumber>([&](Out& o) { o.Int(r.utc.gps_minus_utc); });
-    s.template Put<kUtc, Kind::kString>([&](Out& o) { o.Iso(r.utc.civil); });
-    s.template Put<kTai, Kind::kString>([&](Out& o) { o.Iso(r.tai); });
+    s.template Put<kUtc, Kind::kString>([&](Out& o) { o.Iso(r.utc.civil, n); });
+    s.template Put<kTai, Kind::kString>([&](Out& o) { o.Iso(r.tai, n); });
     s.template Put<kUtcProvisional, Kind::kBool>(
         [&](Out& o) { r.utc_provisional ? o.Chars("true") : o.Chars("false"); });
-    s.template Put<kGlonassTime, Kind::kString>([&](Out& o) { o.Iso(r.glonass); });
+    s.template Put<kGlonassTime, Kind::kString>([&](Out& o) { o.Iso(r.glonass, n); });
     s.template Put<kGlonassN4, Kind::kNumber>([&](Out& o) { o.Int(r.glonass_day.n4); });
     s.template Put<kGlonassNt, Kind::kNumber>([&](Out& o) { o.Int(r.glonass_day.nt); });
-    s.template Put<kUnix, Kind::kNumber>([&](Out& o) { o.Millis(r.unix_nanos / kNanosPerMilli); });
+    s.template Put<kUnix, Kind::kNumber>([&](Out& o) { o.Seconds(r.unix_nanos, n); });
   } else {
     s.template Missing<kGpsMinusUtc, Kind::kNumber>();
     s.template Missing<kUtc, Kind::kString>();
@@ -285,6 +366,13 @@ void Format(const EpochRecord& r, Sink& s) {
     s.template Missing<kGlonassNt, Kind::kNumber>();
     s.template Missing<kUnix, Kind::kNumber>();
   }
+}
+
+template <class Sink>
+void Format(const EpochRecord& r, Sink& s) {
+  FormatCalendar(r, s);
+  FormatWeeks(r, s);
+  FormatUtc(r, s);
   s.template Put<kRinex2Day, Kind::kString>([&](Out& o) { o.Text(r.rinex2_day); });
   s.template Put<kRinexLongStart, Kind::kString>([&](Out& o) { o.Text(r.rinex_long_start); });
   if (r.has_gps_week)
@@ -444,11 +532,10 @@ std::size_t Line(const EpochRecord& r, char* line) {
 
 }  // namespace
 
-EpochRecord ComputeRecord(GpsTime epoch, const LeapSecondList& leaps) {
+EpochRecord ComputeRecord(GpsTime epoch, const LeapSecondList& leaps, std::uint32_t decimals) {
   EpochRecord r{};
-  // Whole milliseconds, rounded toward the past.
-  epoch.nanos -= ((epoch.nanos % kNanosPerMilli) + kNanosPerMilli) % kNanosPerMilli;
   r.epoch = epoch;
+  r.decimals = decimals;
   r.gps = gps2civil(epoch);
   gps2mjd(epoch, r.mjd_day, r.nanos_of_day);
   r.weekday = mjd2weekday(r.mjd_day);
@@ -550,6 +637,29 @@ void WriteTextRecord(std::ostream& out, const EpochRecord& r) {
   out << "day " << v(kRinex2Day) << "  long-name start " << v(kRinexLongStart) << '\n';
   label("IGS week/day");
   out << v(kIgsWwwwd) << '\n';
+}
+
+void WriteRecord(std::ostream& out, const EpochRecord& r, RecordFormat format) {
+  switch (format) {
+    case RecordFormat::kText:
+      return WriteTextRecord(out, r);
+    case RecordFormat::kCsv:
+      WriteCsvHeader(out);
+      return WriteCsvRecord(out, r);
+    case RecordFormat::kJson:
+      return WriteJsonRecord(out, r);
+  }
+}
+
+void AppendRecord(std::string& out, const EpochRecord& r, RecordFormat format) {
+  switch (format) {
+    case RecordFormat::kText:
+      return AppendSummaryRecord(out, r);
+    case RecordFormat::kCsv:
+      return AppendCsvRecord(out, r);
+    case RecordFormat::kJson:
+      return AppendJsonRecord(out, r);
+  }
 }
 
 }  // namespace tolmerand

@@ -12,11 +12,17 @@
 // TAI, GLONASS and Unix time before the first leap-second entry, 1972-01-01)
 // is null in JSON, empty in CSV and "-" in text.
 //
-// Number formats: times and seconds with 3 decimals (milliseconds), MJD and
-// JD with 9, the decimal year with 10; calendar times as ISO 8601
-// YYYY-MM-DDTHH:MM:SS.sss (a second of 60 within an inserted leap second).
+// Number formats: every seconds field (the seconds of the calendar times,
+// second_of_day, the seconds of week, unix) with N decimals, the record's
+// `decimals` (0 to 9: the input's, at least 3, or --precision), cut toward
+// the past; MJD and JD with max(9, N + 5) decimals and the decimal year with
+// max(10, N + 8), rounded (half up), so that each holds the resolution of the
+// seconds; a rounding never passes the end of the range (2199-12-31 ends at
+// MJD 124592.99..., JD 2524593.499..., 2199.99...). With N = 9 every field
+// read back as input gives the same nanosecond. Calendar times as ISO 8601
+// YYYY-MM-DDTHH:MM:SS[.s...] (a second of 60 within an inserted leap second).
 //
-//   const EpochRecord r = ComputeRecord(epoch, LeapSecondList::BuiltIn());
+//   const EpochRecord r = ComputeRecord(epoch, LeapSecondList::BuiltIn(), 3);
 //   WriteCsvHeader(std::cout);   // "gps_time,weekday,...,igs_wwwwd\n"
 //   WriteCsvRecord(std::cout, r);  // "2018-06-15T13:45:30.500,Friday,166,...,20055\n"
 //   WriteJsonRecord(std::cout, r); // {"gps_time":"2018-06-15T13:45:30.500",...}\n
@@ -73,9 +79,24 @@ inline constexpr std::array<std::string_view, kRecordFields> kRecordKeys = {
     "igs_wwwwd",
 };
 
+// JD = MJD + 2400000.5: MJD 0 begins at JD 2400000.5.
+inline constexpr std::int64_t kJdOfMjdZero = 2400000;  // + 0.5
+
+// The decimals of MJD and JD, and of the decimal year, for seconds with
+// `seconds_decimals` decimals: the same resolution, 86400 s to 10^5 of a
+// day and about 3.2e7 s to 10^8 of a year.
+constexpr std::uint32_t MjdDecimals(std::uint32_t seconds_decimals) {
+  return seconds_decimals + 5 > 9 ? seconds_decimals + 5 : 9;
+}
+constexpr std::uint32_t DecimalYearDecimals(std::uint32_t seconds_decimals) {
+  return seconds_decimals + 8 > 10 ? seconds_decimals + 8 : 10;
+}
+inline constexpr std::uint32_t kMaxSecondsDecimals = 9;
+
 // Every quantity of one epoch. The `has_*` flags tell which exist.
 struct EpochRecord {
-  GpsTime epoch;              // GPS time, whole milliseconds
+  GpsTime epoch;              // GPS time, to the nanosecond
+  std::uint32_t decimals;     // of every seconds field, [0, kMaxSecondsDecimals]
   CivilTime gps;              // calendar on GPS time
   std::uint32_t weekday;      // 0 = Sunday
   std::uint32_t day_of_year;  // [1, 366]
@@ -100,9 +121,19 @@ struct EpochRecord {
   std::array<char, 8> igs_wwwwd;  // empty text without GPS week
 };
 
-// Every quantity of `epoch`. Contract: IsValid(epoch); a part below the
-// millisecond is dropped.
-EpochRecord ComputeRecord(GpsTime epoch, const LeapSecondList& leaps);
+// Every quantity of `epoch`, to be written with `decimals` decimals of the
+// seconds. Contract: IsValid(epoch), decimals <= kMaxSecondsDecimals.
+EpochRecord ComputeRecord(GpsTime epoch, const LeapSecondList& leaps, std::uint32_t decimals);
+
+// The output formats of a record.
+enum class RecordFormat { kText, kCsv, kJson };
+
+// The single-epoch output in `format`: the text layout, the CSV header and
+// row, or one JSON object.
+void WriteRecord(std::ostream& out, const EpochRecord& r, RecordFormat format);
+// A batch record in `format` appended to `out`: the key=value summary, a CSV
+// row, or a JSON line.
+void AppendRecord(std::string& out, const EpochRecord& r, RecordFormat format);
 
 // The CSV header line: the keys separated by commas, then a line end.
 void WriteCsvHeader(std::ostream& out);

@@ -12,96 +12,218 @@
 #include <vector>
 
 #include "Tolmerand/BatchCommand.h"
-#include "Tolmerand/Calendar.h"
+#include "Tolmerand/CalendarCommand.h"
 #include "Tolmerand/EpochInput.h"
 #include "Tolmerand/EpochRecord.h"
+#include "Tolmerand/Process.h"
 #include "gdata/LeapSecondList.h"
 
 namespace {
 
+using tolmerand::Fail;
 using tolmerand::InputForm;
+using tolmerand::RecordFormat;
 
-constexpr const char* kHelp =
-    "Usage: tolmerand [--json | --csv] [--utc] [--leap-seconds FILE] FORM VALUE...\n"
-    "       tolmerand --batch [FORM] [--json | --csv] [--utc] [--leap-seconds FILE] [FILE]\n"
-    "       tolmerand --calendar [YYYY[-MM]]\n"
-    "       tolmerand TYPE VALUE...   the classic five-line report (see the manual)\n"
-    "       tolmerand                 the classic dialogue\n"
-    "Convert one GNSS epoch to every time scale and week numbering.\n"
-    "\n"
-    "Input forms (exactly one):\n"
-    "  --date YYYY-MM-DD[THH:MM[:SS[.fff]]]  calendar date and time (a blank may stand for T)\n"
-    "  --doy YYYY-DDD[THH:MM[:SS[.fff]]]     year, day of year and time\n"
-    "  --ydec YEAR.FRACTION                  decimal year\n"
-    "  --mjd DAY[.FRACTION]                  Modified Julian Date\n"
-    "  --jd JD                               Julian date\n"
-    "  --gps WEEK SOW                        GPS week and second of week\n"
-    "  --gal WEEK SOW                        Galileo System Time week and second of week\n"
-    "  --bds WEEK SOW                        BeiDou Time week and second of week\n"
-    "  --unix SECONDS                        Unix time (UTC)\n"
-    "  --now                                 the system clock (UTC)\n"
-    "  1 YYYY MM DD | 2 YYYY DOY | 3 YYYY.DDDDDD | 4 MJD | 5 WWWW DW\n"
-    "                                        the classic type codes, at noon\n"
-    "A date without a time of day is 00:00. Dates are GPS time unless --utc.\n"
-    "\n"
-    "Options:\n"
-    "  --utc                 read a date, day-of-year, decimal-year, MJD or JD input\n"
-    "                        (and the type codes 1 to 4) as UTC instead of GPS time\n"
-    "  --leap-seconds FILE   leap seconds from FILE, in the IETF/IERS leap-seconds.list\n"
-    "                        format, instead of the built-in table\n"
-    "  --json                one JSON object\n"
-    "  --csv                 a CSV header and one row\n"
-    "  --batch [FORM]        read epochs one per line from FILE or standard input,\n"
-    "                        each line the values of FORM (without FORM: a type code\n"
-    "                        or a form and its values); one record per line: a line of\n"
-    "                        key=value pairs, a CSV row or a JSON line\n"
-    "  --calendar [YYYY[-MM]]  GNSS calendar of a month or a year (default: this month)\n"
-    "  -h, --help            show this help and exit\n"
-    "  -V, --version         show the program name and version and exit\n"
-    "\n"
-    "Range: 1901-01-01 to 2199-12-31, GPS time. A quantity that does not exist at\n"
-    "the epoch (GPS weeks before 1980-01-06, Galileo before 1999-08-22, BeiDou\n"
-    "before 2006-01-01, UTC, TAI, GLONASS and Unix time before 1972-01-01) is\n"
-    "'-' in text, null in JSON and empty in CSV.\n"
-    "Exit status: 0 converted, 1 invalid epoch, leap-second file, batch line or\n"
-    "input file that cannot be opened, calendar year, 2 usage error, 74 input\n"
-    "or output failed (a read or a write), 141 killed by SIGPIPE.\n";
+// ---- The command line ---------------------------------------------------------
 
-enum OptionCode : int {
-  kJson = 256,
-  kCsv,
-  kUtc,
-  kLeapSeconds,
-  kBatch,
-  kCalendar,
-  kFormBase  // + the InputForm's value
+struct Command {
+  bool help = false;     // --help or --version, whichever comes first, wins over
+  bool version = false;  // everything else on the line
+  RecordFormat format = RecordFormat::kText;
+  const char* format_option = nullptr;  // the option that chose `format`
+  bool utc = false;
+  std::optional<std::uint32_t> precision;
+  const char* leap_file = nullptr;
+  bool batch = false;                // --batch: the form's values come from the lines
+  const char* batch_file = nullptr;  // --batch FILE
+  bool calendar = false;
+  bool calendar_mode = false;                   // --calendar anywhere: its options are taken
+  const char* calendar_value = nullptr;         // --calendar YYYY[-MM]
+  tolmerand::CalendarOptions calendar_options;  // --html, --months ... (and --mjd with --calendar)
+  const InputForm* form = nullptr;
+  std::vector<std::string_view> values;
 };
 
-constexpr int FormCode(InputForm f) { return kFormBase + static_cast<int>(f); }
-
-const option kLongOptions[] = {{"help", no_argument, nullptr, 'h'},
-                               {"version", no_argument, nullptr, 'V'},
-                               {"json", no_argument, nullptr, kJson},
-                               {"csv", no_argument, nullptr, kCsv},
-                               {"utc", no_argument, nullptr, kUtc},
-                               {"leap-seconds", required_argument, nullptr, kLeapSeconds},
-                               {"batch", no_argument, nullptr, kBatch},
-                               {"calendar", optional_argument, nullptr, kCalendar},
-                               {"date", optional_argument, nullptr, FormCode(InputForm::kDate)},
-                               {"doy", optional_argument, nullptr, FormCode(InputForm::kDoy)},
-                               {"ydec", optional_argument, nullptr, FormCode(InputForm::kYdec)},
-                               {"mjd", optional_argument, nullptr, FormCode(InputForm::kMjd)},
-                               {"jd", optional_argument, nullptr, FormCode(InputForm::kJd)},
-                               {"gps", optional_argument, nullptr, FormCode(InputForm::kGps)},
-                               {"gal", optional_argument, nullptr, FormCode(InputForm::kGal)},
-                               {"bds", optional_argument, nullptr, FormCode(InputForm::kBds)},
-                               {"unix", optional_argument, nullptr, FormCode(InputForm::kUnix)},
-                               {"now", no_argument, nullptr, FormCode(InputForm::kNow)},
-                               {nullptr, 0, nullptr, 0}};
-
-struct UsageError {
-  std::string message;
+// The arguments; getopt_long's optind is the cursor into them.
+struct Arguments {
+  int argc;
+  char** argv;
 };
+
+// One option besides the input forms. `apply` takes its value (null when none
+// was given) into the command, or says why it cannot.
+struct OptionRow {
+  const char* name;        // the long name without "--"
+  char short_name;         // or '\0'
+  int has_arg;             // no_argument, required_argument or optional_argument
+  std::string_view value;  // the value as the help names it, e.g. "FILE"
+  // The help paragraph; {reads-utc}, {is-utc} and {never-utc} stand for the
+  // forms of each --utc rule.
+  std::string_view help;
+  bool (*apply)(Command& cmd, const OptionRow& row, const char* value, Arguments& args,
+                std::string& why);
+};
+
+bool SetFormat(Command& cmd, RecordFormat format, const char* option, std::string& why) {
+  if (cmd.format_option != nullptr && cmd.format != format)
+    return Fail(why, std::string(cmd.format_option) + " and " + option + " exclude each other");
+  cmd.format = format;
+  cmd.format_option = option;
+  return true;
+}
+
+bool ApplyJson(Command& cmd, const OptionRow&, const char*, Arguments&, std::string& why) {
+  return SetFormat(cmd, RecordFormat::kJson, "--json", why);
+}
+
+bool ApplyCsv(Command& cmd, const OptionRow&, const char*, Arguments&, std::string& why) {
+  return SetFormat(cmd, RecordFormat::kCsv, "--csv", why);
+}
+
+bool ApplyUtc(Command& cmd, const OptionRow&, const char*, Arguments&, std::string&) {
+  cmd.utc = true;
+  return true;
+}
+
+bool ApplyPrecision(Command& cmd, const OptionRow&, const char* value, Arguments&,
+                    std::string& why) {
+  if (cmd.precision) return Fail(why, "--precision given twice");
+  if (value[0] < '0' || value[0] > '0' + static_cast<int>(tolmerand::kMaxSecondsDecimals) ||
+      value[1] != '\0')
+    return Fail(why, "--precision takes a number of decimals, 0 to " +
+                         std::to_string(tolmerand::kMaxSecondsDecimals) + ", not '" + value + "'");
+  cmd.precision = static_cast<std::uint32_t>(value[0] - '0');
+  return true;
+}
+
+bool ApplyLeapSeconds(Command& cmd, const OptionRow&, const char* value, Arguments&,
+                      std::string& why) {
+  if (cmd.leap_file) return Fail(why, "--leap-seconds given twice");
+  cmd.leap_file = value;
+  return true;
+}
+
+bool ApplyCalendar(Command& cmd, const OptionRow&, const char* value, Arguments& args,
+                   std::string& why) {
+  if (cmd.calendar) return Fail(why, "--calendar given twice");
+  cmd.calendar = true;
+  if (!value && optind < args.argc && args.argv[optind][0] != '-') value = args.argv[optind++];
+  if (value && cmd.calendar_value)  // a value came before --calendar
+    return Fail(why, std::string("extra argument '") + value + "'");
+  if (value) cmd.calendar_value = value;
+  return true;
+}
+
+// An option of --calendar, told by its name (Tolmerand/CalendarCommand.h); a
+// value may also follow as the next argument.
+bool ApplyCalendarOption(Command& cmd, std::string_view name, const char* value, Arguments& args,
+                         std::string& why) {
+  if (!cmd.calendar_mode)
+    return Fail(why, "--" + std::string(name) + " applies to --calendar only");
+  if (!value && tolmerand::CalendarOptionTakesValue(name) && optind < args.argc &&
+      args.argv[optind][0] != '-')
+    value = args.argv[optind++];
+  if (const std::optional<std::string> e =
+          tolmerand::AddCalendarOption(cmd.calendar_options, name, value))
+    return Fail(why, *e);
+  return true;
+}
+
+bool ApplyCalendarRow(Command& cmd, const OptionRow& row, const char* value, Arguments& args,
+                      std::string& why) {
+  return ApplyCalendarOption(cmd, row.name, value, args, why);
+}
+
+// --batch is noted by the first pass; --help and --version end the parsing there.
+bool ApplyNothing(Command&, const OptionRow&, const char*, Arguments&, std::string&) {
+  return true;
+}
+
+constexpr OptionRow kOptions[] = {
+    {"utc", '\0', no_argument, "",
+     "read the values as UTC instead of GPS time: {reads-utc}; {is-utc} are UTC anyway; with "
+     "{never-utc}, whose values are never UTC, it is an error",
+     &ApplyUtc},
+    {"precision", '\0', required_argument, "N",
+     "write every seconds field with N decimals, 0 to 9 (default: the input's, 3 to 9); MJD and "
+     "JD then carry max(9, N + 5) decimals, the decimal year max(10, N + 8)",
+     &ApplyPrecision},
+    {"leap-seconds", '\0', required_argument, "FILE",
+     "leap seconds from FILE, in the IETF/IERS leap-seconds.list format, instead of the built-in "
+     "table",
+     &ApplyLeapSeconds},
+    {"json", '\0', no_argument, "", "one JSON object", &ApplyJson},
+    {"csv", '\0', no_argument, "", "a CSV header and one row", &ApplyCsv},
+    {"batch", '\0', no_argument, "[FORM]",
+     "read epochs one per line from FILE or standard input, each line the values of FORM "
+     "(without FORM: a type code or a form and its values); one record per line: a line of "
+     "key=value pairs, a CSV row or a JSON line",
+     &ApplyNothing},
+    {"calendar", '\0', optional_argument, "[YYYY[-MM]]",
+     "GNSS calendar of a month or a year (default: this month); with it, --mjd adds a line "
+     "of MJDs under each week",
+     &ApplyCalendar},
+    {"html", '\0', no_argument, "",
+     "with --calendar: one standalone HTML page to print (a year on one landscape A4 or Letter "
+     "page) or to publish",
+     &ApplyCalendarRow},
+    {"svg", '\0', no_argument, "", "with --calendar: one SVG document", &ApplyCalendarRow},
+    {"months", '\0', optional_argument, "1|3",
+     "with --calendar: the month alone, or with the months before and after it", &ApplyCalendarRow},
+    {"week-of", '\0', optional_argument, "gps|gal|bds",
+     "with --calendar: GPS, Galileo or BeiDou weeks on the rows", &ApplyCalendarRow},
+    {"today", '\0', optional_argument, "none|YYYY-MM-DD",
+     "with --calendar: the day to highlight (default: the system clock's date, UTC), none for "
+     "no highlight",
+     &ApplyCalendarRow},
+    {"help", 'h', no_argument, "", "show this help and exit", &ApplyNothing},
+    {"version", 'V', no_argument, "", "show the program name and version and exit", &ApplyNothing},
+};
+constexpr std::size_t kOptionCount = std::size(kOptions);
+
+// getopt_long's codes: a short option's letter, else a base and the row's index.
+constexpr int kOptionCode = 256;
+constexpr int kFormCode = 512;
+
+int CodeOf(std::size_t row) {
+  return kOptions[row].short_name != '\0' ? kOptions[row].short_name
+                                          : kOptionCode + static_cast<int>(row);
+}
+
+const OptionRow* RowOf(int code) {
+  for (std::size_t i = 0; i < kOptionCount; ++i)
+    if (CodeOf(i) == code) return &kOptions[i];
+  return nullptr;
+}
+
+// getopt_long's table: the options, then every input form that is an option.
+const option* LongOptions() {
+  static const std::vector<option> table = [] {
+    std::vector<option> t;
+    for (std::size_t i = 0; i < kOptionCount; ++i)
+      t.push_back({kOptions[i].name, kOptions[i].has_arg, nullptr, CodeOf(i)});
+    const std::span<const InputForm> forms = tolmerand::InputForms();
+    for (std::size_t i = 0; i < forms.size(); ++i)
+      if (forms[i].IsOption())
+        t.push_back({forms[i].name.data() + 2,
+                     forms[i].ValueCount() > 0 ? optional_argument : no_argument, nullptr,
+                     kFormCode + static_cast<int>(i)});
+    t.push_back({nullptr, 0, nullptr, 0});
+    return t;
+  }();
+  return table.data();
+}
+
+// "-:" (non-options in order, ':' for a missing value) and the short letters.
+const char* ShortOptions() {
+  static const std::string letters = [] {
+    std::string s = "-:";
+    for (const OptionRow& row : kOptions)
+      if (row.short_name != '\0') s += row.short_name;
+    return s;
+  }();
+  return letters.c_str();
+}
 
 // A following argument is a value unless it reads as an option: a leading
 // '-' not followed by a digit or a point ("-5" and "-.5" are values).
@@ -110,237 +232,306 @@ bool IsValue(const char* arg) {
   return (arg[1] >= '0' && arg[1] <= '9') || arg[1] == '.';
 }
 
-struct Command {
-  bool help = false;
-  bool version = false;
-  bool json = false;
-  bool csv = false;
-  bool utc = false;
-  const char* leap_file = nullptr;
-  bool batch = false;                // --batch: the form's values come from the lines
-  const char* batch_file = nullptr;  // --batch FILE
-  bool calendar = false;
-  const char* calendar_value = nullptr;  // --calendar YYYY[-MM]
-  std::optional<InputForm> form;
-  std::string form_text;  // as typed, for messages
-  std::vector<std::string_view> values;
-};
+// The type codes as "1 to 5", for messages.
+std::string TypeCodes() {
+  std::string_view first, last;
+  for (const InputForm& f : tolmerand::InputForms())
+    if (!f.IsOption()) (first.empty() ? first : last) = f.name;
+  return std::string(first) + " to " + std::string(last);
+}
 
-// Takes the values of `form` from argv[optind] on (the first may have come
+// Takes `form` and its values from argv[optind] on (the first may have come
 // with the option as "--form=value").
-void TakeValues(Command& cmd, InputForm form, std::string form_text, const char* first, int argc,
-                char* argv[]) {
-  if (cmd.form) throw UsageError{"two input forms: " + cmd.form_text + " and " + form_text};
-  cmd.form = form;
-  cmd.form_text = std::move(form_text);
+bool TakeForm(Command& cmd, const InputForm& form, const char* first, Arguments& args,
+              std::string& why) {
+  if (cmd.form)
+    return Fail(why, "two input forms: " + cmd.form->Display() + " and " + form.Display());
+  cmd.form = &form;
   if (cmd.batch) {
-    if (first)
-      throw UsageError{"--batch " + cmd.form_text + " takes no value: the lines hold them"};
-    return;
+    if (!first) return true;
+    return Fail(why, "--batch " + form.Display() + " takes no value: the lines hold them");
   }
-  const std::size_t want = tolmerand::InputFormValueCount(form);
+  const std::size_t want = form.ValueCount();
   if (first) cmd.values.emplace_back(first);
-  while (cmd.values.size() < want && optind < argc && IsValue(argv[optind]))
-    cmd.values.emplace_back(argv[optind++]);
-  if (cmd.values.size() < want) {
-    std::string need;
-    switch (form) {
-      case InputForm::kGps:
-      case InputForm::kGal:
-      case InputForm::kBds:
-        need = "WEEK SOW";
-        break;
-      case InputForm::kClassicDate:
-        need = "YYYY MM DD";
-        break;
-      case InputForm::kClassicDoy:
-        need = "YYYY DOY";
-        break;
-      case InputForm::kClassicGpsDay:
-        need = "WWWW DW";
-        break;
-      default:
-        need = want == 1 ? "one value" : "values";
-    }
-    throw UsageError{"missing value: " + cmd.form_text + " takes " + need};
-  }
+  while (cmd.values.size() < want && optind < args.argc && IsValue(args.argv[optind]))
+    cmd.values.emplace_back(args.argv[optind++]);
+  if (cmd.values.size() < want)
+    return Fail(why, "missing value: " + form.Display() + " takes " + std::string(form.values));
+  return true;
 }
 
-// A non-option argument: a classic type code with its values, or one too many.
-void TakeNonOption(Command& cmd, const char* arg, int argc, char* argv[]) {
-  if (cmd.batch) {  // the input file
-    if (cmd.batch_file) throw UsageError{std::string("extra argument '") + arg + "'"};
+// A non-option argument: the batch's FILE, a classic type code with its
+// values, or one too many.
+bool TakeNonOption(Command& cmd, const char* arg, Arguments& args, std::string& why) {
+  if (cmd.batch && !cmd.batch_file) {
     cmd.batch_file = arg;
-    return;
+    return true;
   }
-  if (cmd.form || cmd.calendar) throw UsageError{std::string("extra argument '") + arg + "'"};
-  const std::optional<InputForm> form = tolmerand::InputFormFromName(arg);
-  if (!form || form < InputForm::kClassicDate)
-    throw UsageError{std::string("unexpected argument '") + arg +
-                     "' (an input form, e.g. --date, or a type code 1 to 5)"};
-  TakeValues(cmd, *form, std::string("type ") + arg, nullptr, argc, argv);
+  if (cmd.calendar_mode && !cmd.calendar_value && !cmd.form) {
+    cmd.calendar_value = arg;
+    return true;
+  }
+  if (cmd.batch || cmd.form || cmd.calendar)
+    return Fail(why, std::string("extra argument '") + arg + "'");
+  const InputForm* form = tolmerand::FindInputForm(arg);
+  if (!form || form->IsOption())
+    return Fail(why, std::string("unexpected argument '") + arg +
+                         "' (an input form, e.g. --date, or a type code " + TypeCodes() + ")");
+  return TakeForm(cmd, *form, nullptr, args, why);
 }
 
-Command ParseCommandLine(int argc, char* argv[]) {
-  Command cmd;
-  opterr = 0;  // the messages are ours
-  // A first pass only notes --batch (in any spelling getopt_long takes, such
-  // as "--bat"), which decides whether a form takes values; errors wait for
-  // the second pass.
+// The reason of getopt_long's '?': a value given to an option that takes
+// none (optopt is then its code), or an unknown option.
+std::string UnknownOption(const Arguments& args) {
+  const std::string arg = args.argv[optind - 1];
+  if (optopt >= kOptionCode || RowOf(optopt) != nullptr)
+    return "option '" + arg + "' takes no value";
+  if (optopt > 0 && optopt < kOptionCode)
+    return std::string("unknown option '-") + static_cast<char>(optopt) + "'";
+  return "unknown option '" + arg + "'";
+}
+
+// One code of getopt_long.
+bool TakeOption(Command& cmd, int code, Arguments& args, std::string& why) {
+  if (code == 1) return TakeNonOption(cmd, optarg, args, why);
+  if (code == ':')
+    return Fail(why, std::string("missing value: ") + args.argv[optind - 1] + " takes " +
+                         std::string(RowOf(optopt) ? RowOf(optopt)->value : "a value"));
+  if (code == '?') return Fail(why, UnknownOption(args));
+  if (code >= kFormCode) {
+    const InputForm& form = tolmerand::InputForms()[static_cast<std::size_t>(code - kFormCode)];
+    if (cmd.calendar_mode && form.name == "--mjd")  // the calendar's --mjd
+      return ApplyCalendarOption(cmd, "mjd", optarg, args, why);
+    return TakeForm(cmd, form, optarg, args, why);
+  }
+  const OptionRow& row = *RowOf(code);
+  return row.apply(cmd, row, optarg, args, why);
+}
+
+// The first pass notes --batch and --calendar (in any spelling getopt_long
+// takes, such as "--bat"): --batch decides whether a form takes values,
+// --calendar makes --mjd its option; and the first of --help and --version.
+// Its errors wait for the second pass.
+void FirstPass(Arguments& args, Command& cmd) {
   optind = 0;  // a full start of getopt, also on a second call in one process
-  int c;
-  while ((c = getopt_long(argc, argv, "-:hV", kLongOptions, nullptr)) != -1)
-    if (c == kBatch) cmd.batch = true;
-  optind = 0;
-  while ((c = getopt_long(argc, argv, "-:hV", kLongOptions, nullptr)) != -1) {
-    switch (c) {
-      case 'h':
-        cmd.help = true;
-        break;
-      case 'V':
-        cmd.version = true;
-        break;
-      case kJson:
-        cmd.json = true;
-        break;
-      case kCsv:
-        cmd.csv = true;
-        break;
-      case kUtc:
-        cmd.utc = true;
-        break;
-      case kLeapSeconds:
-        if (cmd.leap_file) throw UsageError{"--leap-seconds given twice"};
-        cmd.leap_file = optarg;
-        break;
-      case kBatch:
-        break;
-      case kCalendar:
-        if (cmd.calendar) throw UsageError{"--calendar given twice"};
-        cmd.calendar = true;
-        cmd.calendar_value = optarg;
-        if (!optarg && optind < argc && argv[optind][0] != '-') cmd.calendar_value = argv[optind++];
-        break;
-      case 1:
-        TakeNonOption(cmd, optarg, argc, argv);
-        break;
-      case ':':
-        throw UsageError{std::string("missing value: ") + argv[optind - 1] + " takes FILE"};
-      case '?':
-        // A long option given a value it does not take: getopt_long sets
-        // optopt to the option's code, 'h' or 'V' for "--help=x" and
-        // "--version=x" (-h and -V themselves never fail).
-        if (optopt >= kJson || optopt == 'h' || optopt == 'V')
-          throw UsageError{std::string("option '") + argv[optind - 1] + "' takes no value"};
-        if (optopt > 0 && optopt < 256)
-          throw UsageError{std::string("unknown option '-") + static_cast<char>(optopt) + "'"};
-        throw UsageError{std::string("unknown option '") + argv[optind - 1] + "'"};
-      default: {
-        const auto form = static_cast<InputForm>(c - kFormBase);
-        TakeValues(cmd, form, std::string(tolmerand::InputFormName(form)), optarg, argc, argv);
-      }
+  for (int c;
+       (c = getopt_long(args.argc, args.argv, ShortOptions(), LongOptions(), nullptr)) != -1;) {
+    const OptionRow* row = RowOf(c);
+    if (row == nullptr) continue;
+    const std::string_view name = row->name;
+    if (name == "batch") cmd.batch = true;
+    if (name == "calendar") cmd.calendar_mode = true;
+    if (!cmd.help && !cmd.version) {
+      cmd.help = name == "help";
+      cmd.version = name == "version";
     }
   }
-  while (optind < argc) {  // the arguments after "--"
-    const char* arg = argv[optind++];
-    TakeNonOption(cmd, arg, argc, argv);
-  }
+}
+
+// Combinations the options cannot make.
+bool CheckCombination(const Command& cmd, std::string& why) {
+  if (cmd.calendar && (cmd.batch || cmd.form || cmd.format_option || cmd.utc || cmd.precision))
+    return Fail(why, "--calendar takes no other option or epoch");
+  if (cmd.calendar)
+    if (const std::optional<std::string> e =
+            tolmerand::CheckCalendarOptions(cmd.calendar_options, cmd.calendar_value))
+      return Fail(why, *e);
+  if (cmd.batch && cmd.form && cmd.form->ValueCount() == 0)
+    return Fail(why, "--batch " + cmd.form->Display() + ": a form with values is needed");
+  if (!cmd.form && !cmd.batch && !cmd.calendar) return Fail(why, "no epoch given");
+  return !cmd.form || tolmerand::CheckUtcRule(*cmd.form, cmd.utc, why);
+}
+
+std::optional<Command> ParseCommandLine(int argc, char* argv[], std::string& why) {
+  Command cmd;
+  Arguments args{argc, argv};
+  opterr = 0;  // the messages are ours
+  FirstPass(args, cmd);
+  if (cmd.help || cmd.version) return cmd;
+  optind = 0;
+  for (int c; (c = getopt_long(argc, argv, ShortOptions(), LongOptions(), nullptr)) != -1;)
+    if (!TakeOption(cmd, c, args, why)) return std::nullopt;
+  while (optind < argc)  // the arguments after "--"
+    if (!TakeNonOption(cmd, argv[optind++], args, why)) return std::nullopt;
+  if (!CheckCombination(cmd, why)) return std::nullopt;
   return cmd;
 }
 
-// Reads --leap-seconds FILE; an error message when it cannot.
-std::optional<std::string> ReadLeaps(const char* path, tolmerand::LeapSecondList& leaps) {
+// ---- Help ------------------------------------------------------------------------
+
+constexpr std::size_t kHelpWidth = 79;
+
+// `left` in a column of `column` characters (or a line of its own when
+// longer), then `text` wrapped at kHelpWidth, its lines indented to the column.
+std::string HelpItem(const std::string& left, std::string_view text, std::size_t column) {
+  std::string out = "  " + left;
+  std::size_t at = out.size();
+  if (at + 2 > column) {
+    out += '\n';
+    at = 0;
+  }
+  out.append(column - at, ' ');
+  at = column;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t blank = text.find(' ', i);
+    const std::string_view word =
+        text.substr(i, blank == std::string_view::npos ? blank : blank - i);
+    if (at > column && at + 1 + word.size() > kHelpWidth) {
+      (out += '\n').append(column, ' ');
+      at = column;
+    } else if (at > column) {
+      out += ' ';
+      ++at;
+    }
+    out += word;
+    at += word.size();
+    i = blank == std::string_view::npos ? text.size() : blank + 1;
+  }
+  return out + '\n';
+}
+
+// The forms of a --utc rule: "--date, --doy, ..., types 1, 2, 3, 4".
+std::string FormsOfRule(tolmerand::UtcRule rule) {
+  std::string options, codes;
+  std::size_t code_count = 0;
+  for (const InputForm& f : tolmerand::InputForms()) {
+    if (f.utc != rule) continue;
+    std::string& list = f.IsOption() ? options : codes;
+    if (!list.empty()) list += ", ";
+    list += f.name;
+    if (!f.IsOption()) ++code_count;
+  }
+  if (code_count > 0) codes = (code_count > 1 ? "types " : "type ") + codes;
+  return options + (options.empty() || codes.empty() ? "" : ", ") + codes;
+}
+
+std::string ExpandHelp(std::string_view text) {
+  std::string s(text);
+  const std::pair<std::string_view, tolmerand::UtcRule> names[] = {
+      {"{reads-utc}", tolmerand::UtcRule::kReadsUtc},
+      {"{is-utc}", tolmerand::UtcRule::kIsUtc},
+      {"{never-utc}", tolmerand::UtcRule::kNeverUtc}};
+  for (const auto& [name, rule] : names)
+    for (std::size_t at; (at = s.find(name)) != std::string::npos;)
+      s.replace(at, name.size(), FormsOfRule(rule));
+  return s;
+}
+
+constexpr std::string_view kUsage =
+    "Usage: tolmerand [--json | --csv] [--utc] [--precision N] [--leap-seconds FILE]\n"
+    "                 FORM VALUE...\n"
+    "       tolmerand --batch [FORM] [--json | --csv] [--utc] [--precision N]\n"
+    "                 [--leap-seconds FILE] [FILE]\n"
+    "       tolmerand --calendar [YYYY[-MM]] [--html | --svg] [--months 1|3] [--mjd]\n"
+    "                 [--week-of gps|gal|bds] [--today none|YYYY-MM-DD] [--leap-seconds FILE]\n"
+    "       tolmerand TYPE VALUE...   the classic five-line report (see the manual)\n"
+    "       tolmerand                 the classic dialogue\n"
+    "Convert one GNSS epoch to every time scale and week numbering.\n";
+
+constexpr std::string_view kFormsNote =
+    "A date without a time of day is 00:00. Dates are GPS time unless --utc.\n"
+    "Every value is read to the nanosecond from its decimal text; more digits round\n"
+    "once, to the nearest nanosecond (a half up). Seconds are written with as many\n"
+    "decimals as the input gave (an MJD or JD: 5 fewer, a decimal year: 8 fewer),\n"
+    "3 to 9, unless --precision.\n";
+
+constexpr std::string_view kClosing =
+    "Range: 1901-01-01 to 2199-12-31T23:59:59.999999999, GPS time, checked on the\n"
+    "epoch rounded to the nanosecond. A quantity that does not exist at the epoch\n"
+    "(GPS weeks before 1980-01-06, Galileo before 1999-08-22, BeiDou before\n"
+    "2006-01-01, UTC, TAI, GLONASS and Unix time before 1972-01-01) is '-' in text,\n"
+    "null in JSON and empty in CSV.\n"
+    "Exit status: 0 converted, 1 invalid epoch, leap-second file, batch line or\n"
+    "input file that cannot be opened, calendar year, 2 usage error, 74 input\n"
+    "or output failed (a read or a write), 141 killed by SIGPIPE.\n";
+
+std::string HelpText() {
+  std::string help(kUsage);
+  help += "\nInput forms (exactly one):\n";
+  std::string codes;
+  for (const InputForm& f : tolmerand::InputForms()) {
+    if (f.IsOption()) {
+      help += HelpItem(std::string(f.name) + (f.values.empty() ? "" : " ") + std::string(f.values),
+                       f.help, 40);
+    } else {
+      codes += (codes.empty() ? "" : " | ") + std::string(f.name) + " " + std::string(f.values);
+    }
+  }
+  help += "  " + codes + "\n" + HelpItem("", "the classic type codes, at noon", 40);
+  help += kFormsNote;
+  help += "\nOptions:\n";
+  for (const OptionRow& row : kOptions) {
+    std::string left = row.short_name != '\0' ? std::string("-") + row.short_name + ", " : "";
+    left += std::string("--") + row.name + (row.value.empty() ? "" : " ") + std::string(row.value);
+    help += HelpItem(left, ExpandHelp(row.help), 24);
+  }
+  return help + "\n" + std::string(kClosing);
+}
+
+// ---- Running ------------------------------------------------------------------------
+
+// Reads --leap-seconds FILE into `leaps`, or false and the reason.
+bool ReadLeaps(const char* path, tolmerand::LeapSecondList& leaps, std::string& why) {
   // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on chains of +.
   errno = 0;
   std::ifstream in(path);
   const int open_error = errno;
-  std::string message = path;
+  why = path;
   if (!in) {
-    message += ": cannot open: ";
-    message += std::strerror(open_error);
-    return message;
+    why += ": cannot open: ";
+    why += std::strerror(open_error);
+    return false;
   }
   tolmerand::LeapSecondListError error;
-  if (!tolmerand::ReadLeapSecondList(in, leaps, error)) {
-    if (error.line > 0) (message += ':') += std::to_string(error.line);
-    message += ": not a leap-seconds.list file: ";
-    message += error.what;
-    return message;
+  if (tolmerand::ReadLeapSecondList(in, leaps, error)) return true;
+  if (error.line > 0) (why += ':') += std::to_string(error.line);
+  why += ": not a leap-seconds.list file: ";
+  why += error.what;
+  return false;
+}
+
+// One epoch: its record on standard output, or its message and status 1.
+int ConvertOne(const Command& cmd, const tolmerand::LeapSecondList& leaps) {
+  std::string why;
+  const std::optional<tolmerand::ParsedEpoch> epoch =
+      tolmerand::ParseEpoch(*cmd.form, cmd.values, cmd.utc, leaps, why);
+  if (!epoch) {
+    tolmerand::WriteMessage(std::cerr, why);
+    return tolmerand::kInvalidStatus;
   }
-  return std::nullopt;
+  const tolmerand::EpochRecord record =
+      tolmerand::ComputeRecord(epoch->time, leaps, cmd.precision.value_or(epoch->decimals));
+  tolmerand::WriteRecord(std::cout, record, cmd.format);
+  return tolmerand::kConvertedStatus;
 }
 
 }  // namespace
 
 int RunModern(int argc, char* argv[]) {
-  Command cmd;
-  try {
-    cmd = ParseCommandLine(argc, argv);
-    if (!cmd.help && !cmd.version) {
-      if (cmd.json && cmd.csv) throw UsageError{"--json and --csv exclude each other"};
-      if (cmd.calendar &&
-          (cmd.batch || cmd.form || cmd.json || cmd.csv || cmd.utc || cmd.leap_file))
-        throw UsageError{"--calendar takes no other option or epoch"};
-      if (cmd.batch && cmd.form && tolmerand::InputFormValueCount(*cmd.form) == 0)
-        throw UsageError{"--batch " + cmd.form_text + ": a form with values is needed"};
-      if (!cmd.form && !cmd.batch && !cmd.calendar) throw UsageError{"no epoch given"};
-      if (cmd.utc && cmd.form && !tolmerand::InputFormTakesUtc(*cmd.form) &&
-          cmd.form != InputForm::kUnix && cmd.form != InputForm::kNow)
-        throw UsageError{
-            "--utc applies to a date, day-of-year, decimal-year, MJD or JD input, not " +
-            cmd.form_text};
-    }
-  } catch (const UsageError& e) {
-    std::cerr << "tolmerand: " << tolmerand::Printable(e.message)
-              << "\nTry 'tolmerand --help' for more information.\n";
-    return 2;
+  std::string why;
+  const std::optional<Command> cmd = ParseCommandLine(argc, argv, why);
+  if (!cmd) return tolmerand::ReportUsageError(std::cerr, why);
+  if (cmd->help) {
+    std::cout << HelpText();
+    return tolmerand::kConvertedStatus;
   }
-  if (cmd.help) {
-    std::cout << kHelp;
-    return 0;
-  }
-  if (cmd.version) {
+  if (cmd->version) {
     std::cout << "tolmerand " TOLMERAND_VERSION "\n";
-    return 0;
+    return tolmerand::kConvertedStatus;
   }
-
-  if (cmd.calendar) return tolmerand::RunCalendar(cmd.calendar_value, std::cout, std::cerr);
-
   tolmerand::LeapSecondList file_leaps;  // 64 entries of 8 bytes
-  const tolmerand::LeapSecondList* leaps = &tolmerand::LeapSecondList::BuiltIn();
-  if (cmd.leap_file) {
-    if (const std::optional<std::string> e = ReadLeaps(cmd.leap_file, file_leaps)) {
-      std::cerr << "tolmerand: " << tolmerand::Printable(*e) << '\n';
-      return 1;
-    }
-    leaps = &file_leaps;
+  if (cmd->leap_file && !ReadLeaps(cmd->leap_file, file_leaps, why)) {
+    tolmerand::WriteMessage(std::cerr, why);
+    return tolmerand::kInvalidStatus;
   }
-
-  if (cmd.batch) {
-    tolmerand::BatchOptions options;
-    options.form = cmd.form;
-    options.utc = cmd.utc;
-    options.output = cmd.json  ? tolmerand::BatchOutput::kJson
-                     : cmd.csv ? tolmerand::BatchOutput::kCsv
-                               : tolmerand::BatchOutput::kText;
-    options.file = cmd.batch_file;
-    return tolmerand::RunBatchCommand(options, *leaps, std::cout, std::cerr);
-  }
-
-  tolmerand::GpsTime epoch{};
-  std::string error;
-  if (!tolmerand::ParseEpoch(*cmd.form, cmd.values, cmd.utc, *leaps, epoch, error)) {
-    std::cerr << "tolmerand: " << error << '\n';
-    return 1;
-  }
-  const tolmerand::EpochRecord record = tolmerand::ComputeRecord(epoch, *leaps);
-  if (cmd.json) {
-    tolmerand::WriteJsonRecord(std::cout, record);
-  } else if (cmd.csv) {
-    tolmerand::WriteCsvHeader(std::cout);
-    tolmerand::WriteCsvRecord(std::cout, record);
-  } else {
-    tolmerand::WriteTextRecord(std::cout, record);
-  }
-  return 0;
+  const tolmerand::LeapSecondList& leaps =
+      cmd->leap_file ? file_leaps : tolmerand::LeapSecondList::BuiltIn();
+  if (cmd->calendar)
+    return tolmerand::RunCalendar(cmd->calendar_value, cmd->calendar_options, leaps, std::cout,
+                                  std::cerr);
+  if (cmd->batch)
+    return tolmerand::RunBatchCommand(
+        {cmd->form, cmd->utc, cmd->format, cmd->precision, cmd->batch_file}, leaps, std::cout,
+        std::cerr);
+  return ConvertOne(*cmd, leaps);
 }

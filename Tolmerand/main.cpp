@@ -3,7 +3,7 @@
 #include <cstring>
 #include <iostream>
 
-#include "Tolmerand/Console.h"
+#include "Tolmerand/Process.h"
 #include "Tolmerand/Modern.h"
 #include "Tolmerand/Tolmerand.h"
 

@@ -58,11 +58,12 @@ def main():
     day = np.round(cal.mjd - sod / 86400.0).astype(np.int64)
     mjd = day * 1000000000 + (ms * 20000 + 864) // 1728
     nanodays = mjd + 2400000500000000
-    # Decimal year to 10 decimals, rounded in integers: a double holds 16 digits.
+    # Decimal year to 11 decimals (the resolution of milliseconds), rounded in
+    # integers: a double holds 16 digits.
     num = (doy - 1) * 86400000 + ms
     den = np.where(leap, 366, 365) * 86400000
     q1 = num * 100000 // den
-    frac = q1 * 100000 + ((num * 100000 - q1 * den) * 200000 + den) // (2 * den)
+    frac = q1 * 1000000 + ((num * 100000 - q1 * den) * 2000000 + den) // (2 * den)
     dow = (sow // 86400).astype(np.int64)
     bdt = week * WEEK + sow - 14 - 1356 * WEEK  # BeiDou week 0 is GPS week 1356
     provisional = utc.mjd >= 61219  # expiry of the built-in leap-second table
@@ -95,7 +96,7 @@ def main():
         gal = f"{w - 1024},{so:.3f}" if w >= 1024 else ","
         bds = f"{int(b // WEEK)},{b % WEEK:.3f}" if b >= 0 else ","
         rows.append(
-            f"{g},{DAYS[dw]},{o},{s:.3f},{yr + f // 10**10}.{f % 10**10:010d},{m // 1000000000}.{m % 1000000000:09d},{j // 1000000000}.{j % 1000000000:09d},{w},{dw},{so:.3f},"
+            f"{g},{DAYS[dw]},{o},{s:.3f},{yr + f // 10**11}.{f % 10**11:011d},{m // 1000000000}.{m % 1000000000:09d},{j // 1000000000}.{j % 1000000000:09d},{w},{dw},{so:.3f},"
             f"{w % 1024},{w // 1024},{gal},{bds},{l},{u},{ta},{'true' if pr else 'false'},"
             f"{gl},{n},{t},{un // 1000}.{un % 1000:03d},{o:03d}{letters[h]},{yr}{o:03d}{h:02d}{mi:02d},{w}{dw}")
     sys.stdout.write("\n".join(rows) + "\n")

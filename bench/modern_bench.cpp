@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -20,7 +21,7 @@ constexpr std::size_t kCount = 1024;  // a power of two
 // GPS week and second texts spread over 1980 to 2199.
 struct Lines {
   std::array<std::string, kCount> week, second;
-  std::array<GpsTime, kCount> epochs;
+  std::array<ParsedEpoch, kCount> epochs;
   Lines() {
     std::uint64_t x = 88172645463325252u;
     for (std::size_t i = 0; i < kCount; ++i) {
@@ -31,7 +32,8 @@ struct Lines {
       second[i] = std::to_string((x >> 20) % 604800) + "." + std::to_string((x >> 40) % 1000);
       const std::string_view v[] = {week[i], second[i]};
       std::string error;
-      ParseEpoch(InputForm::kGps, v, false, LeapSecondList::BuiltIn(), epochs[i], error);
+      epochs[i] = ParseEpoch(*FindInputForm("--gps"), v, false, LeapSecondList::BuiltIn(), error)
+                      .value_or(ParsedEpoch{GpsTime{0}, 3});
     }
   }
 };
@@ -44,13 +46,12 @@ const Lines& GetLines() {
 void BM_ParseGpsWeekSecond(benchmark::State& state) {
   const Lines& l = GetLines();
   const LeapSecondList& leaps = LeapSecondList::BuiltIn();
+  const InputForm& gps = *FindInputForm("--gps");
   std::string error;
   std::size_t i = 0;
   for (auto _ : state) {
     const std::string_view v[] = {l.week[i], l.second[i]};
-    GpsTime t{};
-    benchmark::DoNotOptimize(ParseEpoch(InputForm::kGps, v, false, leaps, t, error));
-    benchmark::DoNotOptimize(t);
+    benchmark::DoNotOptimize(ParseEpoch(gps, v, false, leaps, error));
     i = (i + 1) & (kCount - 1);
   }
 }
@@ -60,7 +61,7 @@ void BM_ComputeRecord(benchmark::State& state) {
   const LeapSecondList& leaps = LeapSecondList::BuiltIn();
   std::size_t i = 0;
   for (auto _ : state) {
-    EpochRecord r = ComputeRecord(l.epochs[i], leaps);
+    EpochRecord r = ComputeRecord(l.epochs[i].time, leaps, l.epochs[i].decimals);
     benchmark::DoNotOptimize(r);
     i = (i + 1) & (kCount - 1);
   }
@@ -71,7 +72,7 @@ void BM_Write(benchmark::State& state) {
   const Lines& l = GetLines();
   std::array<EpochRecord, kCount> records;
   for (std::size_t k = 0; k < kCount; ++k)
-    records[k] = ComputeRecord(l.epochs[k], LeapSecondList::BuiltIn());
+    records[k] = ComputeRecord(l.epochs[k].time, LeapSecondList::BuiltIn(), l.epochs[k].decimals);
   std::ostringstream out;
   std::size_t i = 0;
   for (auto _ : state) {
@@ -85,14 +86,14 @@ void BM_Write(benchmark::State& state) {
 void BM_GpsLineToCsv(benchmark::State& state) {
   const Lines& l = GetLines();
   const LeapSecondList& leaps = LeapSecondList::BuiltIn();
+  const InputForm& gps = *FindInputForm("--gps");
   std::ostringstream out;
   std::string error;
   std::size_t i = 0;
   for (auto _ : state) {
     const std::string_view v[] = {l.week[i], l.second[i]};
-    GpsTime t{};
-    if (ParseEpoch(InputForm::kGps, v, false, leaps, t, error))
-      WriteCsvRecord(out, ComputeRecord(t, leaps));
+    if (const std::optional<ParsedEpoch> t = ParseEpoch(gps, v, false, leaps, error))
+      WriteCsvRecord(out, ComputeRecord(t->time, leaps, t->decimals));
     i = (i + 1) & (kCount - 1);
     if (i == 0) out.str(std::string());
   }

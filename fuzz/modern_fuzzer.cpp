@@ -7,7 +7,7 @@
 // output and exactly one line "tolmerand: ..." on standard error; status 2
 // the same with the hint at --help as a second line. A JSON record is one
 // line, and its GPS time, read back as --date, and its UTC, read back with
-// --utc, give the same GPS time again.
+// --utc, give the same GPS time again (with the decimals it was written with).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -96,13 +96,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (Lines(o.out) != 1 || o.out.compare(o.out.size() - 2, 2, "}\n") != 0)
     fuzzing::Fail("a JSON record that is not one line", input, o.out, o.err);
   const std::string gps = Field(o.out, "gps_time");
-  const Outcome back = RunArgs({"--json", "--date", gps}, input);
+  // Read back with the decimals it was written with (cut, so it reads back).
+  const std::size_t point = gps.find('.');
+  const std::string decimals =
+      std::to_string(point == std::string::npos ? 0 : gps.size() - point - 1);
+  const Outcome back = RunArgs({"--json", "--precision", decimals, "--date", gps}, input);
   Check(back, input);
   if (back.status != 0 || Field(back.out, "gps_time") != gps)
     fuzzing::Fail("the GPS time " + gps + " does not read back", input, o.out, back.out + back.err);
   const std::string utc = Field(o.out, "utc");
   if (!utc.empty()) {
-    const Outcome from_utc = RunArgs({"--json", "--utc", "--date", utc}, input);
+    const Outcome from_utc =
+        RunArgs({"--json", "--precision", decimals, "--utc", "--date", utc}, input);
     Check(from_utc, input);
     if (from_utc.status != 0 || Field(from_utc.out, "gps_time") != gps)
       fuzzing::Fail("the UTC " + utc + " does not read back to " + gps, input, o.out,

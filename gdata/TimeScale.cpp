@@ -35,7 +35,11 @@ WeekTime NanosToWeek(std::int64_t n) {
   return {static_cast<std::int32_t>(week), n - week * kNanosPerWeek};
 }
 
-constexpr std::int32_t kMaxWeek = 20000;  // beyond every week of the range
+// Beyond every week of the range, and small enough that week 0 (within 2000
+// weeks after the GPS epoch), the weeks and the time into the week add up
+// within 64 bits: 11479 weeks are 6.9e18 ns, 64 bits hold 15250 weeks.
+constexpr std::int32_t kMaxWeek = static_cast<std::int32_t>(kEndGpsTime / kNanosPerWeek) + 1;
+static_assert(kMaxWeek + 2000 + 1 <= INT64_MAX / kNanosPerWeek);
 
 std::optional<GpsTime> WeekToGps(WeekTime w, std::int64_t week0) {
   if (w.week < 0 || w.week > kMaxWeek || w.nanos < 0 || w.nanos >= kNanosPerWeek)
@@ -47,6 +51,7 @@ std::optional<GpsTime> WeekToGps(WeekTime w, std::int64_t week0) {
 
 constexpr std::int64_t kGalWeek0 = DayStart(kMjdGstEpoch);
 constexpr std::int64_t kBdsWeek0 = DayStart(kMjdBdtEpoch) + kGpsMinusBdtSeconds * kNanosPerSecond;
+static_assert(kGalWeek0 < 2000 * kNanosPerWeek && kBdsWeek0 < 2000 * kNanosPerWeek);  // kMaxWeek
 
 // Contract: m in [1, 12]; LeapYear (TimeRules.h) takes every year <= 0 as common.
 std::uint32_t DaysInMonth(std::int32_t y, std::uint32_t m) {
@@ -153,21 +158,32 @@ std::optional<UtcTime> gps2utc(GpsTime t, const LeapSecondList& leaps) noexcept 
   return UtcTime{NanosToCivil(u), gps_utc};
 }
 
-std::optional<GpsTime> utc2gps(const CivilTime& c, const LeapSecondList& leaps) noexcept {
-  if (!IsValidCivil(c, true) || leaps.empty()) return std::nullopt;
-  if (c.year < 1901 || c.year > 2199) return std::nullopt;
+std::optional<GpsTime> utc2gps(const CivilTime& c, const LeapSecondList& leaps,
+                               UtcRefusal& why) noexcept {
+  auto refuse = [&why](UtcRefusal reason) -> std::optional<GpsTime> {
+    why = reason;
+    return std::nullopt;
+  };
+  if (!IsValidCivil(c, true)) return refuse(UtcRefusal::kInvalid);
+  if (leaps.empty()) return refuse(UtcRefusal::kNoLeapSeconds);
+  if (c.year < 1901 || c.year > 2199) return refuse(UtcRefusal::kOutOfRange);
   const std::int32_t day = civil2mjd(c.year, c.month, c.day);
-  if (day < leaps[0].mjd) return std::nullopt;
+  if (day < leaps[0].mjd) return refuse(UtcRefusal::kBeforeLeapData);
   const std::int32_t today = leaps.GpsMinusUtc(day);
   const std::int32_t tomorrow = leaps.GpsMinusUtc(day + 1);
   const bool last_second = c.hour == 23 && c.minute == 59 && c.nanos >= 59 * kNanosPerSecond;
   if (c.nanos >= 60 * kNanosPerSecond && !(last_second && tomorrow == today + 1))
-    return std::nullopt;  // no leap second inserted at the end of this day
+    return refuse(UtcRefusal::kNoLeapSecond);
   if (last_second && c.nanos < 60 * kNanosPerSecond && tomorrow == today - 1)
-    return std::nullopt;  // the second removed by a negative leap second
+    return refuse(UtcRefusal::kRemovedSecond);
   const GpsTime t{DayStart(day) + NanosOfDay(c) + today * kNanosPerSecond};
-  if (!IsValid(t)) return std::nullopt;
+  if (!IsValid(t)) return refuse(UtcRefusal::kOutOfRange);
   return t;
+}
+
+std::optional<GpsTime> utc2gps(const CivilTime& c, const LeapSecondList& leaps) noexcept {
+  UtcRefusal why;
+  return utc2gps(c, leaps, why);
 }
 
 CivilTime utc2glonass(const CivilTime& utc) noexcept {

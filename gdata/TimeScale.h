@@ -212,6 +212,19 @@ std::optional<UtcTime> gps2utc(GpsTime t, const LeapSecondList& leaps) noexcept;
 // `IsValidCivil(c, true)`.
 std::optional<GpsTime> utc2gps(const CivilTime& c, const LeapSecondList& leaps) noexcept;
 
+// Why `utc2gps` refuses a calendar time, in the order it checks; `why` (the
+// second form) says which, and is left as it was when the time is accepted.
+enum class UtcRefusal : std::uint8_t {
+  kInvalid,         // fields out of range: IsValidCivil(c, true) is false
+  kNoLeapSeconds,   // the list is empty
+  kOutOfRange,      // a year outside 1901..2199, or the GPS time outside the range
+  kBeforeLeapData,  // a day before the list's first entry, where UTC begins
+  kNoLeapSecond,    // a second 60 at the end of a day no leap second was inserted into
+  kRemovedSecond,   // 23:59:59 of a day whose last second a negative leap second removed
+};
+std::optional<GpsTime> utc2gps(const CivilTime& c, const LeapSecondList& leaps,
+                               UtcRefusal& why) noexcept;
+
 // GLONASS time (UTC + 3 h), with its leap second at 02:59:60 Moscow time.
 CivilTime utc2glonass(const CivilTime& utc) noexcept;
 

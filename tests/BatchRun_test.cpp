@@ -65,7 +65,7 @@ std::string SingleError(const std::vector<std::string>& args) {
 }
 
 constexpr const char* kRow2005 =
-    "2018-06-15T13:45:30.500,Friday,166,49530.500,2018.4536253964,58284.573269676,"
+    "2018-06-15T13:45:30.500,Friday,166,49530.500,2018.45362539637,58284.573269676,"
     "2458285.073269676,2005,5,481530.500,981,1,981,481530.500,649,481516.500,18,"
     "2018-06-15T13:45:12.500,2018-06-15T13:45:49.500,false,2018-06-15T16:45:12.500,6,897,"
     "1529070312.500,166n,20181661345,20055\n";
@@ -149,7 +149,7 @@ TEST(BatchRun, ConvertsGoodLinesReportsBadOnesWithTheirNumbers) {
        {"--batch", "--gps"},
        "1000 0\n",
        "gps_time=1999-03-07T00:00:00.000 weekday=Sunday day_of_year=66 second_of_day=0.000 "
-       "decimal_year=1999.1780821918 mjd=51244.000000000 jd=2451244.500000000 gps_week=1000 "
+       "decimal_year=1999.17808219178 mjd=51244.000000000 jd=2451244.500000000 gps_week=1000 "
        "gps_day_of_week=0 gps_second_of_week=0.000 gps_week_10bit=1000 gps_rollovers=0 "
        "gal_week=- gal_second_of_week=- bds_week=- bds_second_of_week=- gps_minus_utc=13 "
        "utc=1999-03-06T23:59:47.000 tai=1999-03-07T00:00:19.000 utc_provisional=false "
@@ -175,10 +175,11 @@ TEST(BatchRun, ConvertsGoodLinesReportsBadOnesWithTheirNumbers) {
        header + kRow2005,
        "",
        0},
-      {"--batch --gps with more than 9 decimals, sub-nanosecond digits dropped",
+      {"--batch --gps with more than 9 decimals, rounded to the nanosecond as the single epoch",
        {"--batch", "--gps", "--csv"},
-       "2005 481530.4994999999\n",
-       header + SingleRow({"--csv", "--gps", "2005", "481530.499"}),
+       "2005 481530.4994999999\n2005 481530.4994999995\n",
+       header + SingleRow({"--csv", "--gps", "2005", "481530.499500000"}) +
+           SingleRow({"--csv", "--gps", "2005", "481530.499500000"}),
        "",
        0},
       {"standard input as -",
@@ -242,8 +243,7 @@ TEST(BatchRun, UsageErrorsEndWithStatus2AndAHint) {
       {{"--batch", "--gps=2005"}, "tolmerand: --batch --gps takes no value: the lines hold them\n"},
       {{"--batch", "--gps", "--date"}, "tolmerand: two input forms: --gps and --date\n"},
       {{"--batch", "--gps", "--utc"},
-       "tolmerand: --utc applies to a date, day-of-year, decimal-year, MJD or JD input, not "
-       "--gps\n"},
+       "tolmerand: --utc does not apply to --gps (its values are never UTC)\n"},
       {{"--batch", "--calendar"}, "tolmerand: --calendar takes no other option or epoch\n"},
       {{"--batch=x"}, "tolmerand: option '--batch=x' takes no value\n"},
   };

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "Tolmerand/CalendarCommand.h"
 #include "calendar_texts.h"
 
 namespace {
@@ -266,9 +267,52 @@ TEST(CalendarRequest, ReadsYearsAndMonthsAndNamesWhatIsWrong) {
   }
 }
 
+// Every text YYYY-MM-DD with months 00 to 13 and days 00 to 32 in years
+// around the calendar's ends and its leap-year rules: a date exactly when
+// std::chrono says so and the year is 1980-2199.
+TEST(CalendarDate, ReadsExactlyTheDatesOfTheCalendar) {
+  for (const int y : {1979, 1980, 2000, 2019, 2020, 2100, 2199, 2200}) {
+    for (unsigned m = 0; m <= 13; ++m) {
+      for (unsigned d = 0; d <= 32; ++d) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%04d-%02u-%02u", y, m, d);
+        SCOPED_TRACE(text);
+        std::string error;
+        const auto date = tolmerand::ParseCalendarDate(text, error);
+        const bool valid = (year{y} / month{m} / day{d}).ok() && y >= 1980 && y <= 2199;
+        ASSERT_EQ(date.has_value(), valid) << error;
+        if (valid) {
+          EXPECT_EQ(date->year, y);
+          EXPECT_EQ(date->month, static_cast<int>(m));
+          EXPECT_EQ(date->day, static_cast<int>(d));
+        }
+      }
+    }
+  }
+  const struct {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"2019-02-29", "day 29 is not 01-28 of 2019-02"},
+      {"2020-02-30", "day 30 is not 01-29 of 2020-02"},
+      {"2019-13-01", "month 13 is not 01-12"},
+      {"1979-12-31", "year 1979 is outside the calendar's years 1980-2199"},
+      {"2019-4-01", "not a date YYYY-MM-DD"},
+      {"2019-04-01T00", "not a date YYYY-MM-DD"},
+      {"2019/04/01", "not a date YYYY-MM-DD"},
+      {"+019-04-01", "not a date YYYY-MM-DD"},
+      {"", "not a date YYYY-MM-DD"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(tolmerand::ParseCalendarDate(c.text, error).has_value()) << c.text;
+    EXPECT_EQ(error, c.error) << c.text;
+  }
+}
+
 TEST(CalendarRun, RejectsAYearOutsideTheRangeWithOneLineAndStatus1) {
   std::ostringstream out, err;
-  EXPECT_EQ(tolmerand::RunCalendar("1979", out, err), 1);
+  EXPECT_EQ(tolmerand::RunCalendar("1979", {}, tolmerand::LeapSecondList::BuiltIn(), out, err), 1);
   EXPECT_EQ(out.str(), "");
   EXPECT_EQ(err.str(),
             "tolmerand: year 1979 is outside the calendar's years 1980-2199 (GPS week 0 to the "
@@ -278,7 +322,7 @@ TEST(CalendarRun, RejectsAYearOutsideTheRangeWithOneLineAndStatus1) {
 TEST(CalendarRun, WithoutArgumentWritesTheCurrentUtcMonth) {
   const year_month_day today(floor<days>(system_clock::now()));
   std::ostringstream out, err;
-  ASSERT_EQ(tolmerand::RunCalendar(nullptr, out, err), 0);
+  ASSERT_EQ(tolmerand::RunCalendar(nullptr, {}, tolmerand::LeapSecondList::BuiltIn(), out, err), 0);
   const std::string before = out.str();
   if (today != year_month_day(floor<days>(system_clock::now()))) GTEST_SKIP() << "midnight";
   const int y = static_cast<int>(today.year());

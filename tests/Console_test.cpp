@@ -3,6 +3,7 @@
 // length, and, running the built program, failed reads and writes, a driver
 // that answers each prompt through pipes, and flat memory on endless digits.
 #include "Tolmerand/Console.h"
+#include "Tolmerand/Process.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

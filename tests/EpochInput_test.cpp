@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -12,24 +13,27 @@ namespace {
 
 using namespace tolmerand;
 
-constexpr InputForm kWeekForms[] = {InputForm::kGps, InputForm::kGal, InputForm::kBds};
+const InputForm& Form(std::string_view name) { return *FindInputForm(name); }
+const InputForm* const kWeekForms[] = {&Form("--gps"), &Form("--gal"), &Form("--bds")};
 
 // The general reading of a "WEEK SOW" line with one blank.
-bool General(InputForm form, std::string_view line, GpsTime& epoch, std::string& error) {
+std::optional<ParsedEpoch> General(const InputForm& form, std::string_view line,
+                                   std::string& error) {
   const std::size_t blank = line.find(' ');
   const std::string_view values[] = {line.substr(0, blank), line.substr(blank + 1)};
-  return ParseEpoch(form, values, false, LeapSecondList::BuiltIn(), epoch, error);
+  return ParseEpoch(form, values, false, LeapSecondList::BuiltIn(), error);
 }
 
 // Whenever the plain reading takes a line, the general reading takes it too
-// and gives the same epoch.
-void ExpectSameAsGeneral(InputForm form, const std::string& line) {
-  GpsTime plain{-1};
-  if (!ParsePlainWeekLine(form, line, plain)) return;
-  GpsTime general{-2};
+// and gives the same epoch and decimals.
+void ExpectSameAsGeneral(const InputForm& form, const std::string& line) {
+  const std::optional<ParsedEpoch> plain = ParsePlainWeekLine(form, line);
+  if (!plain) return;
   std::string error;
-  ASSERT_TRUE(General(form, line, general, error)) << line << ": " << error;
-  ASSERT_EQ(plain.nanos, general.nanos) << InputFormName(form) << " " << line;
+  const std::optional<ParsedEpoch> general = General(form, line, error);
+  ASSERT_TRUE(general) << line << ": " << error;
+  ASSERT_EQ(plain->time.nanos, general->time.nanos) << form.name << " " << line;
+  ASSERT_EQ(plain->decimals, general->decimals) << form.name << " " << line;
 }
 
 TEST(PlainWeekLine, ReadsThePlainSpellingsAsTheGeneralReading) {
@@ -41,9 +45,8 @@ TEST(PlainWeekLine, ReadsThePlainSpellingsAsTheGeneralReading) {
                          "649 481516.5",          "981 0.000000001"};
   for (const char* line : lines) {
     SCOPED_TRACE(line);
-    GpsTime t{};
-    EXPECT_TRUE(ParsePlainWeekLine(InputForm::kGps, line, t));
-    for (InputForm form : kWeekForms) ExpectSameAsGeneral(form, line);
+    EXPECT_TRUE(ParsePlainWeekLine(Form("--gps"), line));
+    for (const InputForm* form : kWeekForms) ExpectSameAsGeneral(*form, line);
   }
 }
 
@@ -68,13 +71,11 @@ TEST(PlainWeekLine, LeavesEveryOtherSpellingToTheGeneralReading) {
                          "2005 481530.5 1"};
   for (const char* line : lines) {
     SCOPED_TRACE(line);
-    GpsTime t{};
-    EXPECT_FALSE(ParsePlainWeekLine(InputForm::kGps, line, t));
+    EXPECT_FALSE(ParsePlainWeekLine(Form("--gps"), line));
   }
-  GpsTime t{};
-  EXPECT_FALSE(ParsePlainWeekLine(InputForm::kDate, "2005 481530.5", t));
-  EXPECT_FALSE(ParsePlainWeekLine(InputForm::kClassicGpsDay, "2005 5", t));
-  EXPECT_FALSE(ParsePlainWeekLine(InputForm::kGal, "10454 259200", t));  // 2200-01-01
+  EXPECT_FALSE(ParsePlainWeekLine(Form("--date"), "2005 481530.5"));
+  EXPECT_FALSE(ParsePlainWeekLine(Form("5"), "2005 5"));
+  EXPECT_FALSE(ParsePlainWeekLine(Form("--gal"), "10454 259200"));  // 2200-01-01
 }
 
 // Weeks over the whole range and seconds of week with 0 to 12 decimals, and
@@ -89,9 +90,8 @@ TEST(PlainWeekLine, AgreesWithTheGeneralReadingOverManyLines) {
     const int decimals = static_cast<int>(random() % 13);
     if (decimals > 0) line += '.';
     for (int k = 0; k < decimals; ++k) line += static_cast<char>('0' + random() % 10);
-    const InputForm form = kWeekForms[random() % 3];
-    GpsTime t{};
-    if (ParsePlainWeekLine(form, line, t)) ++taken;
+    const InputForm& form = *kWeekForms[random() % 3];
+    if (ParsePlainWeekLine(form, line)) ++taken;
     ExpectSameAsGeneral(form, line);
     if (HasFatalFailure()) return;
   }
@@ -101,7 +101,7 @@ TEST(PlainWeekLine, AgreesWithTheGeneralReadingOverManyLines) {
     std::string line;
     for (std::uint64_t n = random() % 16; n > 0; --n)
       line += kAlphabet[random() % kAlphabet.size()];
-    ExpectSameAsGeneral(kWeekForms[random() % 3], line);
+    ExpectSameAsGeneral(*kWeekForms[random() % 3], line);
     if (HasFatalFailure()) return;
   }
 }

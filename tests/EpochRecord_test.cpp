@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -60,9 +61,12 @@ std::string ChronoIso(std::int64_t n) {
 // stream), the JSON line read with a JSON parser, and the batch's key=value
 // summary; missing fields empty, null and "-".
 TEST(RecordWriters, EveryFormatGivesTheSameFieldsOverTheRange) {
+  std::uint32_t decimals = 0;
   for (const GpsTime epoch : Epochs()) {
     SCOPED_TRACE(epoch.nanos);
-    const EpochRecord r = ComputeRecord(epoch, LeapSecondList::BuiltIn());
+    decimals = (decimals + 1) % 10;  // every count of decimals in turn
+    const EpochRecord r =
+        ComputeRecord(GpsTime{epoch.nanos + 456789}, LeapSecondList::BuiltIn(), decimals);
     std::string csv, json, summary;
     AppendCsvRecord(csv, r);
     AppendJsonRecord(json, r);
@@ -106,7 +110,7 @@ TEST(RecordWriters, GpsCalendarFieldsMatchChronoOverTheRange) {
   for (const GpsTime epoch : Epochs()) {
     SCOPED_TRACE(epoch.nanos);
     std::string csv;
-    AppendCsvRecord(csv, ComputeRecord(epoch, LeapSecondList::BuiltIn()));
+    AppendCsvRecord(csv, ComputeRecord(epoch, LeapSecondList::BuiltIn(), 3));
     const std::vector<std::string> f = Split(csv.substr(0, csv.size() - 1), ',');
     const sys_time<milliseconds> t =
         sys_days{year{1980} / January / 6} + milliseconds{epoch.nanos / kMilli};
@@ -126,6 +130,62 @@ TEST(RecordWriters, GpsCalendarFieldsMatchChronoOverTheRange) {
   }
 }
 
+// The calendar time and the second of day of nanosecond epochs, with every
+// count of decimals, against std::chrono: cut toward the past, never rounded.
+TEST(RecordWriters, SecondsAreCutToTheirDecimalsOverTheRange) {
+  std::uint32_t decimals = 0;
+  for (const GpsTime ms_epoch : Epochs()) {
+    const GpsTime epoch{ms_epoch.nanos + (ms_epoch.nanos / kMilli) % 1000000 * 997 % kMilli};
+    decimals = (decimals + 7) % 10;
+    SCOPED_TRACE(std::to_string(epoch.nanos) + " " + std::to_string(decimals));
+    std::string csv;
+    AppendCsvRecord(csv, ComputeRecord(epoch, LeapSecondList::BuiltIn(), decimals));
+    const std::vector<std::string> f = Split(csv.substr(0, csv.size() - 1), ',');
+    const sys_time<nanoseconds> t = sys_days{year{1980} / January / 6} + nanoseconds{epoch.nanos};
+    const sys_days day = floor<days>(t);
+    const std::int64_t ns = (t - day).count();
+    const year_month_day ymd{day};
+    const hh_mm_ss<nanoseconds> time{t - day};
+    char iso[32], digits[16];
+    std::snprintf(iso, sizeof iso, "%04d-%02u-%02uT%02lld:%02lld:%02lld",
+                  static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
+                  static_cast<unsigned>(ymd.day()), static_cast<long long>(time.hours().count()),
+                  static_cast<long long>(time.minutes().count()),
+                  static_cast<long long>(time.seconds().count()));
+    std::snprintf(digits, sizeof digits, "%09lld", static_cast<long long>(ns % 1000000000));
+    const std::string fraction = decimals == 0 ? "" : "." + std::string(digits, decimals);
+    ASSERT_EQ(f[0], iso + fraction);
+    ASSERT_EQ(f[3], std::to_string(ns / 1000000000) + fraction);
+  }
+}
+
+// At the last nanosecond of the range, no count of decimals rounds the MJD,
+// JD or decimal year up to the end of the range, which would not read back.
+TEST(RecordWriters, NoRoundingPassesTheEndOfTheRange) {
+  for (std::uint32_t decimals = 0; decimals <= kMaxSecondsDecimals; ++decimals) {
+    SCOPED_TRACE(decimals);
+    std::string csv;
+    AppendCsvRecord(csv,
+                    ComputeRecord(GpsTime{kEndGpsTime - 1}, LeapSecondList::BuiltIn(), decimals));
+    const std::vector<std::string> f = Split(csv.substr(0, csv.size() - 1), ',');
+    const std::size_t year_decimals = std::max<std::size_t>(10, decimals + 8);
+    const std::size_t day_decimals = std::max<std::size_t>(9, decimals + 5);
+    // 1 ns is 3.2e-17 of a year: 17 decimals show its 3.
+    EXPECT_EQ(f[4], "2199." + (year_decimals < 17 ? std::string(year_decimals, '9')
+                                                  : std::string(16, '9') + "7"));
+    EXPECT_EQ(f[5], "124592." + std::string(day_decimals, '9'));
+    EXPECT_EQ(f[6], "2524593.4" + std::string(day_decimals - 1, '9'));
+    // The first instant is exact at every count.
+    csv.clear();
+    AppendCsvRecord(csv,
+                    ComputeRecord(GpsTime{kFirstGpsTime}, LeapSecondList::BuiltIn(), decimals));
+    const std::vector<std::string> g = Split(csv.substr(0, csv.size() - 1), ',');
+    EXPECT_EQ(g[4], "1901." + std::string(year_decimals, '0'));
+    EXPECT_EQ(g[5], "15385." + std::string(day_decimals, '0'));
+    EXPECT_EQ(g[6], "2415385.5" + std::string(day_decimals - 1, '0'));
+  }
+}
+
 }  // namespace
 
 // A list of leap seconds that starts before 1970 (built by hand; the file
@@ -137,7 +197,7 @@ TEST(RecordWriters, UnixTimeBefore1970HasAMinusSign) {
   const sys_time<milliseconds> gps = sys_days{year{1901} / January / 2} + milliseconds{250};
   const GpsTime epoch{(gps - sys_days{year{1980} / January / 6}).count() * kMilli};
   std::string csv;
-  AppendCsvRecord(csv, ComputeRecord(epoch, leaps));
+  AppendCsvRecord(csv, ComputeRecord(epoch, leaps, 3));
   const std::vector<std::string> f = Split(csv.substr(0, csv.size() - 1), ',');
   const std::int64_t unix_ms = (gps + seconds{9}).time_since_epoch().count();  // -2177366390750
   ASSERT_LT(unix_ms, 0);

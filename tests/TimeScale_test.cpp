@@ -176,6 +176,13 @@ TEST(Weeks, InversesRefuseNegativeWeeksSecondsOutsideTheWeekAndTheRangeEnd) {
   EXPECT_FALSE(gpsweek2gps({0, -1}).has_value());
   EXPECT_FALSE(gpsweek2gps({0, kNanosPerWeek}).has_value());
   EXPECT_FALSE(gpsweek2gps({2000000000, 0}).has_value());
+  // Every week past the range is refused, none overflowing on the way.
+  for (const std::int32_t week : {11479, 15250, 15251, 18123, 20000, 20001, 2147483647}) {
+    SCOPED_TRACE(week);
+    EXPECT_FALSE(gpsweek2gps({week, 0}).has_value());
+    EXPECT_FALSE(galweek2gps({week, kNanosPerWeek - 1}).has_value());
+    EXPECT_FALSE(bdsweek2gps({week, 0}).has_value());
+  }
   // 2199-12-31 is a Tuesday of GPS week 11478.
   EXPECT_EQ(gps2gpsweek(GpsTime{kEndGpsTime - 1}).week, 11478);
   EXPECT_TRUE(gpsweek2gps({11478, 3 * kNanosPerDay - 1}).has_value());
@@ -294,6 +301,49 @@ TEST(Utc, RangeEndIsRefusedOnTheGpsSide) {
   // 2199-12-31T23:59:41.999 UTC is the last millisecond before 2200 GPS with GPS - UTC = 18 s.
   EXPECT_TRUE(utc2gps({2199, 12, 31, 23, 59, 41999000000}, leaps).has_value());
   EXPECT_FALSE(utc2gps({2199, 12, 31, 23, 59, 42 * kSec}, leaps).has_value());
+}
+
+// Every refusal of utc2gps carries its reason; an accepted time leaves the
+// reason as it was. An invented list removes a second at the end of 2017.
+TEST(Utc, EachRefusalSaysWhy) {
+  LeapSecondList removal;
+  ASSERT_TRUE(removal.Append({Mjd(1972, 1, 1), 10}));
+  ASSERT_TRUE(removal.Append({Mjd(2018, 1, 1), 9}));
+  const LeapSecondList& leaps = LeapSecondList::BuiltIn();
+  struct Case {
+    const char* name;
+    CivilTime utc;
+    const LeapSecondList& list;
+    std::optional<UtcRefusal> why;  // nullopt: accepted
+  } cases[] = {
+      {"accepted", {2018, 6, 15, 13, 45, 12 * kSec}, leaps, std::nullopt},
+      {"an inserted second", {2016, 12, 31, 23, 59, 60 * kSec}, leaps, std::nullopt},
+      {"February 30", {2018, 2, 30, 0, 0, 0}, leaps, UtcRefusal::kInvalid},
+      {"a second 61", {2016, 12, 31, 23, 59, 61 * kSec}, leaps, UtcRefusal::kInvalid},
+      {"before 1972", {1971, 12, 31, 23, 59, 59 * kSec}, leaps, UtcRefusal::kBeforeLeapData},
+      {"an empty list", {2018, 6, 15, 0, 0, 0}, LeapSecondList(), UtcRefusal::kNoLeapSeconds},
+      {"no second inserted", {2015, 12, 31, 23, 59, 60 * kSec}, leaps, UtcRefusal::kNoLeapSecond},
+      {"60 before the last minute",
+       {2016, 12, 31, 23, 58, 60 * kSec},
+       leaps,
+       UtcRefusal::kNoLeapSecond},
+      {"the second removed",
+       {2017, 12, 31, 23, 59, 59500000000},
+       removal,
+       UtcRefusal::kRemovedSecond},
+      {"after the range", {2199, 12, 31, 23, 59, 42 * kSec}, leaps, UtcRefusal::kOutOfRange},
+      {"a year after the range", {2200, 1, 1, 0, 0, 0}, leaps, UtcRefusal::kOutOfRange},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UtcRefusal why = UtcRefusal::kInvalid;
+    if (!c.why) why = UtcRefusal::kOutOfRange;  // must stay as it was
+    const UtcRefusal before = why;
+    const std::optional<GpsTime> t = utc2gps(c.utc, c.list, why);
+    EXPECT_EQ(t.has_value(), !c.why.has_value());
+    EXPECT_EQ(why, c.why.value_or(before));
+    EXPECT_EQ(utc2gps(c.utc, c.list).has_value(), t.has_value());  // the two-argument form agrees
+  }
 }
 
 TEST(Glonass, IsUtcPlus3HoursWithTheLeapSecondAt025960) {

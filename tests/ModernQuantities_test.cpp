@@ -1,0 +1,173 @@
+// The modern command line's quantities, run as a program: each at its epoch
+// of definition and on both sides of each change (the weeks, their
+// rollovers, every leap second), the century 2100 and the range ends.
+#include <gtest/gtest.h>
+
+#include "bulletin_c.h"
+#include "modern_run.h"
+
+namespace {
+
+using namespace modern_run;
+
+// ---- Quantities at their epochs of definition ---------------------------------
+
+TEST(Quantities, EachExistsFromItsEpochOfDefinitionOn) {
+  struct Case {
+    const char* gps_date;
+    bool gps, gal, bds, utc;
+  } cases[] = {
+      {"1901-01-01", false, false, false, false},
+      {"1971-12-31T23:59:50.999", false, false, false, false},
+      {"1971-12-31T23:59:51", false, false, false, true},  // 1972-01-01 00:00:00 UTC
+      {"1980-01-05T23:59:59.999", false, false, false, true},
+      {"1980-01-06", true, false, false, true},
+      {"1999-08-21T23:59:59.999", true, false, false, true},
+      {"1999-08-22", true, true, false, true},
+      {"2006-01-01T00:00:13.999", true, true, false, true},
+      {"2006-01-01T00:00:14", true, true, true, true},
+      {"2199-12-31T23:59:59.999", true, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.gps_date);
+    const Json j = Record({"--date", c.gps_date});
+    for (const char* k : {"gps_week", "gps_day_of_week", "gps_second_of_week", "gps_week_10bit",
+                          "gps_rollovers", "igs_wwwwd"})
+      EXPECT_EQ(j[k].is_null(), !c.gps) << k;
+    for (const char* k : {"gal_week", "gal_second_of_week"}) EXPECT_EQ(j[k].is_null(), !c.gal) << k;
+    for (const char* k : {"bds_week", "bds_second_of_week"}) EXPECT_EQ(j[k].is_null(), !c.bds) << k;
+    for (const char* k : {"gps_minus_utc", "utc", "tai", "utc_provisional", "glonass_time",
+                          "glonass_n4", "glonass_nt", "unix"})
+      EXPECT_EQ(j[k].is_null(), !c.utc) << k;
+    for (const char* k : {"gps_time", "weekday", "day_of_year", "second_of_day", "decimal_year",
+                          "mjd", "jd", "rinex2_day", "rinex_long_start"})
+      EXPECT_FALSE(j[k].is_null()) << k;
+  }
+}
+
+TEST(Quantities, WeeksStartAtTheirEpochsAndRollOver) {
+  struct Case {
+    const char* gps_date;
+    const char* key;
+    double value;
+  } cases[] = {
+      {"1980-01-06", "gps_week", 0},
+      {"1980-01-06", "gps_second_of_week", 0},
+      {"1980-01-12T23:59:59.999", "gps_second_of_week", 604799.999},
+      {"1980-01-13", "gps_week", 1},
+      {"1999-08-21T23:59:59.999", "gps_week", 1023},
+      {"1999-08-21T23:59:59.999", "gps_week_10bit", 1023},
+      {"1999-08-21T23:59:59.999", "gps_rollovers", 0},
+      {"1999-08-22", "gps_week", 1024},
+      {"1999-08-22", "gps_week_10bit", 0},
+      {"1999-08-22", "gps_rollovers", 1},
+      {"1999-08-22", "gal_week", 0},
+      {"1999-08-22", "gal_second_of_week", 0},
+      {"2019-04-06T23:59:59.999", "gps_week", 2047},
+      {"2019-04-06T23:59:59.999", "gps_week_10bit", 1023},
+      {"2019-04-06T23:59:59.999", "gps_rollovers", 1},
+      {"2019-04-07", "gps_week", 2048},
+      {"2019-04-07", "gps_week_10bit", 0},
+      {"2019-04-07", "gps_rollovers", 2},
+      {"2019-04-07", "gal_week", 1024},
+      {"2006-01-01T00:00:14", "bds_week", 0},
+      {"2006-01-01T00:00:14", "bds_second_of_week", 0},
+      {"2006-01-01T00:00:14", "gps_week", 1356},
+      {"2006-01-01T00:00:14", "gps_second_of_week", 14},
+      {"2006-01-08T00:00:13.999", "bds_week", 0},
+      {"2006-01-08T00:00:13.999", "bds_second_of_week", 604799.999},
+      {"2006-01-08T00:00:14", "bds_week", 1},
+      {"2199-12-31T23:59:59.999", "gps_week", 11478},
+      {"2199-12-31T23:59:59.999", "gps_second_of_week", 259199.999},
+      {"2199-12-31T23:59:59.999", "gal_week", 10454},
+      {"2199-12-31T23:59:59.999", "bds_week", 10122},
+      {"2199-12-31T23:59:59.999", "bds_second_of_week", 259185.999},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.gps_date) + " " + c.key);
+    EXPECT_EQ(Record({"--date", c.gps_date})[c.key].get<double>(), c.value);
+  }
+}
+
+using Leap = BulletinCLeap;  // kBulletinC: tests/bulletin_c.h
+
+TEST(Quantities, UtcTaiGlonassAndUnixOnBothSidesOfEveryLeapSecond) {
+  for (std::size_t i = 1; i < std::size(kBulletinC); ++i) {
+    const Leap& l = kBulletinC[i];
+    const int before = kBulletinC[i - 1].tai_minus_utc - 19;
+    const int after = l.tai_minus_utc - 19;
+    const sys_time<milliseconds> change = At(l.year, l.month, 1);  // 00:00 UTC, leap second before
+    const std::string last = Iso(change - milliseconds{1}).substr(0, 17);  // "YYYY-MM-DDT23:59:"
+    struct Probe {
+      sys_time<milliseconds> gps;  // GPS time counted on the calendar
+      std::string utc;
+      int gps_minus_utc;
+      sys_time<milliseconds> unix_time;
+    } probes[] = {
+        {change + seconds{before} - milliseconds{500}, last + "59.500", before,
+         change - milliseconds{500}},
+        {change + seconds{before} + milliseconds{500}, last + "60.500", before,
+         change + milliseconds{500}},
+        {change + seconds{after} + milliseconds{500}, Iso(change + milliseconds{500}), after,
+         change + milliseconds{500}},
+    };
+    for (const Probe& p : probes) {
+      SCOPED_TRACE(p.utc);
+      const Json j = Record({"--date", Iso(p.gps)});
+      EXPECT_EQ(j["utc"], p.utc);
+      EXPECT_EQ(j["gps_minus_utc"], p.gps_minus_utc);
+      EXPECT_EQ(j["tai"], Iso(p.gps + seconds{19}));
+      EXPECT_NEAR(j["unix"].get<double>(), duration<double>(p.unix_time.time_since_epoch()).count(),
+                  1e-6);
+      // GLONASS: UTC + 3 h, the leap second at 02:59:60.
+      const std::string glonass = j["glonass_time"];
+      EXPECT_EQ(glonass.substr(11),
+                p.utc.substr(11, 6) == "23:59:" ? "02:59:" + p.utc.substr(17) : "03:00:00.500");
+      // The same instant read back from its UTC.
+      EXPECT_EQ(Record({"--utc", "--date", p.utc})["gps_time"], Iso(p.gps));
+    }
+  }
+}
+
+TEST(Quantities, Century2100HasNoFebruary29) {
+  const char* const names[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                               "Thursday", "Friday", "Saturday"};
+  struct Case {
+    const char* gps_date;
+    sys_days day;
+    int doy;
+    const char* rinex2;
+  } cases[] = {
+      {"2100-02-28T12:00", sys_days(year{2100} / 2 / 28), 59, "059m"},
+      {"2100-03-01T12:00", sys_days(year{2100} / 3 / 1), 60, "060m"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.gps_date);
+    const Json j = Record({"--date", c.gps_date});
+    EXPECT_EQ(j["weekday"], names[weekday{c.day}.c_encoding()]);
+    EXPECT_EQ(j["day_of_year"], c.doy);
+    EXPECT_EQ(j["rinex2_day"], c.rinex2);
+    // GLONASS (UTC + 3 h, the same day at noon GPS): N4 27 begins 2100-01-01.
+    EXPECT_EQ(j["glonass_n4"], 27);
+    EXPECT_EQ(j["glonass_nt"], c.doy);
+    EXPECT_EQ(j["mjd"].get<double>(), c.day.time_since_epoch().count() + 40587 + 0.5);
+  }
+}
+
+TEST(Quantities, RangeEnds) {
+  const Json first = Record({"--date", "1901-01-01"});
+  EXPECT_EQ(first["mjd"].get<double>(), 15385.0);
+  EXPECT_EQ(first["jd"].get<double>(), 2415385.5);
+  EXPECT_EQ(first["decimal_year"].get<double>(), 1901.0);
+  const Json last = Record({"--mjd", "124592.99999999"});
+  EXPECT_EQ(last["gps_time"], "2199-12-31T23:59:59.999");
+  EXPECT_EQ(last["utc"], "2199-12-31T23:59:41.999");
+  EXPECT_EQ(last["unix"].get<double>(), 7258118381.999);
+  EXPECT_EQ(last["glonass_time"], "2200-01-01T02:59:41.999");
+  EXPECT_EQ(last["glonass_n4"], 52);
+  EXPECT_EQ(last["glonass_nt"], 1);
+  EXPECT_EQ(last["rinex_long_start"], "21993652359");
+  EXPECT_EQ(last["igs_wwwwd"], "114782");
+}
+
+}  // namespace

@@ -1,0 +1,234 @@
+// The modern command line's usage, run as a program: usage errors, --help
+// and --version, the options the help and the manual name, and which
+// command lines go to the modern interface at all.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "converter_texts.h"
+#include "modern_run.h"
+#include "report_frames.h"
+
+namespace {
+
+using namespace modern_run;
+
+TEST(Grammar, UsageErrorsExitWith2WithAHintAtHelp) {
+  struct Case {
+    Args args;
+    std::string err;
+  } cases[] = {
+      {{"--gps", "2005"}, "missing value: --gps takes WEEK SOW"},
+      {{"--gps"}, "missing value: --gps takes WEEK SOW"},
+      {{"--gps", "2005", "--json"}, "missing value: --gps takes WEEK SOW"},
+      {{"--date"}, "missing value: --date takes YYYY-MM-DD[THH:MM[:SS[.fff]]]"},
+      {{"--now", "--precision"}, "missing value: --precision takes N"},
+      {{"--json", "1", "2018", "6"}, "missing value: type 1 takes YYYY MM DD"},
+      {{"--now", "--leap-seconds"}, "missing value: --leap-seconds takes FILE"},
+      {{"--date", "2018-06-15", "--gps", "2005", "1"}, "two input forms: --date and --gps"},
+      {{"--now", "5", "2005", "5"}, "extra argument '5'"},
+      {{"--date", "2018-06-15", "13:45"}, "extra argument '13:45'"},
+      {{"--mjd", "58284", "58285"}, "extra argument '58285'"},
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"--bo\tgus"}, "unknown option '--bo\\x09gus'"},
+      {{"--json", "-x", "5", "2005", "5"}, "unknown option '-x'"},
+      {{"--json=1", "--now"}, "option '--json=1' takes no value"},
+      {{"--now=1"}, "option '--now=1' takes no value"},
+      {{"--help=x"}, "option '--help=x' takes no value"},
+      {{"--version=x"}, "option '--version=x' takes no value"},
+      {{"--he=x"}, "option '--he=x' takes no value"},
+      {{"--json", "-xy", "--now"}, "unknown option '-x'"},
+      {{"--json", "--csv", "--now"}, "--json and --csv exclude each other"},
+      {{"--json"}, "no epoch given"},
+      {{"--utc"}, "no epoch given"},
+      {{"--utc", "--gps", "2005", "0"}, "--utc does not apply to --gps (its values are never UTC)"},
+      {{"--utc", "5", "2005", "5"}, "--utc does not apply to type 5 (its values are never UTC)"},
+      {{"--json", "7", "2018"},
+       "unexpected argument '7' (an input form, e.g. --date, or a type code 1 to 5)"},
+      {{"--json", "0"},
+       "unexpected argument '0' (an input form, e.g. --date, or a type code 1 to 5)"},
+      {{"--now", "--leap-seconds", "a", "--leap-seconds", "b"}, "--leap-seconds given twice"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Joined(c.args));
+    const RunResult r = RunTolmerand(c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "tolmerand: " + c.err + "\n" + kHint);
+  }
+}
+
+TEST(Grammar, HelpAndVersion) {
+  const RunResult help = RunTolmerand({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.err, "");
+  EXPECT_EQ(help.out.rfind("Usage: tolmerand [--json | --csv]", 0), 0u);
+  EXPECT_EQ(RunTolmerand({"-h"}).out, help.out);
+  EXPECT_EQ(RunTolmerand({"--json", "--help"}).out, help.out);
+  const RunResult version = RunTolmerand({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_TRUE(std::regex_match(version.out, std::regex("tolmerand 3\\.[0-9]+\\.[0-9]+\n")))
+      << version.out;
+  EXPECT_EQ(RunTolmerand({"-V"}).out, version.out);
+}
+
+TEST(Grammar, HelpAndManualNameTheSameOptions) {
+  const std::string help = RunTolmerand({"--help"}).out;
+  std::ifstream f(TOLMERAND_SOURCE_DIR "/doc/tolmerand.1");
+  std::stringstream man;
+  man << f.rdbuf();
+  for (const char* opt :
+       {"date", "doy", "ydec", "mjd", "jd", "gps", "gal", "bds", "unix", "now", "utc", "precision",
+        "leap-seconds", "json", "csv", "batch", "calendar", "help", "version"}) {
+    SCOPED_TRACE(opt);
+    EXPECT_NE(help.find(std::string("--") + opt), std::string::npos);
+    std::string groff = "\\-\\-";  // the option as the manual writes it: every '-' as "\-"
+    for (const char* p = opt; *p; ++p) groff += *p == '-' ? std::string("\\-") : std::string(1, *p);
+    EXPECT_NE(man.str().find(groff), std::string::npos);
+  }
+  for (const std::string& key : kKeys) EXPECT_NE(man.str().find(key), std::string::npos) << key;
+}
+
+TEST(Dispatch, OnlyADoubleDashOrHOrVSelectsTheModernInterface) {
+  // The classic interface keeps every other command line: a single dash,
+  // other short options and options after a type code.
+  struct Case {
+    Args args;
+    std::string out, err;
+  } cases[] = {
+      {{"-x"}, "", WarningFrame("Tolmerand", converter_texts::kTypeWarning)},
+      {{"-"}, "", WarningFrame("Tolmerand", converter_texts::kTypeWarning)},
+      {{"-help"}, "", WarningFrame("Tolmerand", converter_texts::kTypeWarning)},
+      {{"5", "2005", "5", "--json"}, converter_texts::ReportOf(sys_days(year{2018} / 6 / 15)), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Joined(c.args));
+    const RunResult r = RunTolmerand(c.args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
+// As GNU tools do: --help or --version anywhere on the line (before "--")
+// wins over every other argument, the first of the two given.
+TEST(Grammar, HelpAndVersionAnywhereOnTheLineWin) {
+  const std::string help = RunTolmerand({"--help"}).out;
+  const std::string version = RunTolmerand({"--version"}).out;
+  struct Case {
+    Args args;
+    const std::string& out;
+  } cases[] = {
+      {{"--help", "4"}, help},
+      {{"--gps", "--help"}, help},
+      {{"--gps", "2005", "--help"}, help},
+      {{"--bogus", "--help"}, help},
+      {{"--json", "--csv", "--help"}, help},
+      {{"--utc", "--gps", "2005", "0", "-h"}, help},
+      {{"--date", "2018-02-30", "--help"}, help},
+      {{"--batch", "--now", "--help"}, help},
+      {{"--calendar", "2019-13", "--help"}, help},
+      {{"--precision", "12", "--now", "--he"}, help},
+      {{"--now", "-V"}, version},
+      {{"--leap-seconds", "/nonexistent", "--now", "--version"}, version},
+      {{"--version", "--help"}, version},
+      {{"--help", "--version"}, help},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Joined(c.args));
+    const RunResult r = RunTolmerand(c.args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, "");
+  }
+  // After "--" an argument is no option; a value an option takes is its value.
+  const RunResult after = RunTolmerand({"--now", "--", "--help"});
+  EXPECT_EQ(after.status, 2);
+  EXPECT_EQ(after.err, "tolmerand: extra argument '--help'\n" + kHint);
+  const RunResult file = RunTolmerand({"--leap-seconds", "--help", "--now"});
+  EXPECT_EQ(file.status, 1);
+  EXPECT_EQ(file.err, "tolmerand: --help: cannot open: No such file or directory\n");
+}
+
+// One rule for --utc, the same for every form in every mode: the calendar
+// forms and the type codes 1 to 4 read UTC; --unix and --now are UTC anyway
+// and --utc changes nothing; the week forms and type 5, whose values are
+// never UTC, are a usage error (single epoch, batch with FORM) or a rejected
+// line, status 1 (batch without FORM), with the same message.
+TEST(UtcRule, OneRuleForEveryFormInEveryMode) {
+  enum Rule { kReadsUtc, kIsUtc, kNeverUtc };
+  struct Case {
+    Args form;
+    Rule rule;
+  } cases[] = {
+      {{"--date", "2018-06-15T12:00"}, kReadsUtc},
+      {{"--doy", "2018-166T12:00"}, kReadsUtc},
+      {{"--ydec", "2018.5"}, kReadsUtc},
+      {{"--mjd", "58284.5"}, kReadsUtc},
+      {{"--jd", "2458285"}, kReadsUtc},
+      {{"1", "2018", "6", "15"}, kReadsUtc},
+      {{"2", "2018", "166"}, kReadsUtc},
+      {{"3", "2018.5"}, kReadsUtc},
+      {{"4", "58284"}, kReadsUtc},
+      {{"--unix", "1529064000.25"}, kIsUtc},
+      {{"--now"}, kIsUtc},
+      {{"--gps", "2005", "0"}, kNeverUtc},
+      {{"--gal", "981", "0"}, kNeverUtc},
+      {{"--bds", "649", "0"}, kNeverUtc},
+      {{"5", "2005", "5"}, kNeverUtc},
+  };
+  const auto rows = [](const std::string& out) {
+    return out.substr(out.find('\n') + 1);  // after the CSV header
+  };
+  for (const Case& c : cases) {
+    const bool option = c.form[0].rfind("--", 0) == 0;
+    const std::string name = option ? c.form[0] : "type " + c.form[0];
+    const std::string message = "--utc does not apply to " + name + " (its values are never UTC)";
+    std::string values;
+    for (std::size_t i = 1; i < c.form.size(); ++i) values += (i > 1 ? " " : "") + c.form[i];
+    struct Mode {
+      const char* name;
+      Args args;
+      std::string input;
+    };
+    std::vector<Mode> modes = {{"single epoch", With(c.form, "--csv"), ""}};
+    if (c.form.size() > 1) {
+      if (option)
+        modes.push_back({"batch with FORM", {"--batch", "--csv", c.form[0]}, values + "\n"});
+      modes.push_back({"batch without FORM", {"--batch", "--csv"}, Joined(c.form) + "\n"});
+    }
+    for (const Mode& m : modes) {
+      SCOPED_TRACE(Joined(c.form) + "in " + m.name);
+      const RunResult plain = RunTolmerand(m.args, m.input);
+      const RunResult utc = RunTolmerand(With(m.args, "--utc"), m.input);
+      ASSERT_EQ(plain.status, 0) << plain.err;
+      if (c.rule == kNeverUtc && std::string(m.name) == "batch without FORM") {
+        EXPECT_EQ(utc.status, 1);
+        EXPECT_EQ(utc.err, "tolmerand: line 1: " + message + "\n");
+        EXPECT_EQ(rows(utc.out), "");
+      } else if (c.rule == kNeverUtc) {
+        EXPECT_EQ(utc.status, 2);
+        EXPECT_EQ(utc.err, "tolmerand: " + message + "\n" + kHint);
+        EXPECT_EQ(utc.out, "");
+      } else {
+        ASSERT_EQ(utc.status, 0) << utc.err;
+        EXPECT_EQ(utc.err, "");
+        const std::string plain_row = rows(plain.out), utc_row = rows(utc.out);
+        if (c.rule == kIsUtc && c.form[0] != "--now") {
+          EXPECT_EQ(utc_row, plain_row);
+        } else if (c.rule == kReadsUtc) {
+          // Read as UTC, the values give the UTC field (the 18th) what they
+          // gave the GPS time (the first).
+          std::string utc_field = utc_row;
+          for (int k = 0; k < 17; ++k) utc_field.erase(0, utc_field.find(',') + 1);
+          EXPECT_EQ(utc_field.substr(0, utc_field.find(',')),
+                    plain_row.substr(0, plain_row.find(',')));
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
