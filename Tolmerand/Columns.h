@@ -248,6 +248,9 @@ class ColumnReader {
   // After kData, kHeader or kRejected: the end of the line's data (see
   // FieldScanner::data_end); the rest is blanks and a trailing comment.
   std::size_t DataEnd();
+  // True once the header line lacked a named column: every later line is
+  // rejected with the same reason.
+  bool header_failed() const { return !header_error_.empty(); }
   // The header's names once the header line was read; empty before.
   std::span<const std::string_view> names() const { return names_; }
   // The column numbers of the spec, once resolved (at once for numbers,

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "gdata/TimeRules.h"
 #include "gdata/detail/DigitPairs.h"
@@ -521,6 +522,52 @@ class FieldsSink {
   Fields& f_;
 };
 
+// The fields of a kept table row: separated by a delimiter, a given text
+// for a missing one, no line end.
+class DelimitedSink {
+ public:
+  DelimitedSink(char* p, char delimiter, std::string_view missing)
+      : p_(p), delimiter_(delimiter), missing_(missing) {}
+  template <Key K, Kind, class Write>
+  void Put(const Write& write) {
+    Separate<K>();
+    Out o(p_);
+    write(o);
+    p_ = o.end();
+  }
+  template <Key K, Kind>
+  void Missing() {
+    Separate<K>();
+    p_ = Out(p_).Chars(missing_).end();
+  }
+  char* Finish() { return p_; }
+
+ private:
+  template <Key K>
+  void Separate() {
+    if constexpr (K > 0) *p_++ = delimiter_;
+  }
+  char* p_;
+  char delimiter_;
+  std::string_view missing_;
+};
+
+// Every field missing, in a sink.
+template <class Sink>
+void AllMissing(Sink& s) {
+  [&]<std::size_t... K>(std::index_sequence<K...>) {
+    (s.template Missing<static_cast<Key>(K), Kind::kString>(), ...);
+  }
+  (std::make_index_sequence<kRecordFields>());
+}
+
+template <class Sink>
+std::size_t MissingLine(char* line) {
+  Sink s(line);
+  AllMissing(s);
+  return static_cast<std::size_t>(s.Finish() - line);
+}
+
 std::string_view View(const Field& f) { return {f.text.data(), f.size}; }
 
 template <class Sink>
@@ -596,6 +643,40 @@ void AppendJsonRecord(std::string& out, const EpochRecord& r) {
 void AppendSummaryRecord(std::string& out, const EpochRecord& r) {
   char line[kMaxLine];
   out.append(line, Line<PairsSink>(r, line));
+}
+
+void AppendMissingRecord(std::string& out, RecordFormat format) {
+  char line[kMaxLine];
+  switch (format) {
+    case RecordFormat::kText:
+      out.append(line, MissingLine<PairsSink>(line));
+      return;
+    case RecordFormat::kCsv:
+      out.append(line, MissingLine<CsvSink>(line));
+      return;
+    case RecordFormat::kJson:
+      out.append(line, MissingLine<JsonSink>(line));
+      return;
+  }
+}
+
+void AppendDelimitedFields(std::string& out, const EpochRecord* r, char delimiter,
+                           std::string_view missing) {
+  char line[kMaxLine];
+  DelimitedSink s(line, delimiter, missing.substr(0, kMaxField));
+  if (r != nullptr) {
+    Format(*r, s);
+  } else {
+    AllMissing(s);
+  }
+  out.append(line, s.Finish());
+}
+
+void AppendDelimitedKeys(std::string& out, char delimiter) {
+  for (std::size_t i = 0; i < kRecordFields; ++i) {
+    if (i > 0) out += delimiter;
+    out += kRecordKeys[i];
+  }
 }
 
 void WriteTextRecord(std::ostream& out, const EpochRecord& r) {

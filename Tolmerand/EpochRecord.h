@@ -151,4 +151,19 @@ void AppendCsvRecord(std::string& out, const EpochRecord& r);
 void AppendJsonRecord(std::string& out, const EpochRecord& r);
 void AppendSummaryRecord(std::string& out, const EpochRecord& r);
 
+// The row of an epoch that is not there (a batch line rejected): every
+// field missing, null (JSON), empty (CSV) or "-" (text summary), and a line
+// end.
+void AppendMissingRecord(std::string& out, RecordFormat format);
+
+// The fields of a row of a kept table (`--batch --keep`): the record's
+// fields in key order separated by `delimiter`, `missing` (at most 40
+// characters) for a missing field, without a line end; every field missing
+// when `r` is null. The fields hold no blank, comma, semicolon, bar, tab or
+// quote, so no delimiter of a table needs quoting in them.
+void AppendDelimitedFields(std::string& out, const EpochRecord* r, char delimiter,
+                           std::string_view missing);
+// The keys separated by `delimiter`, without a line end.
+void AppendDelimitedKeys(std::string& out, char delimiter);
+
 }  // namespace tolmerand
