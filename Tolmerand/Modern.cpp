@@ -343,6 +343,14 @@ const OptionRow* RowOf(int code) {
 }
 
 // getopt_long's table: the options, then every input form that is an option.
+// Abbreviations that named one option before a later option came to share
+// them: each keeps naming its option (getopt_long takes an exact match over
+// the abbreviations of others). "--he" is --help, not --header.
+constexpr std::pair<const char*, std::string_view> kKeptAbbreviations[] = {
+    {"he", "help"}, {"l", "leap-seconds"}, {"s", "svg"}, {"un", "unix"}, {"uni", "unix"}};
+
+// getopt_long's table: the options, then every input form that is an
+// option, then the kept abbreviations.
 const option* LongOptions() {
   static const std::vector<option> table = [] {
     std::vector<option> t;
@@ -354,6 +362,10 @@ const option* LongOptions() {
         t.push_back({forms[i].name.data() + 2,
                      forms[i].ValueCount() > 0 ? optional_argument : no_argument, nullptr,
                      kFormCode + static_cast<int>(i)});
+    const std::size_t named = t.size();
+    for (const auto& [abbreviation, name] : kKeptAbbreviations)
+      for (std::size_t i = 0; i < named; ++i)
+        if (t[i].name == name) t.push_back({abbreviation, t[i].has_arg, nullptr, t[i].val});
     t.push_back({nullptr, 0, nullptr, 0});
     return t;
   }();

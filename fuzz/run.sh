@@ -11,7 +11,8 @@
 #
 # Harnesses: console (bytes on standard input of the interactive dialogue),
 # cmdline (arguments, split at NUL bytes), textin (operator>> of GPSws, mjd,
-# ymdhms), columns (the columns of batch lines, against a model). Seeds come
+# ymdhms), columns (the columns of batch lines, against a model), batchtable
+# (--batch on tables: every row against a model of its line). Seeds come
 # from fuzz/corpus/<harness>/ and are never changed; new inputs collect in
 # fuzz/corpus-work/<harness>/ (not in git), and so do the findings (crash-*,
 # timeout-*, leak-*). Replay one finding with
