@@ -520,6 +520,45 @@ TEST(BatchTable, UsageErrorsEndWithStatus2AndAHint) {
   }
 }
 
+// getopt_long takes an abbreviation that names one option; those that
+// named an option before a table option came to share them keep naming it.
+TEST(BatchTable, AbbreviationsKeepTheOptionsTheyNamedBefore) {
+  const Case cases[] = {
+      {"--he is --help", {"--he"}, "", RunTolmerand({"--help"}).out, "", 0},
+      {"--hea is --header",
+       {"--hea"},
+       "",
+       "",
+       "tolmerand: --header applies to --batch only\n" + kHint,
+       2},
+      {"--l is --leap-seconds",
+       {"--now", "--l"},
+       "",
+       "",
+       "tolmerand: missing value: --l takes FILE\n" + kHint,
+       2},
+      {"--li is --line-numbers",
+       {"--batch", "--gps", "--li", "--json"},
+       "2005 481530.5\n",
+       "{\"line\":1," + JsonBody("2005", "481530.5") + "}\n",
+       "",
+       0},
+      {"--un is --unix",
+       {"--csv", "--un", "1529070312.5"},
+       "",
+       Keys(',') + "\n" + Single("--csv", {"--unix", "1529070312.5"}) + "\n",
+       "",
+       0},
+      {"--co is either --columns or --comment",
+       {"--batch", "--gps", "--co", "1"},
+       "",
+       "",
+       "tolmerand: unknown option '--co'\n" + kHint,
+       2},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
 TEST(BatchTable, HelpAndManualNameTheOptions) {
   const std::string help = RunTolmerand({"--help"}).out;
   const std::string man = ReadFile(std::string(TOLMERAND_SOURCE_DIR) + "/doc/tolmerand.1");
