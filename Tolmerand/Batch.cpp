@@ -75,18 +75,21 @@ int RunBatch(int fd, std::string_view name, BatchLines& lines, std::string_view 
       err << "tolmerand: reading " << name << ": " << std::strerror(reader.error()) << '\n';
       return kIoFailureStatus;
     }
+    std::string_view line = reader.text();  // empty when too long
+    if (reader.number() == 1 && line.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+      line.remove_prefix(kByteOrderMark.size());
     BatchLines::Result done = BatchLines::kRejected;
     if (result == LineReader::kTooLong) {
       why = "longer than " + std::to_string(LineReader::kMaxLine) + " bytes, skipped";
     } else {
       why.clear();
-      done = lines.Line(reader.number(), reader.text(), block, why);
+      done = lines.Line(reader.number(), line, block, why);
     }
     if (done != BatchLines::kDone) {
       Complain(err, reader.number(), why);
       status = kInvalidStatus;
       if (done == BatchLines::kEndRun || on_error == OnError::kStop) break;
-      if (on_error == OnError::kKeep) lines.Rejected(reader.number(), reader.text(), why, block);
+      if (on_error == OnError::kKeep) lines.Rejected(reader.number(), line, why, block);
     }
     if (block.size() >= kBatchBlock) {
       Flush(block, out);

@@ -14,7 +14,9 @@
 //
 // The plain converter (a function of the line) sees no blank lines (blanks
 // and tabs only) and no comments (the first non-blank character is `#`); a
-// BatchLines converter sees every line.
+// BatchLines converter sees every line. A UTF-8 byte-order mark (EF BB BF)
+// at the very start of the input, which some editors write, is not part of
+// line 1; elsewhere it is a byte like any other.
 //
 // Status: 0 when every epoch line converted, 1 when any line was rejected
 // (too long, not an epoch) or the input could not be read.
@@ -48,6 +50,9 @@ std::string_view TrimBatchBlanks(std::string_view line);
 // (its first non-blank is '#').
 bool BatchLineSkipped(std::string_view line);
 
+// The UTF-8 byte-order mark.
+inline constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
+
 // What happens after a rejected line's message.
 enum class OnError {
   kSkip,  // nothing more: the line leaves no row
@@ -79,7 +84,8 @@ class BatchLines {
 
 // Reads `fd` to its end. `header` (possibly empty) is written first, even for
 // an empty input. `name` names the input in a read error message, e.g.
-// "tolmerand: epochs.txt: Is a directory".
+// "tolmerand: reading epochs.txt: Is a directory", as it is given: the
+// caller makes it printable.
 int RunBatch(int fd, std::string_view name, BatchLines& lines, std::string_view header,
              OnError on_error, std::ostream& out, std::ostream& err);
 // The same with a plain converter, which sees neither blank lines nor

@@ -432,7 +432,8 @@ int RunBatchCommand(const BatchOptions& options, const LeapSecondList& leaps, st
                                      ": this form reads no values; give a form with values "
                                      "(--gps, --date, ...)");
   const bool from_stdin = options.file == nullptr || std::strcmp(options.file, "-") == 0;
-  const char* name = from_stdin ? "standard input" : options.file;
+  // The name as every message shows an input: control bytes as \xNN.
+  const std::string name = from_stdin ? "standard input" : Printable(options.file);
   int fd = STDIN_FILENO;
   if (!from_stdin) {
     fd = open(options.file, O_RDONLY | O_CLOEXEC);

@@ -191,7 +191,7 @@ std::optional<CalendarRequest> ParseCalendarRequest(std::string_view text, std::
   request.year = ToInt(year_text);
   if (!CalendarYearValid(request.year)) {
     error = YearOutside(request.year);
-    error += " (GPS week 0 to the end of 2199)";
+    (error += " (GPS week 0 to the end of ") += std::to_string(kCalendarLastYear) + ")";
     return std::nullopt;
   }
   if (dash != std::string_view::npos) {

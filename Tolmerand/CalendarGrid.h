@@ -36,8 +36,8 @@
 namespace tolmerand {
 
 // First and last year of the calendar.
-inline constexpr int kCalendarFirstYear = 1980;
-inline constexpr int kCalendarLastYear = 2199;
+inline constexpr int kCalendarFirstYear = mjd2civil(kMjdGpsEpoch).year;  // GPS week 0: 1980
+inline constexpr int kCalendarLastYear = kLastYear;  // the library's last year
 
 // True for the years the calendar covers.
 bool CalendarYearValid(int year);

@@ -13,11 +13,8 @@ namespace tolmerand {
 
 namespace {
 
-constexpr std::int64_t kNanosPerHour = 3600 * kNanosPerSecond;
-constexpr std::int64_t kSecondsPerWeek = kNanosPerWeek / kNanosPerSecond;
+constexpr std::int64_t kSecondsPerWeek = std::int64_t{kDaysPerWeek} * kSecondsPerDay;
 constexpr std::int64_t kNoon = 12 * kNanosPerHour;
-constexpr std::int32_t kFirstYear = mjd2civil(kMjdFirstDay).year;
-constexpr std::int32_t kLastYear = mjd2civil(kMjdLastDay).year;
 constexpr std::uint32_t kMinDecimals = 3;
 constexpr std::uint32_t kMaxDecimals = kMaxSecondsDecimals;
 
@@ -243,7 +240,7 @@ bool ReadJd(const InputForm& form, FormValues v, const ReadContext&, FormReading
   const std::string range = "JD " + std::string(v[0]) + " outside [" + std::to_string(first) +
                             ".5, " + std::to_string(end) + ".5), " + DateText(kMjdFirstDay) +
                             " to " + DateText(kMjdLastDay);
-  if (above || d->whole < first - 1) return Fail(why, range);
+  if (above || d->negative || d->whole < first - 1) return Fail(why, range);
   // MJD = (JD - 2400001) + (fraction + 0.5) days.
   r.count = (d->whole - kJdOfMjdZero - 1 - kMjdGpsEpoch) * kNanosPerDay + kNanosPerDay / 2 +
             ScaleFraction(d->fraction, kNanosPerDay);

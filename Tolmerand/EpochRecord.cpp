@@ -706,7 +706,11 @@ void WriteTextRecord(std::ostream& out, const EpochRecord& r) {
   out << v(kBdsWeek) << "  second " << v(kBdsSecondOfWeek) << '\n';
   label("UTC");
   out << v(kUtc) << "  GPS-UTC " << v(kGpsMinusUtc) << " s";
-  if (r.has_utc && r.utc_provisional) out << "  (provisional: after the leap-second data's expiry)";
+  if (r.has_utc && r.utc_provisional) {  // past the data's expiry: two lines of 80 columns at most
+    out << "  (provisional)\n";
+    label("");
+    out << "the leap-second data has expired: see tolmerand --leap-info";
+  }
   out << '\n';
   label("TAI");
   out << v(kTai) << '\n';

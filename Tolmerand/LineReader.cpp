@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "Tolmerand/Process.h"
+
 namespace tolmerand {
 
 LineReader::LineReader(int fd, std::size_t max_line, std::size_t block)
@@ -34,6 +36,10 @@ bool LineReader::Fill() {
       return false;
     }
     if (errno == EINTR) continue;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      WaitForInput(fd_);
+      continue;
+    }
     error_ = errno;
     return false;
   }

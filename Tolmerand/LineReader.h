@@ -5,7 +5,9 @@
 // the line feed and without one carriage return before it (CRLF); the last
 // line counts even without a line feed. Every other byte, NUL included, is
 // part of the line. A line longer than `max_line` bytes is not kept: it is
-// skipped up to its end and reported as `kTooLong`, with its number.
+// skipped up to its end and reported as `kTooLong`, with its number. A
+// non-blocking descriptor is waited for as a blocking one (WaitForInput,
+// Tolmerand/Process.h).
 //
 //   LineReader reader(STDIN_FILENO);
 //   for (;;) {

@@ -2,9 +2,6 @@
 
 #include <getopt.h>
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -15,6 +12,7 @@
 #include "Tolmerand/CalendarCommand.h"
 #include "Tolmerand/EpochInput.h"
 #include "Tolmerand/EpochRecord.h"
+#include "Tolmerand/LeapData.h"
 #include "Tolmerand/Process.h"
 #include "gdata/LeapSecondList.h"
 
@@ -34,6 +32,7 @@ struct Command {
   bool utc = false;
   std::optional<std::uint32_t> precision;
   const char* leap_file = nullptr;
+  bool leap_info = false;  // --leap-info: show the leap-second data in use
   bool batch = false;                // --batch: the form's values come from the lines
   const char* batch_file = nullptr;  // --batch FILE
   bool calendar = false;
@@ -102,6 +101,11 @@ bool ApplyLeapSeconds(Command& cmd, const OptionRow&, const char* value, Argumen
                       std::string& why) {
   if (cmd.leap_file) return Fail(why, "--leap-seconds given twice");
   cmd.leap_file = value;
+  return true;
+}
+
+bool ApplyLeapInfo(Command& cmd, const OptionRow&, const char*, Arguments&, std::string&) {
+  cmd.leap_info = true;
   return true;
 }
 
@@ -236,9 +240,12 @@ constexpr OptionRow kOptions[] = {
      "JD then carry max(9, N + 5) decimals, the decimal year max(10, N + 8)",
      &ApplyPrecision},
     {"leap-seconds", '\0', required_argument, "FILE",
-     "leap seconds from FILE, in the IETF/IERS leap-seconds.list format, instead of the built-in "
-     "table",
+     "leap seconds from FILE, in the IETF/IERS leap-seconds.list format (its #h hash checked); "
+     "without it, the file named by TOLMERAND_LEAP_SECONDS, else the system's tzdata file when it "
+     "expires later than the built-in table, else that table",
      &ApplyLeapSeconds},
+    {"leap-info", '\0', no_argument, "", "show the leap-second data in use and exit",
+     &ApplyLeapInfo},
     {"json", '\0', no_argument, "", "one JSON object", &ApplyJson},
     {"csv", '\0', no_argument, "", "a CSV header and one row", &ApplyCsv},
     {"batch", '\0', no_argument, "[FORM]",
@@ -496,7 +503,11 @@ bool CheckCombination(const Command& cmd, std::string& why) {
       return Fail(why, *e);
   if (cmd.batch && cmd.form && cmd.form->ValueCount() == 0)
     return Fail(why, "--batch " + cmd.form->Display() + ": a form with values is needed");
-  if (!cmd.form && !cmd.batch && !cmd.calendar) return Fail(why, "no epoch given");
+  if (cmd.leap_info &&
+      (cmd.batch || cmd.form || cmd.calendar || cmd.format_option || cmd.utc || cmd.precision))
+    return Fail(why, "--leap-info takes no epoch and no option but --leap-seconds");
+  if (!cmd.form && !cmd.batch && !cmd.calendar && !cmd.leap_info)
+    return Fail(why, "no epoch given");
   return !cmd.form || tolmerand::CheckUtcRule(*cmd.form, cmd.utc, why);
 }
 
@@ -589,6 +600,7 @@ constexpr std::string_view kUsage =
     "                 [FILE]\n"
     "       tolmerand --calendar [YYYY[-MM]] [--html | --svg] [--months 1|3] [--mjd]\n"
     "                 [--week-of gps|gal|bds] [--today none|YYYY-MM-DD] [--leap-seconds FILE]\n"
+    "       tolmerand --leap-info [--leap-seconds FILE]\n"
     "       tolmerand TYPE VALUE...   the classic five-line report (see the manual)\n"
     "       tolmerand                 the classic dialogue\n"
     "Convert one GNSS epoch to every time scale and week numbering.\n";
@@ -609,6 +621,9 @@ constexpr std::string_view kClosing =
     "Exit status: 0 converted, 1 invalid epoch, leap-second file, batch line or\n"
     "input file that cannot be opened, calendar year, 2 usage error, 74 input\n"
     "or output failed (a read or a write), 141 killed by SIGPIPE.\n";
+
+// The range the help names: the library's (gdata/TimeRules.h).
+static_assert(tolmerand::kFirstDay.year == 1901 && tolmerand::kLastDay.year == 2199);
 
 std::string HelpText() {
   std::string help(kUsage);
@@ -634,26 +649,6 @@ std::string HelpText() {
 }
 
 // ---- Running ------------------------------------------------------------------------
-
-// Reads --leap-seconds FILE into `leaps`, or false and the reason.
-bool ReadLeaps(const char* path, tolmerand::LeapSecondList& leaps, std::string& why) {
-  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on chains of +.
-  errno = 0;
-  std::ifstream in(path);
-  const int open_error = errno;
-  why = path;
-  if (!in) {
-    why += ": cannot open: ";
-    why += std::strerror(open_error);
-    return false;
-  }
-  tolmerand::LeapSecondListError error;
-  if (tolmerand::ReadLeapSecondList(in, leaps, error)) return true;
-  if (error.line > 0) (why += ':') += std::to_string(error.line);
-  why += ": not a leap-seconds.list file: ";
-  why += error.what;
-  return false;
-}
 
 // One epoch: its record on standard output, or its message and status 1.
 int ConvertOne(const Command& cmd, const tolmerand::LeapSecondList& leaps) {
@@ -684,13 +679,14 @@ int RunModern(int argc, char* argv[]) {
     std::cout << "tolmerand " TOLMERAND_VERSION "\n";
     return tolmerand::kConvertedStatus;
   }
-  tolmerand::LeapSecondList file_leaps;  // 64 entries of 8 bytes
-  if (cmd->leap_file && !ReadLeaps(cmd->leap_file, file_leaps, why)) {
-    tolmerand::WriteMessage(std::cerr, why);
+  tolmerand::LeapSecondData leap_data;  // the list, its file's name and a message: 9 KiB
+  if (!tolmerand::LoadLeapData(cmd->leap_file, leap_data, std::cerr))
     return tolmerand::kInvalidStatus;
+  if (cmd->leap_info) {
+    tolmerand::WriteLeapInfo(std::cout, leap_data);
+    return tolmerand::kConvertedStatus;
   }
-  const tolmerand::LeapSecondList& leaps =
-      cmd->leap_file ? file_leaps : tolmerand::LeapSecondList::BuiltIn();
+  const tolmerand::LeapSecondList& leaps = leap_data.list;
   if (cmd->calendar)
     return tolmerand::RunCalendar(cmd->calendar_value, cmd->calendar_options, leaps, std::cout,
                                   std::cerr);

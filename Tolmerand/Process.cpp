@@ -61,8 +61,7 @@ InputBuffer::int_type InputBuffer::underflow() {
     if (n == 0) break;
     if (errno == EINTR) continue;
     if (errno == EAGAIN || errno == EWOULDBLOCK) {  // a non-blocking descriptor: wait here
-      pollfd p{fd_, POLLIN, 0};
-      poll(&p, 1, -1);
+      WaitForInput(fd_);
       continue;
     }
     error_ = errno;
@@ -128,6 +127,11 @@ std::streamsize OutputBuffer::xsputn(const char* text, std::streamsize n) {
 }
 
 int OutputBuffer::sync() { return Drain() ? 0 : -1; }
+
+void WaitForInput(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  poll(&p, 1, -1);  // an interruption (EINTR) only means one more read
+}
 
 int CheckStandardStreams(int status, int writeError, int readError) {
   if (writeError != 0)

@@ -109,6 +109,12 @@ class OutputBuffer final : public std::streambuf {
   char buffer_[1 << 16];
 };
 
+// Waits until `fd` can be read: input has arrived, or the end or an error is
+// there to report. A descriptor left non-blocking (O_NONBLOCK, e.g. a pipe or
+// terminal shared with a program that set it) says EAGAIN instead of waiting;
+// its readers call this and read again, as they would have waited in read().
+void WaitForInput(int fd);
+
 // Reports what failed on standard error, one line each,
 // "tolmerand: writing standard output: <strerror>" and
 // "tolmerand: reading standard input: <strerror>", and returns

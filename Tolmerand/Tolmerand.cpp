@@ -24,6 +24,9 @@ constexpr const char* kW5 = "INPUT DECIMAL YEAR [YYYY.DDD] NOT CORRECT [1900-220
 constexpr const char* kW6 = "INPUT MOD. JUL. DAY [MJD] NOT CORRECT [15022-200000]!";
 constexpr const char* kW7 = "INPUT GPS WEEK [WWWW] NOT CORRECT [0-12000]!";
 constexpr const char* kW8 = "INPUT GPS DAY OF WEEK [DW] NOT CORRECT [0-6]!";
+// The bounds these messages name, as the checks use them.
+static_assert(tcns::MinYear == 1900 && tcns::MaxYear == 2200 && tcns::MAX_MJD_DAY == 200000 &&
+              tcns::MAX_GPS_WEEK == 12000);
 
 // ---- Command line ----------------------------------------------------------
 
@@ -61,7 +64,8 @@ double ParseDecimal(const char* text) {
 bool TestDecimalYear(double ydec) {
   if (!std::isfinite(ydec)) return false;
   const double whole = std::trunc(ydec);
-  return whole >= 1901.0 && whole <= 2199.0 && TestYear(static_cast<std::uint16_t>(whole));
+  return whole >= tolmerand::kFirstYear && whole <= tolmerand::kLastYear &&
+         TestYear(static_cast<std::uint16_t>(whole));
 }
 
 // Warns with `warning` unless `ok`; returns `ok`.

@@ -79,7 +79,7 @@ def main():
     frac = q1 * 1000000 + ((num * 100000 - q1 * den) * 2000000 + den) // (2 * den)
     dow = (sow // 86400).astype(np.int64)
     bdt = week * WEEK + sow - 14 - 1356 * WEEK  # BeiDou week 0 is GPS week 1356
-    provisional = utc.mjd >= 61219  # expiry of the built-in leap-second table
+    provisional = utc.mjd >= 61584  # expiry of the built-in leap-second table (2027-06-28)
     # GLONASS time (UTC + 3 h) and Unix time from the UTC calendar fields, in
     # whole milliseconds: astropy stretches the fraction of a day that holds
     # a leap second.

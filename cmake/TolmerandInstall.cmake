@@ -1,28 +1,38 @@
 # Install rules, the exported CMake package, the pkg-config file and the
-# Debian package (CPack).
+# Debian packages (CPack).
 #
 #   cmake --install build --prefix /usr/local
 #   cd build && cpack -G DEB
 #
-# Layout under the prefix:
-#   bin/tolmerand
-#   lib/libtolmerand.a                      (or .so with BUILD_SHARED_LIBS=ON)
-#   include/tolmerand/{gdata,functions,pgminc}/*.h   (not their detail/ folders)
-#   lib/cmake/Tolmerand/                     find_package(Tolmerand): Tolmerand::lib
-#   lib/pkgconfig/tolmerand.pc
-#   share/man/man1/tolmerand.1.gz
-#   share/doc/tolmerand/                     README.md, copyright, changelog.gz, examples/
-#   share/lintian/overrides/tolmerand        (with the static program)
+# Two components, which are the two Debian packages, as Debian splits a
+# program from its library's development files:
+#   program -> tolmerand         bin/tolmerand
+#                                share/man/man1/tolmerand.1.gz
+#                                share/doc/tolmerand/        README.md, copyright, changelog.gz
+#                                share/lintian/overrides/tolmerand   (with the static program)
+#   dev     -> libtolmerand-dev  LIBDIR/libtolmerand.a      (or .so with BUILD_SHARED_LIBS=ON)
+#                                include/tolmerand/{gdata,functions,pgminc}/*.h   (not detail/)
+#                                LIBDIR/cmake/Tolmerand/     find_package(Tolmerand): Tolmerand::lib
+#                                LIBDIR/pkgconfig/tolmerand.pc
+#                                share/doc/libtolmerand-dev/ copyright, changelog.gz, examples/
+# LIBDIR is lib, or Debian's multiarch folder lib/<triplet> on Debian
+# (CMakeLists.txt). cmake --install installs both; --component takes one.
+# Where the Python module is built, a third component, python, is the package
+# python3-tolmerand (cmake/TolmerandPythonPackage.cmake).
+# Neither package needs the other: the program is linked statically, and the
+# CMake package makes the imported target Tolmerand::tolmerand only where the
+# program is installed in the same prefix.
 include(CMakePackageConfigHelpers)
 
 set(TOLMERAND_INCLUDE_SUBDIR ${CMAKE_INSTALL_INCLUDEDIR}/tolmerand)
 set(TOLMERAND_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Tolmerand)
 
-install(TARGETS tolmerand tolmerand_lib
+install(TARGETS tolmerand
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
+install(TARGETS tolmerand_lib
   EXPORT TolmerandTargets
-  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
 
 # The archive leaves with machine code only, not as fat LTO objects: GCC's
 # intermediate code is readable only by the very GCC version that wrote it
@@ -40,7 +50,8 @@ if(TOLMERAND_LTO_ACTIVE AND NOT BUILD_SHARED_LIBS AND CMAKE_OBJCOPY)
       RESULT_VARIABLE status)
     if(NOT status EQUAL 0)
       message(FATAL_ERROR \"could not strip the LTO sections of the library\")
-    endif()")
+    endif()"
+    COMPONENT dev)
 endif()
 
 # The headers include each other as "gdata/mjd.h": keep the folders. The
@@ -49,24 +60,30 @@ endif()
 foreach(dir gdata functions pgminc)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/${dir}
     DESTINATION ${TOLMERAND_INCLUDE_SUBDIR}
+    COMPONENT dev
     FILES_MATCHING PATTERN "*.h"
     PATTERN "detail" EXCLUDE)
 endforeach()
 
 install(EXPORT TolmerandTargets
   NAMESPACE Tolmerand::
-  DESTINATION ${TOLMERAND_CMAKE_DIR})
+  DESTINATION ${TOLMERAND_CMAKE_DIR}
+  COMPONENT dev)
+# The program, which the CMake package names without requiring it.
+set(TOLMERAND_PROGRAM ${CMAKE_INSTALL_BINDIR}/tolmerand)
 configure_package_config_file(
   ${CMAKE_CURRENT_LIST_DIR}/TolmerandConfig.cmake.in
   ${PROJECT_BINARY_DIR}/TolmerandConfig.cmake
-  INSTALL_DESTINATION ${TOLMERAND_CMAKE_DIR})
+  INSTALL_DESTINATION ${TOLMERAND_CMAKE_DIR}
+  PATH_VARS TOLMERAND_PROGRAM)
 write_basic_package_version_file(
   ${PROJECT_BINARY_DIR}/TolmerandConfigVersion.cmake
   COMPATIBILITY SameMajorVersion)
 install(FILES
   ${PROJECT_BINARY_DIR}/TolmerandConfig.cmake
   ${PROJECT_BINARY_DIR}/TolmerandConfigVersion.cmake
-  DESTINATION ${TOLMERAND_CMAKE_DIR})
+  DESTINATION ${TOLMERAND_CMAKE_DIR}
+  COMPONENT dev)
 
 # pkg-config: the prefix is the one installed into, which is known only at
 # install time (cmake --install --prefix, or /usr inside the Debian package).
@@ -76,9 +93,11 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/tolmerand.pc.in
 install(CODE "
   set(TOLMERAND_PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
   configure_file(${PROJECT_BINARY_DIR}/tolmerand.pc.in
-    ${PROJECT_BINARY_DIR}/pkgconfig/tolmerand.pc @ONLY)")
+    ${PROJECT_BINARY_DIR}/pkgconfig/tolmerand.pc @ONLY)"
+  COMPONENT dev)
 install(FILES ${PROJECT_BINARY_DIR}/pkgconfig/tolmerand.pc
-  DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
+  COMPONENT dev)
 
 # The package's maintainer (Debian's Maintainer field, the changelog).
 set(TOLMERAND_MAINTAINER "Tolmerand project developers <developers@tolmerand.example>"
@@ -90,6 +109,7 @@ set(TOLMERAND_MAINTAINER "Tolmerand project developers <developers@tolmerand.exa
 # configures again.
 find_program(TOLMERAND_GZIP gzip)
 set(TOLMERAND_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/tolmerand)
+set(TOLMERAND_DEV_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/libtolmerand-dev)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog.in ${PROJECT_BINARY_DIR}/doc/changelog @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/doc/tolmerand.1 ${PROJECT_BINARY_DIR}/doc/tolmerand.1 COPYONLY)
 set(TOLMERAND_MAN_PAGE ${PROJECT_BINARY_DIR}/doc/tolmerand.1)
@@ -106,43 +126,89 @@ if(TOLMERAND_GZIP)
   set(TOLMERAND_MAN_PAGE ${PROJECT_BINARY_DIR}/doc/tolmerand.1.gz)
   set(TOLMERAND_CHANGELOG ${PROJECT_BINARY_DIR}/doc/changelog.gz)
 endif()
-install(FILES ${TOLMERAND_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${TOLMERAND_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
+# Each package has its folder of documents with the copyright and the
+# changelog; the README goes with the program, the example with the library.
 install(FILES
   ${PROJECT_SOURCE_DIR}/README.md
   ${PROJECT_SOURCE_DIR}/doc/copyright
   ${TOLMERAND_CHANGELOG}
-  DESTINATION ${TOLMERAND_DOC_DIR})
+  DESTINATION ${TOLMERAND_DOC_DIR}
+  COMPONENT program)
+install(FILES
+  ${PROJECT_SOURCE_DIR}/doc/copyright
+  ${TOLMERAND_CHANGELOG}
+  DESTINATION ${TOLMERAND_DEV_DOC_DIR}
+  COMPONENT dev)
+install(FILES
+  ${PROJECT_SOURCE_DIR}/examples/CMakeLists.txt
+  ${PROJECT_SOURCE_DIR}/examples/epoch_tour.cpp
+  DESTINATION ${TOLMERAND_DEV_DOC_DIR}/examples
+  COMPONENT dev)
 # The program is linked statically on purpose (CMakeLists.txt): say so to
 # lintian, which reports a static program as an error.
 if(TOLMERAND_STATIC_EXE_ACTIVE)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/lintian-overrides
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
-    RENAME tolmerand)
+    RENAME tolmerand
+    COMPONENT program)
 endif()
-install(FILES
-  ${PROJECT_SOURCE_DIR}/examples/CMakeLists.txt
-  ${PROJECT_SOURCE_DIR}/examples/epoch_tour.cpp
-  DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/tolmerand/examples)
 
-# Debian package: cpack -G DEB in the build folder.
+# Debian packages: cpack -G DEB in the build folder writes
+# tolmerand_<version>_<arch>.deb and libtolmerand-dev_<version>_<arch>.deb.
 set(CPACK_PACKAGE_NAME tolmerand)
 set(CPACK_PACKAGE_VENDOR "Tolmerand project developers")
 set(CPACK_PACKAGE_CONTACT "${TOLMERAND_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-  "GNSS epoch converter: calendar date, day of year, decimal year, MJD, GPS week")
-set(CPACK_PACKAGE_DESCRIPTION "\
-Tolmerand converts one GNSS epoch between the calendar date, the year and
-day of year, the decimal year, the Modified Julian Date and the GPS week and
-day of week. The package holds the command-line program, its manual page and
-the C++ library of epoch values (GPSws, mjd, ymdhms) with its headers, CMake
-package and pkg-config file.")
+# Each package has a summary line of its own (the first line of its
+# description below); an empty common summary keeps CPack from putting the
+# project's before both.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL program dev)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_NAME tolmerand)
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PROGRAM_DESCRIPTION "\
+GNSS epoch converter: dates, MJD, GPS/Galileo/BeiDou weeks, UTC, TAI, GLONASS
+Tolmerand converts a GNSS epoch, with its time of day, from any of its
+usual forms: a calendar date, a year and day of year, a decimal year, a
+Modified or plain Julian Date, Unix time, or a GPS, Galileo or BeiDou week
+and second of week. It shows the epoch in all of them and on the time
+scales GPS time, UTC (leap seconds from its own table or from a
+leap-seconds.list file), TAI and GLONASS time, with the GPS week rollovers,
+GLONASS day numbers and the day and file-name epochs of RINEX and the IGS.
+.
+Output is a text report, JSON or CSV. A batch mode converts one epoch per
+line of a file or a stream; a calendar mode prints the GNSS calendar of a
+month or a year. The classic five-line report of the type codes 1 to 5 and
+the interactive dialogue are kept as they were.
+.
+This package holds the program and its manual page.")
+
+set(CPACK_DEBIAN_DEV_PACKAGE_NAME libtolmerand-dev)
+set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_DEV_DESCRIPTION "\
+GNSS epoch library: dates, MJD, GPS weeks, time scales (development files)
+The C++ library behind the tolmerand converter: the epoch values GPSws, mjd
+and ymdhms with their checks, arithmetic and text input; the epoch layouts
+of GNSS file formats (RINEX, SP3, SINEX); the conversions between them;
+the time scales GPS, UTC, TAI, Galileo, BeiDou and GLONASS time with their
+week numberings; GPS-UTC leap seconds and a reader of the leap-seconds.list
+format. It allocates nothing on the heap; its headers ask C++17 of a user.
+.
+This package holds the static library, its headers, the CMake package
+(find_package(Tolmerand), target Tolmerand::lib) and the pkg-config file
+tolmerand.")
+if(TOLMERAND_PYTHON)
+  list(APPEND CPACK_COMPONENTS_ALL python)
+  include(${CMAKE_CURRENT_LIST_DIR}/TolmerandPythonPackage.cmake)
+endif()
 include(CPack)

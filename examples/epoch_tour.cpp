@@ -2,8 +2,9 @@
 //
 // One epoch of an observation session, 2018-06-15 13:45:30.5 GPS time, is
 // converted to MJD and to GPS week and second, shifted, written as the epoch
-// fields of RINEX and SP3 files, moved to UTC with the leap-second table, and
-// read on the other GNSS time scales and week numberings.
+// fields of RINEX and SP3 files, taken as an instant of the time scales, moved
+// to UTC with the leap-second table, and read on the other GNSS time scales
+// and week numberings.
 //
 // Build it with the project (target epoch_tour), or on its own against an
 // installed package:
@@ -14,6 +15,7 @@
 #include <optional>
 
 #include "gdata/GPSws.h"
+#include "gdata/GpsTimeConverse.h"
 #include "gdata/LeapSecondList.h"
 #include "gdata/TimeConverse.h"
 #include "gdata/TimeScale.h"
@@ -71,27 +73,32 @@ int main() {
   std::cout << "SINEX          " << epoch << '\n';
   ymdhmsns::PrintType = ymdhmsns::NORINEX;
 
-  // 5. GPS - UTC on that day, and the epoch in UTC.
-  const std::int32_t leap = LeapSecond(day);
-  std::cout << "GPS - UTC      " << leap << " s\n";
-  mjd utc = day;
-  utc -= static_cast<long double>(leap);
-  ymdhmsns::PrintFormat = ymdhmsns::YMDHMS;
-  std::cout << "epoch in UTC   " << mjd2ymdhms(utc) << '\n';
-
-  // 6. Time scales and weeks (namespace tolmerand): one instant counted in
-  //    nanoseconds of GPS time, read on every scale. Nothing here ends the
-  //    process: a value outside its range comes back empty.
+  // 5. The same epoch as an instant of the time scales (namespace
+  //    tolmerand): nanoseconds of GPS time, the classic second rounded to
+  //    the nearest nanosecond. Nothing here ends the process: a value
+  //    outside its range comes back empty. UTC follows from the leap-second
+  //    table, once, and reads back as a classic value (which holds no second
+  //    60: within an inserted leap second, print `utc.civil` itself).
   using namespace tolmerand;
-  const GpsTime t = *civil2gps({2018, 6, 15, 13, 45, 30500000000});
+  const GpsTime t = *ymdhms2gps(epoch);
+  const UtcTime utc = *gps2utc(t, LeapSecondList::BuiltIn());
+  std::cout << "GPS - UTC      " << utc.gps_minus_utc << " s\n";
+  const ymdhms utc_epoch(static_cast<std::uint16_t>(utc.civil.year),
+                         static_cast<std::uint16_t>(utc.civil.month),
+                         static_cast<std::uint16_t>(utc.civil.day),
+                         static_cast<std::uint16_t>(utc.civil.hour),
+                         static_cast<std::uint16_t>(utc.civil.minute),
+                         static_cast<long double>(utc.civil.nanos) / 1e9L);
+  ymdhmsns::PrintFormat = ymdhmsns::YMDHMS;
+  std::cout << "epoch in UTC   " << utc_epoch << '\n';
+
+  // 6. Time scales and weeks of that instant.
   const WeekTime gal = gps2galweek(t);
   const WeekTime bds = gps2bdsweek(t);
   std::cout << "Galileo week   " << gal.week << ' ' << gal.nanos / 1000000 << " ms\n";
   std::cout << "BeiDou week    " << bds.week << ' ' << bds.nanos / 1000000 << " ms\n";
-  const std::optional<UtcTime> u = gps2utc(t, LeapSecondList::BuiltIn());
-  std::cout << "UTC            " << u->civil.hour << ':' << u->civil.minute << " + "
-            << static_cast<double>(u->civil.nanos) / 1e9 << " s, GPS - UTC " << u->gps_minus_utc
-            << " s\n";
+  std::cout << "back to GPSws  " << gps2GPSws(t)->GetWeek() << ' '
+            << static_cast<double>(gps2GPSws(t)->GetSecond()) << " s\n";
   std::cout << "GLONASS N4/NT  " << civil2glonassDay({2018, 6, 15}).n4 << ' '
             << civil2glonassDay({2018, 6, 15}).nt << '\n';
   std::cout << "file names     " << civil2rinex2day(gps2civil(t)).data() << ' '

@@ -19,21 +19,17 @@
 // the record or of a rejected line's reason: the line number, the kept line
 // with the fields added before its comment, the input's columns as JSON,
 // the error field.
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "Tolmerand/EpochInput.h"
 #include "Tolmerand/EpochRecord.h"
-#include "Tolmerand/Modern.h"
 #include "Tolmerand/Process.h"
 #include "Tolmerand/TableRows.h"
 #include "fuzz/columns_model.h"
 #include "fuzz/harness.h"
+#include "fuzz/modern_harness.h"
 
 namespace {
 
@@ -314,24 +310,6 @@ Expected Model(const Options& o, const std::string& file) {
   return e;
 }
 
-// The file in memory, named /dev/fd/N for the run.
-class MemoryFile {
- public:
-  explicit MemoryFile(const std::string& bytes) : fd_(memfd_create("batchtable", 0)) {
-    if (fd_ < 0) Fail("memfd_create failed");
-    if (write(fd_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
-      Fail("write failed");
-    lseek(fd_, 0, SEEK_SET);
-  }
-  MemoryFile(const MemoryFile&) = delete;
-  MemoryFile& operator=(const MemoryFile&) = delete;
-  ~MemoryFile() { close(fd_); }
-  std::string path() const { return "/dev/fd/" + std::to_string(fd_); }
-
- private:
-  int fd_;
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -358,9 +336,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (o.comment == ";" && o.delimiter == ';') o.comment = "#";
   const std::string file = input.substr(3);
 
-  const MemoryFile memory(file);
+  static fuzzing::MemoryFile memory("batchtable");  // named /dev/fd/N in the arguments
+  memory.Set(file);
   std::vector<std::string> args = {
-      "tolmerand",
       "--batch",
       "--gps",
       "--delimiter",
@@ -378,24 +356,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (o.keep) args.emplace_back("--keep");
   if (o.numbers) args.emplace_back("--line-numbers");
   args.push_back(memory.path());
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  int status = -1;
-  std::string out, err;
-  {
-    fuzzing::Run run("");
-    try {
-      status = RunModern(static_cast<int>(args.size()), argv.data());
-    } catch (const fuzzing::ProcessExit& e) {
-      Fail("the batch ended the process with status " + std::to_string(e.status), input, run.Out(),
-           run.Err());
-    }
-    std::cout.flush();
-    out = run.Out();
-    err = run.Err();
-  }
+  const fuzzing::ModernOutcome run = fuzzing::RunModernArgs(args, input);
+  const int status = run.status;
+  const std::string& out = run.out;
+  const std::string& err = run.err;
   const Expected e = Model(o, file);
   if (status != e.status)
     Fail("status " + std::to_string(status) + ", the model's " + std::to_string(e.status), input,

@@ -6,45 +6,28 @@
 // record and nothing on standard error; status 1 writes nothing on standard
 // output and exactly one line "tolmerand: ..." on standard error; status 2
 // the same with the hint at --help as a second line. A JSON record is one
-// line, and its GPS time, read back as --date, and its UTC, read back with
-// --utc, give the same GPS time again (with the decimals it was written with).
+// line, every field of it agrees with the independent model of
+// fuzz/record_model.h, and its GPS time, read back as --date, and its UTC,
+// read back with --utc, give the same GPS time again (with the decimals it was
+// written with). (--batch and --leap-seconds, which read files, have harnesses
+// of their own: batch and leapseconds.)
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "Tolmerand/Modern.h"
-#include "fuzz/harness.h"
+#include "fuzz/modern_harness.h"
+#include "fuzz/record_model.h"
+#include "gdata/LeapSecondList.h"
 
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string out, err;
-};
+using Outcome = fuzzing::ModernOutcome;
 
 Outcome RunArgs(std::vector<std::string> args, const std::string& input) {
-  args.insert(args.begin(), "tolmerand");
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  Outcome o;
-  fuzzing::Run run("");
-  try {
-    o.status = RunModern(static_cast<int>(args.size()), argv.data());
-  } catch (const fuzzing::ProcessExit& e) {
-    fuzzing::Fail("the modern interface ended the process with status " + std::to_string(e.status),
-                  input, run.Out(), run.Err());
-  }
-  o.out = run.Out();
-  o.err = run.Err();
-  return o;
+  return fuzzing::RunModernArgs(std::move(args), input);
 }
 
-std::size_t Lines(const std::string& s) {
-  std::size_t n = 0;
-  for (const char c : s) n += c == '\n';
-  return n;
-}
+std::size_t Lines(const std::string& s) { return fuzzing::CountLines(s); }
 
 // The text of "key":"value" in a JSON line, or "" when absent or null.
 std::string Field(const std::string& json, const std::string& key) {
@@ -92,9 +75,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(o, input);
   if (o.status != 0 || o.out.front() != '{') return 0;
 
-  // A JSON record: one line; its epoch read back from its GPS time and its UTC.
+  // A JSON record: one line, every field as the model has it; its epoch read
+  // back from its GPS time and its UTC.
   if (Lines(o.out) != 1 || o.out.compare(o.out.size() - 2, 2, "}\n") != 0)
     fuzzing::Fail("a JSON record that is not one line", input, o.out, o.err);
+  static const fuzzing::LeapTable leaps =
+      fuzzing::PublishedLeaps(tolmerand::LeapSecondList::BuiltIn().expiry());
+  fuzzing::CheckRecord(o.out, leaps, input);
   const std::string gps = Field(o.out, "gps_time");
   // Read back with the decimals it was written with (cut, so it reads back).
   const std::size_t point = gps.find('.');

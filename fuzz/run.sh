@@ -2,7 +2,7 @@
 # Builds the libFuzzer harnesses (clang++, AddressSanitizer and
 # UndefinedBehaviorSanitizer) and fuzzes each for a bounded time.
 #
-#   fuzz/run.sh                    20 s per harness (the CI run, about a minute),
+#   fuzz/run.sh                    20 s per harness (the CI run: 80 s on two cores),
 #                                  every fuzz/<harness>_fuzzer.cpp
 #   fuzz/run.sh 3600               one hour per harness
 #   fuzz/run.sh 600 console        ten minutes of one harness
@@ -11,7 +11,9 @@
 #
 # Harnesses: console (bytes on standard input of the interactive dialogue),
 # cmdline (arguments, split at NUL bytes), textin (operator>> of GPSws, mjd,
-# ymdhms), columns (the columns of batch lines, against a model), batchtable
+# ymdhms), values (epoch arithmetic), modern (the modern command line),
+# batch (--batch: options and input lines), leapseconds (a leap-seconds.list
+# file), columns (the columns of table lines, against a model), batchtable
 # (--batch on tables: every row against a model of its line). Seeds come
 # from fuzz/corpus/<harness>/ and are never changed; new inputs collect in
 # fuzz/corpus-work/<harness>/ (not in git), and so do the findings (crash-*,
@@ -42,7 +44,8 @@ cmake --build "$build" --target "${targets[@]}" || exit 1
 
 fuzz_one() {  # harness: fuzzes it; libFuzzer's output goes to its last-run.log
   local h=$1 work="fuzz/corpus-work/$1" max_len=256 extra=() status=0
-  [ "$h" = console ] && max_len=4096
+  # The inputs that are files: long enough for lines of any length.
+  case "$h" in console | batch | leapseconds) max_len=4096 ;; esac
   [ "$jobs" -gt 1 ] && extra=(-jobs="$jobs" -workers="$jobs")
   "$build/fuzz/${h}_fuzzer" -max_total_time="$seconds" -timeout=10 -max_len="$max_len" \
     -dict=fuzz/tolmerand.dict -artifact_prefix="$work/" -print_final_stats=1 \

@@ -1,10 +1,12 @@
 #include "gdata/TimeConverse.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "functions/FunConst.h"
 #include "functions/detail/DaySplit.h"
 #include "functions/detail/PrintDigits.h"
+#include "gdata/LeapSecondList.h"
 #include "gdata/detail/EpochArithmetic.h"
 
 // ---- Conversions ----------------------------------------------------------
@@ -19,7 +21,7 @@ struct CalendarDate {
 };
 
 // Last day number the calendar value can hold: 2199-12-31.
-constexpr std::int32_t kLastCalendarDay = 124592;
+constexpr std::int32_t kLastCalendarDay = tolmerand::kMjdLastDay;
 // The last long double below the end of a day and of a week (their ulp is
 // 2^-47 and 2^-44): where a rounding carry would leave the range, the result
 // stays there instead.
@@ -30,15 +32,11 @@ static_assert(kLastSecondOfWeek < tcns::SECWEEK && tcns::SECWEEK - kLastSecondOf
 // Second of day at which the last minute of a day begins.
 constexpr long double kLastMinute = tcns::SECDAY - 60;
 
-// Day number (MJD) of `year`-`month`-`mday`, Gregorian for the years 1901 to
-// 2199. Expects a month of 1..12, which every live `ymdhms` holds (its
-// setters end the process otherwise).
-std::int32_t DayNumber(std::uint16_t year, std::uint16_t month, std::uint16_t mday) {
-  const std::int32_t yday = tolmerand::detail::DayOfYear(year, month, mday);  // [1, 366]
-  const std::int32_t years = year - 1901;                                     // [0, 298]
-  std::int32_t n = yday + (years / 4) * 1461 + (years % 4) * 365 + 15384;
-  if (year > 2100) --n;  // drop the cycle's 2100-12-31 (day 366)
-  return n;              // [15385, 124592]
+// Day number (MJD) of `year`-`month`-`mday`: the calendar's one day-number
+// algorithm (TimeRules.h). Expects a month of 1..12, which every live
+// `ymdhms` holds (its setters end the process otherwise).
+inline std::int32_t DayNumber(std::uint16_t year, std::uint16_t month, std::uint16_t mday) {
+  return tolmerand::civil2mjd(year, month, mday);  // [15385, 124592]
 }
 
 // Calendar date of day number `n`, Gregorian from 1901-01-01 (15385) to
@@ -53,24 +51,13 @@ inline CalendarDate
 DayNumberToDate(std::int32_t n) {
   if (n < tcns::JAN11901 - 32) return {tcns::MinYear, 1, 1};
   if (n > kLastCalendarDay) return {tcns::MaxYear, 1, 1};
-  if (n < tcns::JAN11901) return {1901, 1, static_cast<std::uint16_t>(n - (tcns::JAN11901 - 1))};
-  // Neri and Schneider's calendar algorithm (Euclidean affine functions) on
-  // days counted from 0000-03-01 (MJD 0 is day 678881 of that count): each
-  // division is by a constant or by a power of two.
-  const auto z = static_cast<std::uint32_t>(n) + 678881u;  // [694266, 803473]
-  const std::uint32_t n1 = 4 * z + 3;
-  const std::uint32_t century = n1 / 146097;             // [19, 21]
-  const std::uint32_t day_of_century = n1 % 146097 / 4;  // [0, 36524]
-  const std::uint64_t p2 = std::uint64_t{2939745} * (4 * day_of_century + 3);
-  const auto year_of_century = static_cast<std::uint32_t>(p2 >> 32);               // [0, 99]
-  const std::uint32_t day_of_year = static_cast<std::uint32_t>(p2) / 2939745 / 4;  // [0, 365]
-  const std::uint32_t n3 = 2141 * day_of_year + 197913;
-  const std::uint32_t month = n3 >> 16;                                  // [3, 14], March = 3
-  const std::uint32_t mday = (n3 & 0xffffu) / 2141 + 1;                  // [1, 31]
-  const std::uint32_t january = day_of_year >= 306 ? 1 : 0;              // January or February
-  const std::uint32_t year = 100 * century + year_of_century + january;  // [1901, 2199]
-  return {static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month - 12 * january),
-          static_cast<std::uint16_t>(mday)};
+  if (n < tcns::JAN11901) {
+    return {static_cast<std::uint16_t>(tolmerand::kFirstYear), 1,
+            static_cast<std::uint16_t>(n - (tcns::JAN11901 - 1))};
+  }
+  const tolmerand::CivilDate d = tolmerand::mjd2civil(n);  // years 1901..2199
+  return {static_cast<std::uint16_t>(d.year), static_cast<std::uint16_t>(d.month),
+          static_cast<std::uint16_t>(d.day)};
 }
 
 // Whole days and the rest of a second of week, both taken from its rounding
@@ -288,21 +275,26 @@ GPSws mjd2GPSws(const mjd& dt) {
 
 namespace {
 
-// GPS - UTC in seconds and the MJD of the first day it holds (TAI - UTC - 19 s).
-constexpr std::int32_t nls = 28;
-constexpr std::int32_t tls[nls][2] = {
-    {-9, 41317}, {-8, 41499}, {-7, 41683}, {-6, 42048}, {-5, 42413}, {-4, 42778}, {-3, 43144},
-    {-2, 43509}, {-1, 43874}, {0, 44239},  {1, 44786},  {2, 45151},  {3, 45516},  {4, 46247},
-    {5, 47161},  {6, 47892},  {7, 48257},  {8, 48804},  {9, 49169},  {10, 49534}, {11, 50083},
-    {12, 50630}, {13, 51179}, {14, 53736}, {15, 54832}, {16, 56109}, {17, 57204}, {18, 57754}};
+// The library's one table of leap seconds (LeapSecondList.h): the first day
+// of each value of TAI - UTC, 19 s more than GPS - UTC.
+constexpr const auto& tls = tolmerand::kLeapSecondTable;
+constexpr std::int32_t nls = static_cast<std::int32_t>(std::size(tolmerand::kLeapSecondTable));
+constexpr std::int32_t GpsMinusUtc(const tolmerand::LeapSecondEntry& e) {
+  return e.tai_minus_utc - tolmerand::LeapSecondList::kTaiMinusGps;
+}
+// The lookup's figures: 28 rows, GPS - UTC from -9 s on 1972-01-01 (MJD
+// 41317) to 18 s from 2017-01-01 (MJD 57754). A new leap second changes them.
+static_assert(nls == 28);
+static_assert(tls[0].mjd == 41317 && GpsMinusUtc(tls[0]) == -9);
+static_assert(tls[nls - 1].mjd == 57754 && GpsMinusUtc(tls[nls - 1]) == 18);
 
 }  // namespace
 
 std::int32_t LeapSecond(const mjd& mjdd) {
   const auto mjdall = static_cast<std::int32_t>(mjdd.GetMJDay());
-  if (mjdall < tls[0][1]) return tls[0][0];
-  if (mjdall >= tls[nls - 1][1]) return tls[nls - 1][0];
+  if (mjdall < tls[0].mjd) return GpsMinusUtc(tls[0]);
+  if (mjdall >= tls[nls - 1].mjd) return GpsMinusUtc(tls[nls - 1]);
   std::int32_t i = 0;
-  while (i < nls - 2 && !(tls[i][1] <= mjdall && mjdall < tls[i + 1][1])) ++i;
-  return tls[i][0];  // row nls - 2 when no earlier row holds
+  while (i < nls - 2 && !(tls[i].mjd <= mjdall && mjdall < tls[i + 1].mjd)) ++i;
+  return GpsMinusUtc(tls[i]);  // row nls - 2 when no earlier row holds
 }

@@ -166,7 +166,7 @@ std::optional<GpsTime> utc2gps(const CivilTime& c, const LeapSecondList& leaps,
   };
   if (!IsValidCivil(c, true)) return refuse(UtcRefusal::kInvalid);
   if (leaps.empty()) return refuse(UtcRefusal::kNoLeapSeconds);
-  if (c.year < 1901 || c.year > 2199) return refuse(UtcRefusal::kOutOfRange);
+  if (c.year < kFirstYear || c.year > kLastYear) return refuse(UtcRefusal::kOutOfRange);
   const std::int32_t day = civil2mjd(c.year, c.month, c.day);
   if (day < leaps[0].mjd) return refuse(UtcRefusal::kBeforeLeapData);
   const std::int32_t today = leaps.GpsMinusUtc(day);

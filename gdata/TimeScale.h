@@ -27,76 +27,12 @@
 #include <optional>
 
 #include "gdata/LeapSecondList.h"
-#include "gdata/TimeConverse.h"
+#include "gdata/TimeRules.h"
 
 namespace tolmerand {
 
-// ---- Units, epochs and offsets --------------------------------------------
-
-inline constexpr std::int64_t kNanosPerSecond = 1000000000;
-inline constexpr std::int64_t kNanosPerMinute = 60 * kNanosPerSecond;
-inline constexpr std::int64_t kNanosPerDay = 86400 * kNanosPerSecond;
-inline constexpr std::int64_t kNanosPerWeek = 7 * kNanosPerDay;
-
-inline constexpr std::int32_t kMjdUnixEpoch = 40587;          // 1970-01-01
-inline constexpr std::int32_t kMjdGpsEpoch = tcns::JAN61980;  // 1980-01-06, GPS week 0
-inline constexpr std::int32_t kMjdGstEpoch = 51412;           // 1999-08-22, Galileo week 0
-inline constexpr std::int32_t kMjdBdtEpoch = 53736;           // 2006-01-01, BeiDou week 0 (BDT)
-inline constexpr std::int32_t kMjdFirstDay = tcns::JAN11901;  // 1901-01-01, first day of the range
-inline constexpr std::int32_t kMjdLastDay = 124592;           // 2199-12-31, last day of the range
-
-inline constexpr std::int64_t kTaiMinusGpsSeconds = 19;
-inline constexpr std::int64_t kGpsMinusBdtSeconds = 14;
-inline constexpr std::int64_t kGlonassMinusUtcSeconds = 3 * 3600;
-inline constexpr std::int32_t kGpsWeeksPerRollover = 1024;  // weeks of the 10-bit week field
-
-static_assert(kMjdGstEpoch - kMjdGpsEpoch == 7 * kGpsWeeksPerRollover);  // GST week 0 = GPS 1024
-static_assert((kMjdBdtEpoch - kMjdGpsEpoch) % 7 == 0);                   // both begin on Sundays
-static_assert(kMjdGpsEpoch - kMjdUnixEpoch == 3657);                     // 1970-01-01 + 3657 d
-
-// ---- Proleptic Gregorian calendar on day numbers (MJD) ----------------------
-
-// A calendar date. `year` any, `month` [1, 12], `day` [1, length of the month].
-struct CivilDate {
-  std::int32_t year;
-  std::uint32_t month;
-  std::uint32_t day;
-};
-
-// Contract: `m` in [1, 12], `d` in [1, length of the month], `y` within
-// +-5 000 000 years. Returns the MJD of y-m-d (0 is 1858-11-17).
-constexpr std::int32_t civil2mjd(std::int32_t y, std::uint32_t m, std::uint32_t d) noexcept {
-  y -= m <= 2 ? 1 : 0;
-  const std::int32_t era = (y >= 0 ? y : y - 399) / 400;
-  const auto yoe = static_cast<std::uint32_t>(y - era * 400);                 // [0, 399]
-  const std::uint32_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;  // [0, 365]
-  const std::uint32_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;            // [0, 146096]
-  return era * 146097 + static_cast<std::int32_t>(doe) - 719468 + kMjdUnixEpoch;
-}
-
-// Contract: `mjd` within +-1 800 000 000 days. Returns its calendar date.
-constexpr CivilDate mjd2civil(std::int32_t mjd) noexcept {
-  const std::int32_t z = mjd - kMjdUnixEpoch + 719468;
-  const std::int32_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const auto doe = static_cast<std::uint32_t>(z - era * 146097);                    // [0, 146096]
-  const std::uint32_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;  // [0, 399]
-  const std::uint32_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);                // [0, 365]
-  const std::uint32_t mp = (5 * doy + 2) / 153;                                     // [0, 11]
-  const std::uint32_t d = doy - (153 * mp + 2) / 5 + 1;                             // [1, 31]
-  const std::uint32_t m = mp < 10 ? mp + 3 : mp - 9;                                // [1, 12]
-  return {static_cast<std::int32_t>(yoe) + era * 400 + (m <= 2 ? 1 : 0), m, d};
-}
-
-// Day of the week of an MJD: 0 = Sunday .. 6 = Saturday (MJD 0 was a Wednesday).
-constexpr std::uint32_t mjd2weekday(std::int32_t mjd) noexcept {
-  const std::int32_t r = (mjd + 3) % 7;  // [-6, 6]
-  return static_cast<std::uint32_t>(r < 0 ? r + 7 : r);
-}
-
-static_assert(civil2mjd(1980, 1, 6) == kMjdGpsEpoch && mjd2weekday(kMjdGpsEpoch) == 0);
-static_assert(civil2mjd(1999, 8, 22) == kMjdGstEpoch && civil2mjd(2006, 1, 1) == kMjdBdtEpoch);
-static_assert(civil2mjd(1970, 1, 1) == kMjdUnixEpoch && civil2mjd(1901, 1, 1) == kMjdFirstDay);
-static_assert(civil2mjd(2199, 12, 31) == kMjdLastDay && mjd2civil(kMjdLastDay).day == 31);
+// The units, the calendar, the epochs and offsets of the scales and the range
+// are in gdata/TimeRules.h.
 
 // ---- Calendar time --------------------------------------------------------
 
@@ -207,13 +143,10 @@ struct UtcTime {
 // nullopt before. The instants of an inserted second read 23:59:60.xxx of the
 // day before the change; an instant one second later reads 00:00:00.xxx.
 std::optional<UtcTime> gps2utc(GpsTime t, const LeapSecondList& leaps) noexcept;
-// The inverse: refuses a UTC before 1972-01-01, a second 60 where no leap
-// second was inserted, and a result outside the range. Expects
-// `IsValidCivil(c, true)`.
-std::optional<GpsTime> utc2gps(const CivilTime& c, const LeapSecondList& leaps) noexcept;
-
-// Why `utc2gps` refuses a calendar time, in the order it checks; `why` (the
-// second form) says which, and is left as it was when the time is accepted.
+// The inverse: refuses a UTC before the list's first day (1972-01-01), a
+// second 60 where no leap second was inserted, the second a negative leap
+// second removes, and a result outside the range; `why` (the second form)
+// says which (in the order of the checks; left as it was on success).
 enum class UtcRefusal : std::uint8_t {
   kInvalid,         // fields out of range: IsValidCivil(c, true) is false
   kNoLeapSeconds,   // the list is empty
@@ -222,6 +155,7 @@ enum class UtcRefusal : std::uint8_t {
   kNoLeapSecond,    // a second 60 at the end of a day no leap second was inserted into
   kRemovedSecond,   // 23:59:59 of a day whose last second a negative leap second removed
 };
+std::optional<GpsTime> utc2gps(const CivilTime& c, const LeapSecondList& leaps) noexcept;
 std::optional<GpsTime> utc2gps(const CivilTime& c, const LeapSecondList& leaps,
                                UtcRefusal& why) noexcept;
 

@@ -4,6 +4,8 @@
 // with a JSON parser.
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -210,6 +212,121 @@ TEST(BatchRun, ConvertsGoodLinesReportsBadOnesWithTheirNumbers) {
   }
 }
 
+// A file name reaches its messages as every other input does: its control
+// bytes and the bytes beyond ASCII as \xNN, on one line, so that no name
+// can move the terminal's cursor or change its colours.
+TEST(BatchRun, NamesTheFileInItsMessagesWithControlBytesEscaped) {
+  char dir[] = "/tmp/tolmerand-dir-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string odd_dir = dir + "/a\nb\x1b[31m\xc3\xa9"s;
+  ASSERT_EQ(mkdir(odd_dir.c_str(), 0700), 0);
+  const std::string shown_dir = dir + "/a\\x0ab\\x1b[31m\\xc3\\xa9"s;
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string err;
+    int status;
+  };
+  const Case cases[] = {
+      {"a file that does not exist", "no\nsuch\x1b[31m",
+       "tolmerand: no\\x0asuch\\x1b[31m: No such file or directory\n", 1},
+      {"a tab and a carriage return", "tab\there\r",
+       "tolmerand: tab\\x09here\\x0d: No such file or directory\n", 1},
+      {"a directory, opened but not read", odd_dir,
+       "tolmerand: reading " + shown_dir + ": Is a directory\n", 74},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RunResult r = RunTolmerand({"--batch", "--gps", c.file}, "2005 481530.5\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.status, c.status);
+  }
+  rmdir(odd_dir.c_str());
+  rmdir(dir);
+}
+
+// A UTF-8 byte-order mark (EF BB BF), which some editors write at the start
+// of a text file, is not part of the first line; anywhere else it is an
+// input byte like any other.
+TEST(BatchRun, SkipsAByteOrderMarkAtTheStartOfTheInput) {
+  const std::string bom = "\xef\xbb\xbf";
+  const std::string half = bom.substr(0, 2);
+  const std::string header = CsvHeader();
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input;
+    std::string out, err;
+    int status;
+  };
+  const Case cases[] = {
+      {"before the first epoch",
+       {"--batch", "--gps", "--csv"},
+       bom + "2005 481530.5\n",
+       header + kRow2005,
+       "",
+       0},
+      {"before a form named on the line",
+       {"--batch", "--csv"},
+       bom + "--gps 2005 481530.5\r\n",
+       header + kRow2005,
+       "",
+       0},
+      {"before a type code",
+       {"--batch", "--json"},
+       bom + "5 2005 5\n",
+       RunTolmerand({"--json", "5", "2005", "5"}).out,
+       "",
+       0},
+      {"before a comment",
+       {"--batch", "--gps", "--csv"},
+       bom + "# epochs\n2005 481530.5\n",
+       header + kRow2005,
+       "",
+       0},
+      {"alone on the first line",
+       {"--batch", "--gps", "--csv"},
+       bom + "\n2005 481530.5",
+       header + kRow2005,
+       "",
+       0},
+      {"the whole input", {"--batch", "--gps", "--csv"}, bom, header, "", 0},
+      {"on the second line, an error",
+       {"--batch", "--gps", "--csv"},
+       "2005 481530.5\n" + bom + "2005 481530.5\n",
+       header + kRow2005,
+       "tolmerand: line 2: " + SingleError({"--gps", bom + "2005", "481530.5"}),
+       1},
+      {"twice at the start, the second an error",
+       {"--batch", "--gps", "--csv"},
+       bom + bom + "2005 481530.5\n",
+       header,
+       "tolmerand: line 1: " + SingleError({"--gps", bom + "2005", "481530.5"}),
+       1},
+      {"cut short, an error",
+       {"--batch", "--gps", "--csv"},
+       half + "2005 481530.5\n",
+       header,
+       "tolmerand: line 1: " + SingleError({"--gps", half + "2005", "481530.5"}),
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RunResult r = RunTolmerand(c.args, c.input);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.status, c.status);
+  }
+  // The same from a file named on the command line.
+  const std::string file = run_program_detail::TempFile(bom + "2005 481530.5\n");
+  const RunResult r = RunTolmerand({"--batch", "--gps", "--csv", file});
+  EXPECT_EQ(r.out, header + kRow2005);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+  std::remove(file.c_str());
+}
+
 TEST(BatchRun, ReadsTheFileGivenAndTakesTheFormAfterOptions) {
   char name[] = "/tmp/tolmerand-epochs-XXXXXX";
   const int fd = mkstemp(name);
@@ -301,6 +418,51 @@ TEST(BatchRun, WritesEachRecordBeforeWaitingForMoreInput) {
   int status = -1;
   waitpid(pid, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// A standard input left non-blocking (O_NONBLOCK, e.g. by a program that
+// shared the pipe or terminal before) gives EAGAIN whenever no byte is there
+// yet: the batch waits for the line, as it does on a blocking input, and
+// converts every line the slow writer sends.
+TEST(BatchRun, WaitsForInputOnANonBlockingStandardInput) {
+  using namespace run_program_detail;
+  int in[2];
+  ASSERT_EQ(pipe(in), 0);
+  ASSERT_EQ(fcntl(in[0], F_SETFL, fcntl(in[0], F_GETFL) | O_NONBLOCK), 0);
+  const std::string out_file = TempFile(""), err_file = TempFile("");
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    const int fo = open(out_file.c_str(), O_WRONLY | O_TRUNC);
+    const int fe = open(err_file.c_str(), O_WRONLY | O_TRUNC);
+    if (fo < 0 || fe < 0) _exit(127);
+    dup2(in[0], 0);
+    dup2(fo, 1);
+    dup2(fe, 2);
+    close(in[0]);
+    close(in[1]);
+    execl(TOLMERAND_EXE, TOLMERAND_EXE, "--batch", "--gps", "--csv", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(in[0]);
+  // The program starts reading before the first byte, and waits again
+  // inside a line and between lines. (A program that gave up has closed
+  // the pipe: the write fails instead of raising SIGPIPE here.)
+  const sighandler_t old_pipe = signal(SIGPIPE, SIG_IGN);
+  for (const std::string piece : {"2005 4815", "30.5\n", "2005 481530.5\n"}) {
+    usleep(200000);
+    EXPECT_EQ(write(in[1], piece.data(), piece.size()), static_cast<ssize_t>(piece.size()));
+  }
+  usleep(200000);
+  close(in[1]);
+  signal(SIGPIPE, old_pipe);
+  int status = -1;
+  waitpid(pid, &status, 0);
+  EXPECT_EQ(Slurp(out_file), CsvHeader() + kRow2005 + kRow2005);
+  EXPECT_EQ(Slurp(err_file), "");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  std::remove(out_file.c_str());
+  std::remove(err_file.c_str());
 }
 
 // Each record is the row of the single-epoch output, for every input form.

@@ -194,6 +194,46 @@ TEST(ConversionStepsExhaustive, AroundEveryDayOfEveryWeek) {
   }
 }
 
+// ymdhms2GPSws rounds the fraction of the day to double: the steps, bit for
+// bit, where another way to the fraction would round the other way (a
+// product for the steps' three divisions does about one time of day in
+// 20 000 whose second has all 64 bits). Four million such times, and times
+// placed on random midpoints between two doubles (from 2^-12 of a day, 21 s,
+// to the day's end) with their neighbours 1 to 6 units in the last place of
+// the second either side.
+TEST(ConversionStepsExhaustive, YmdhmsToGpswsAroundDoubleMidpoints) {
+  std::mt19937_64 rng(86400);
+  auto check = [](std::uint16_t hour, std::uint16_t minute, long double second) {
+    SCOPED_TRACE(std::to_string(hour) + ":" + std::to_string(minute) + " " + Show(second));
+    const ymdhms datum(2018, 6, 15, hour, minute, second);
+    EXPECT_SAME_GPSWS(ymdhms2GPSws(datum), reference::ymdhms2GPSws(datum));
+  };
+  for (int i = 0; i < 4000000; ++i) {
+    const auto hour = static_cast<std::uint16_t>(rng() % 24);
+    const auto minute = static_cast<std::uint16_t>(rng() % 60);
+    const long double second = std::ldexp(static_cast<long double>(rng() >> 1), -63) * 60;
+    if (second < 60) check(hour, minute, second);
+  }
+  for (int i = 0; i < 100000; ++i) {
+    const int exponent = -1 - static_cast<int>(rng() % 12);                     // [-12, -1]
+    const double d = std::ldexp(1.0 + std::ldexp(static_cast<double>(rng() >> 12), -52), exponent);
+    const long double midpoint = d + std::ldexp(1.0L, exponent - 53);  // exact
+    const long double secday = midpoint * 86400;
+    const auto hour = static_cast<std::uint16_t>(secday / 3600);
+    const auto minute = static_cast<std::uint16_t>((secday - 3600 * hour) / 60);
+    const long double second = secday - 3600 * hour - 60 * minute;
+    if (!(hour < 24 && minute < 60 && second >= 0 && second < 60)) continue;
+    long double below = second;
+    long double above = second;
+    for (int k = 0; k <= 6; ++k) {
+      if (below >= 0) check(hour, minute, below);
+      if (above < 60) check(hour, minute, above);
+      below = std::nextafter(below, 0.0L);
+      above = std::nextafter(above, 60.0L);
+    }
+  }
+}
+
 TEST(ConversionStepsExhaustive, RandomInstants) {
   std::mt19937_64 rng(20181215);
   std::uniform_int_distribution<std::uint32_t> days(kFirstDay, kLastDay);

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -64,6 +69,39 @@ const std::string kHeader =
 
 const std::string kHash = "#\n#h\t49db2447 571e5e1b 2f002a53 9c8da8e4 39b8e49e\n";
 
+const char* const kTzdata2026f = TOLMERAND_SOURCE_DIR "/tests/data/tzdata-2026f/leap-seconds.list";
+
+// Writes `text` to a new temporary file and returns its name.
+std::string TempFile(const std::string& text) {
+  char name[] = "/tmp/tolmerand-leap-XXXXXX";
+  const int fd = mkstemp(name);
+  EXPECT_GE(fd, 0);
+  EXPECT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  close(fd);
+  return name;
+}
+
+// Reads `text` as a stream and as a file; both readers must agree.
+struct Both {
+  bool stream_ok;
+  bool file_ok;
+  LeapSecondList stream_list;
+  LeapSecondList file_list;
+  LeapSecondListError stream_error;
+  LeapSecondListError file_error;
+};
+Both ReadBoth(const std::string& text) {
+  Both b;
+  std::istringstream in(text);
+  b.stream_list.Append({41317, 10});
+  b.file_list.Append({41317, 10});
+  b.stream_ok = ReadLeapSecondList(in, b.stream_list, b.stream_error);
+  const std::string path = TempFile(text);
+  b.file_ok = ReadLeapSecondFile(path.c_str(), b.file_list, b.file_error);
+  std::remove(path.c_str());
+  return b;
+}
+
 void ExpectBulletinC(const LeapSecondList& list) {
   ASSERT_EQ(list.size(), std::size(kBulletinC));
   for (std::size_t i = 0; i < list.size(); ++i) {
@@ -75,7 +113,21 @@ void ExpectBulletinC(const LeapSecondList& list) {
 
 TEST(LeapSecondList, BuiltInHoldsTheLeapSecondsOfBulletinC) {
   ExpectBulletinC(LeapSecondList::BuiltIn());
-  EXPECT_EQ(LeapSecondList::BuiltIn().expiry(), Mjd(2026, 6, 28));
+  // leap-seconds.list after IERS Bulletin C 72 (tzdata 2026f): "File expires on 28 June 2027".
+  EXPECT_EQ(LeapSecondList::BuiltIn().expiry(), Mjd(2027, 6, 28));
+  EXPECT_FALSE(LeapSecondList::BuiltIn().hash_verified());
+}
+
+// The published file of Debian's tzdata 2026f (tests/data), read by path: its
+// hash verified, the same leap seconds, the expiry the built-in table has.
+TEST(ReadLeapSecondFile, ReadsTheFileOfTzdata2026fAndVerifiesItsHash) {
+  LeapSecondList list;
+  LeapSecondListError error;
+  ASSERT_TRUE(ReadLeapSecondFile(kTzdata2026f, list, error)) << error.line << ": " << error.what;
+  ExpectBulletinC(list);
+  EXPECT_EQ(list.expiry(), Mjd(2027, 6, 28));
+  EXPECT_EQ(list.expiry(), LeapSecondList::BuiltIn().expiry());
+  EXPECT_TRUE(list.hash_verified());
 }
 
 TEST(LeapSecondList, LooksUpTheValueOfEachDay) {
@@ -101,23 +153,115 @@ TEST(LeapSecondList, AppendKeepsTheDaysIncreasingAndTheCapacity) {
 }
 
 TEST(ReadLeapSecondList, ReadsThePublishedFileWithItsExpiry) {
-  std::istringstream in(kHeader + kDataLines + kHash);
-  LeapSecondList list;
-  LeapSecondListError error;
-  ASSERT_TRUE(ReadLeapSecondList(in, list, error)) << error.line << ": " << error.what;
-  ExpectBulletinC(list);
-  EXPECT_EQ(list.expiry(), Mjd(2026, 6, 28));
+  const Both b = ReadBoth(kHeader + kDataLines + kHash);
+  ASSERT_TRUE(b.stream_ok) << b.stream_error.line << ": " << b.stream_error.what;
+  ASSERT_TRUE(b.file_ok) << b.file_error.line << ": " << b.file_error.what;
+  for (const LeapSecondList* list : {&b.stream_list, &b.file_list}) {
+    ExpectBulletinC(*list);
+    EXPECT_EQ(list->expiry(), Mjd(2026, 6, 28));
+    EXPECT_TRUE(list->hash_verified());
+  }
+}
+
+// The hash covers the update time, the expiry and each data line's two
+// numbers: a change to any of them, or to the hash, is refused at the hash
+// line; comments, blanks and the data lines' own comments are not covered.
+TEST(ReadLeapSecondList, TheHashCoversTheDataAndNothingElse) {
+  const std::string published = kHeader + kDataLines + kHash;
+  auto with = [&](const std::string& from, const std::string& to) {
+    std::string s = published;
+    const std::size_t at = s.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return s.replace(at, from.size(), to);
+  };
+  const std::string refused[] = {
+      with("#$\t3960835200", "#$\t3960835201"),
+      with("#@\t3991593600", "#@\t3991680000"),
+      with("3692217600      37", "3692304000      37"),  // a day later
+      with("3692217600      37      # 1 Jan 2017\n", ""),
+      with("39b8e49e", "39b8e49f"),
+  };
+  for (const std::string& text : refused) {
+    const Both b = ReadBoth(text);
+    EXPECT_FALSE(b.stream_ok);
+    EXPECT_FALSE(b.file_ok);
+    for (const LeapSecondListError* e : {&b.stream_error, &b.file_error}) {
+      EXPECT_EQ(e->kind, LeapSecondListError::kHash);
+      EXPECT_STREQ(e->what, "the hash (#h) does not match the data: the file is damaged or edited");
+    }
+    EXPECT_TRUE(b.stream_list.empty());
+  }
+  const std::string kept[] = {
+      with("#\tFile expires on 28 June 2026\n", "# a comment of our own\n\n"),
+      with("3692217600      37      # 1 Jan 2017", "3692217600\t37"),
+      with("49db2447 571e5e1b", "49DB2447\t 571E5E1B"),
+  };
+  for (const std::string& text : kept) {
+    const Both b = ReadBoth(text);
+    EXPECT_TRUE(b.stream_ok) << b.stream_error.what;
+    EXPECT_TRUE(b.file_ok) << b.file_error.what;
+    EXPECT_TRUE(b.file_list.hash_verified());
+  }
+}
+
+// Some published copies leave out the leading zeros of a hash word. This
+// list's SHA-1 (from Python's hashlib) is 00d0a0b5 c1fdb3aa 210b258a 001cef54
+// ba42f43e.
+TEST(ReadLeapSecondList, HashWordsMayLeaveOutLeadingZeros) {
+  const std::string data = "#$ 3900000320\n#@ 4023129600\n2272060800 10\n2287785600 11\n";
+  for (const char* hash : {"#h 00d0a0b5 c1fdb3aa 210b258a 001cef54 ba42f43e\n",
+                           "#h d0a0b5 c1fdb3aa 210b258a 1cef54 ba42f43e\n"}) {
+    SCOPED_TRACE(hash);
+    const Both b = ReadBoth(data + hash);
+    EXPECT_TRUE(b.stream_ok) << b.stream_error.what;
+    EXPECT_TRUE(b.file_ok) << b.file_error.what;
+    EXPECT_TRUE(b.stream_list.hash_verified());
+  }
+}
+
+// Without a #h line the list is read, unverified.
+TEST(ReadLeapSecondList, AListWithoutAHashLineIsReadUnverified) {
+  const Both b = ReadBoth(kHeader + kDataLines);
+  ASSERT_TRUE(b.stream_ok);
+  ASSERT_TRUE(b.file_ok);
+  EXPECT_FALSE(b.stream_list.hash_verified());
+  EXPECT_FALSE(b.file_list.hash_verified());
+  ExpectBulletinC(b.file_list);
+}
+
+// An expiry within a day expires at the end of that day: 2027-06-28 00:00
+// (NTP 4023129600) leaves that day out; one second later, one hour later and
+// the day's last second keep it in.
+TEST(ReadLeapSecondList, AnExpiryWithinADayExpiresAtTheEndOfThatDay) {
+  struct Case {
+    std::int64_t ntp;
+    std::int32_t expiry;
+  } cases[] = {
+      {4023129600, Mjd(2027, 6, 28)},
+      {4023129601, Mjd(2027, 6, 29)},
+      {4023133200, Mjd(2027, 6, 29)},
+      {4023215999, Mjd(2027, 6, 29)},
+      {4023216000, Mjd(2027, 6, 29)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ntp);
+    const Both b = ReadBoth("#@ " + std::to_string(c.ntp) + "\n2272060800 10\n");
+    ASSERT_TRUE(b.stream_ok);
+    ASSERT_TRUE(b.file_ok);
+    EXPECT_EQ(b.stream_list.expiry(), c.expiry);
+    EXPECT_EQ(b.file_list.expiry(), c.expiry);
+  }
 }
 
 TEST(ReadLeapSecondList, AcceptsCrlfBlankLinesAndNoFinalLineEnd) {
-  std::string text = "#@ 3991593600\r\n\r\n2272060800 10\r\n   \n2287785600\t11";
-  std::istringstream in(text);
-  LeapSecondList list;
-  LeapSecondListError error;
-  ASSERT_TRUE(ReadLeapSecondList(in, list, error)) << error.line << ": " << error.what;
-  ASSERT_EQ(list.size(), 2u);
-  EXPECT_EQ(list[1].mjd, Mjd(1972, 7, 1));
-  EXPECT_EQ(list[1].tai_minus_utc, 11);
+  const Both b = ReadBoth("#@ 3991593600\r\n\r\n2272060800 10\r\n   \n2287785600\t11");
+  ASSERT_TRUE(b.stream_ok) << b.stream_error.line << ": " << b.stream_error.what;
+  ASSERT_TRUE(b.file_ok) << b.file_error.line << ": " << b.file_error.what;
+  for (const LeapSecondList* list : {&b.stream_list, &b.file_list}) {
+    ASSERT_EQ(list->size(), 2u);
+    EXPECT_EQ((*list)[1].mjd, Mjd(1972, 7, 1));
+    EXPECT_EQ((*list)[1].tai_minus_utc, 11);
+  }
 }
 
 TEST(ReadLeapSecondList, RefusesMalformedFilesWithLineAndReason) {
@@ -148,30 +292,118 @@ TEST(ReadLeapSecondList, RefusesMalformedFilesWithLineAndReason) {
       {expiry + "0 10\n2272060800 11\n", 2,
        "a date before 1972-01-01, where whole leap seconds begin"},
       {expiry + "2271974400 10\n", 2, "a date before 1972-01-01, where whole leap seconds begin"},
+      // Beyond the calendar, whether at the start of a day or not: 2200-01-01
+      // is NTP 9467107200.
+      {expiry + "9467107200 10\n", 2, "a date after 2199-12-31, the end of the calendar"},
+      {expiry + "9467107201 10\n", 2, "a date after 2199-12-31, the end of the calendar"},
+      {expiry + "999999999999999999 10\n", 2, "a date after 2199-12-31, the end of the calendar"},
+      {expiry + "2272060800 1001\n", 2, "TAI - UTC above 1000 s"},
+      {"#@ 999999999999999999\n2272060800 10\n", 1, "the expiry (#@) lies outside the calendar"},
+      {"#$ 3960835200\n#$ 3960835200\n", 2, "a second update line (#$)"},
+      {"#$ soon\n", 1, "the update line (#$) does not hold one NTP time"},
+      {"#h 1 2 3 4\n", 1, "the hash line (#h) does not hold five hexadecimal words"},
+      {"#h 1 2 3 4 5 6\n", 1, "the hash line (#h) does not hold five hexadecimal words"},
+      {"#h 123456789 2 3 4 5\n", 1, "the hash line (#h) does not hold five hexadecimal words"},
+      {"#h 1 2 3 4 g\n", 1, "the hash line (#h) does not hold five hexadecimal words"},
+      {"#h1 2 3 4 5\n", 1, "the hash line (#h) does not hold five hexadecimal words"},
+      {"#h 1 2 3 4 5\n#h 1 2 3 4 5\n", 2, "a second hash line (#h)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 60));
-    std::istringstream in(c.text);
+    const Both b = ReadBoth(c.text);
+    EXPECT_FALSE(b.stream_ok);
+    EXPECT_FALSE(b.file_ok);
+    for (const LeapSecondListError* e : {&b.stream_error, &b.file_error}) {
+      EXPECT_EQ(e->kind, LeapSecondListError::kFormat);
+      EXPECT_EQ(e->line, c.line);
+      EXPECT_STREQ(e->what, c.what);
+    }
+    EXPECT_TRUE(b.stream_list.empty());
+    EXPECT_TRUE(b.file_list.empty());
+  }
+}
+
+TEST(ReadLeapSecondList, ADataLineOnTheCalendarsLastDayIsRead) {
+  const Both b = ReadBoth("#@\t3991593600\n9467020800 10\n");  // 2199-12-31
+  ASSERT_TRUE(b.stream_ok);
+  ASSERT_TRUE(b.file_ok);
+  EXPECT_EQ(b.file_list[0].mjd, Mjd(2199, 12, 31));
+}
+
+// Files that cannot be read name the reason the system gives; the message
+// is the one the program prints after "tolmerand: ".
+TEST(ReadLeapSecondFile, AMissingFileOrADirectoryIsRefusedWithTheSystemsReason) {
+  struct Case {
+    std::string path;
+    LeapSecondListError::Kind kind;
+    int system_error;
+    std::string message;
+  } cases[] = {
+      {"/nonexistent/leap-seconds.list", LeapSecondListError::kOpen, ENOENT,
+       "/nonexistent/leap-seconds.list: cannot open: No such file or directory"},
+      {"/tmp", LeapSecondListError::kRead, EISDIR, "/tmp: cannot read: Is a directory"},
+      {kTzdata2026f + std::string("/x"), LeapSecondListError::kOpen, ENOTDIR,
+       kTzdata2026f + std::string("/x: cannot open: Not a directory")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
     LeapSecondList list;
     list.Append({41317, 10});
     LeapSecondListError error;
-    EXPECT_FALSE(ReadLeapSecondList(in, list, error));
-    EXPECT_EQ(error.line, c.line);
-    EXPECT_STREQ(error.what, c.what);
+    EXPECT_FALSE(ReadLeapSecondFile(c.path.c_str(), list, error));
+    EXPECT_EQ(error.kind, c.kind);
+    EXPECT_EQ(error.system_error, c.system_error);
+    EXPECT_EQ(error.line, 0u);
     EXPECT_TRUE(list.empty());
+    char text[512];
+    FormatLeapSecondListError(c.path.c_str(), error, text, sizeof text);
+    EXPECT_EQ(std::string(text), c.message);
   }
+}
+
+TEST(FormatLeapSecondListError, NamesTheFileTheLineAndTheReason) {
+  char text[128];
+  FormatLeapSecondListError("l.list", {LeapSecondListError::kFormat, 3, "the dates do not increase", 0},
+                            text, sizeof text);
+  EXPECT_STREQ(text, "l.list:3: not a leap-seconds.list file: the dates do not increase");
+  FormatLeapSecondListError("l.list", {LeapSecondListError::kFormat, 0, "no data lines", 0}, text,
+                            sizeof text);
+  EXPECT_STREQ(text, "l.list: not a leap-seconds.list file: no data lines");
+  FormatLeapSecondListError("l.list", {LeapSecondListError::kHash, 120, "the hash (#h) does not match", 0},
+                            text, sizeof text);
+  EXPECT_STREQ(text, "l.list:120: the hash (#h) does not match");
+  FormatLeapSecondListError("l.list", {LeapSecondListError::kFormat, 3, "the dates do not increase", 0},
+                            text, 10);
+  EXPECT_STREQ(text, "l.list:3:");  // cut to the room given
 }
 
 TEST(ReadLeapSecondList, RefusesMoreEntriesThanTheCapacity) {
   std::string text = "#@ 3991593600\n";
   for (int i = 0; i < 65; ++i)
     text += std::to_string(2272060800LL + 86400LL * i) + " " + std::to_string(10 + i) + "\n";
-  std::istringstream in(text);
-  LeapSecondList list;
-  LeapSecondListError error;
-  EXPECT_FALSE(ReadLeapSecondList(in, list, error));
-  EXPECT_EQ(error.line, 66u);
-  EXPECT_STREQ(error.what, "more than 64 data lines");
+  const Both b = ReadBoth(text);
+  EXPECT_FALSE(b.stream_ok);
+  EXPECT_FALSE(b.file_ok);
+  for (const LeapSecondListError* e : {&b.stream_error, &b.file_error}) {
+    EXPECT_EQ(e->line, 66u);
+    EXPECT_STREQ(e->what, "more than 64 data lines");
+  }
+}
+
+// A long file of comments, read in several blocks, and a long line at its
+// end: the file reader splits lines across its blocks as the stream does.
+TEST(ReadLeapSecondFile, LinesAcrossReadBlocks) {
+  std::string text = "#@ 3991593600\n";
+  while (text.size() < 40000) text += "# " + std::string(200, 'c') + "\n";
+  text += "2272060800 10\n";
+  const Both ok = ReadBoth(text);
+  EXPECT_TRUE(ok.stream_ok);
+  EXPECT_TRUE(ok.file_ok);
+  EXPECT_EQ(ok.file_list.size(), 1u);
+  const Both long_line = ReadBoth(text + std::string(5000, '#') + "\n");
+  EXPECT_FALSE(long_line.file_ok);
+  EXPECT_EQ(long_line.file_error.line, long_line.stream_error.line);
+  EXPECT_STREQ(long_line.file_error.what, "line longer than 255 characters");
 }
 
 }  // namespace

@@ -129,6 +129,8 @@ TEST(Grammar, InvalidValuesExitWith1AndOneLineNamingTheValueAndTheRange) {
       {{"--mjd", "5e4"}, "--mjd 5e4: not a Modified Julian Date DAY[.FRACTION]"},
       {{"--jd", "2415385.4"},
        "--jd 2415385.4: JD 2415385.4 outside [2415385.5, 2524593.5), 1901-01-01 to 2199-12-31"},
+      {{"--jd", "-4424472"},
+       "--jd -4424472: JD -4424472 outside [2415385.5, 2524593.5), 1901-01-01 to 2199-12-31"},
       {{"--jd", "2524593.5"},
        "--jd 2524593.5: JD 2524593.5 outside [2415385.5, 2524593.5), 1901-01-01 to 2199-12-31"},
       {{"--gps", "12000", "0"}, "--gps 12000 0: GPS week 12000 outside 0..11478"},

@@ -14,11 +14,13 @@ using namespace modern_run;
 std::string TempText(const std::string& text) { return run_program_detail::TempFile(text); }
 
 TEST(LeapSeconds, ProvisionalAfterTheExpiryOfTheDataUsed) {
-  // The built-in table expires on 2026-06-28 (leap-seconds.list after Bulletin C 70).
-  EXPECT_EQ(Record({"--utc", "--date", "2026-06-27T23:59:59.999"})["utc_provisional"], false);
-  EXPECT_EQ(Record({"--utc", "--date", "2026-06-28"})["utc_provisional"], true);
+  // The built-in table expires on 2027-06-28 (leap-seconds.list after Bulletin C 72).
+  EXPECT_EQ(Record({"--utc", "--date", "2027-06-27T23:59:59.999"})["utc_provisional"], false);
+  EXPECT_EQ(Record({"--utc", "--date", "2027-06-28"})["utc_provisional"], true);
   const RunResult text = RunTolmerand({"--utc", "--date", "2030-01-01"});
-  EXPECT_NE(text.out.find("GPS-UTC 18 s  (provisional: after the leap-second data's expiry)\n"),
+  EXPECT_NE(text.out.find("GPS-UTC 18 s  (provisional)\n"
+                          "                the leap-second data has expired: see tolmerand "
+                          "--leap-info\nTAI "),
             std::string::npos);
 }
 

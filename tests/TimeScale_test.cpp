@@ -67,6 +67,57 @@ TEST(Calendar, AgreesWithTheClassicConversionsOnEveryDayOfTheRange) {
   }
 }
 
+// Howard Hinnant's days_from_civil and civil_from_days ("chrono-Compatible
+// Low-Level Date Algorithms"), which the library used before it kept Neri
+// and Schneider's alone: an independent reference over the whole contract.
+struct Ymd {
+  std::int64_t y;
+  unsigned m;
+  unsigned d;
+};
+std::int64_t HinnantMjd(std::int64_t y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const auto yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<std::int64_t>(doe) - 719468 + 40587;
+}
+Ymd HinnantCivil(std::int64_t mjd) {
+  const std::int64_t z = mjd - 40587 + 719468;
+  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const auto doe = static_cast<unsigned>(z - era * 146097);
+  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const unsigned mp = (5 * doy + 2) / 153;
+  const unsigned d = doy - (153 * mp + 2) / 5 + 1;
+  const unsigned m = mp < 10 ? mp + 3 : mp - 9;
+  return {static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2), m, d};
+}
+
+// Every day of +-2 000 000 around MJD 0, and every 997th day out to the
+// contract's ends (+-536 000 000 days), both ways.
+TEST(Calendar, AgreesWithHinnantsAlgorithmOverTheWholeContract) {
+  auto check = [](std::int32_t mjd) {
+    const CivilDate got = mjd2civil(mjd);
+    const Ymd want = HinnantCivil(mjd);
+    ASSERT_EQ(got.year, want.y) << mjd;
+    ASSERT_EQ(got.month, want.m) << mjd;
+    ASSERT_EQ(got.day, want.d) << mjd;
+    ASSERT_EQ(civil2mjd(got.year, got.month, got.day), mjd);
+  };
+  for (std::int32_t mjd = -2000000; mjd <= 2000000; ++mjd) check(mjd);
+  for (std::int32_t mjd = -536000000; mjd <= 536000000; mjd += 997) check(mjd);
+  check(-536000000);
+  check(536000000);
+  // The contract's years, first and last days.
+  for (const std::int32_t y : {-1467999, -1, 0, 1, 1471000}) {
+    EXPECT_EQ(civil2mjd(y, 1, 1), HinnantMjd(y, 1, 1)) << y;
+    EXPECT_EQ(civil2mjd(y, 12, 31), HinnantMjd(y, 12, 31)) << y;
+    EXPECT_EQ(civil2mjd(y, 2, 29), HinnantMjd(y, 2, 29)) << y;  // March 1 in a common year
+  }
+}
+
 TEST(Calendar, RefusesDaysPastTheMonthAndFieldsOutOfRange) {
   EXPECT_TRUE(IsValidCivil({2016, 2, 29, 23, 59, 59999999999}));
   EXPECT_FALSE(IsValidCivil({2100, 2, 29, 0, 0, 0}));

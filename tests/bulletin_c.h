@@ -1,5 +1,5 @@
-// The leap seconds of IERS Bulletin C (Bulletin C 70, July 2025: no leap
-// second before 2026-06-28): from 00:00 UTC of the first day of the month,
+// The leap seconds of IERS Bulletin C (Bulletin C 72, July 2026: no leap
+// second before 2027-06-28): from 00:00 UTC of the first day of the month,
 // TAI - UTC holds. The same table as IETF/IERS leap-seconds.list and astropy
 // 5.2.1 / ERFA; copied from the bulletins, not from the library.
 #pragma once

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "gdata/GPSws.h"
+#include "gdata/GpsTimeConverse.h"
+#include "gdata/LeapSecondData.h"
 #include "gdata/LeapSecondList.h"
 #include "gdata/TimeConverse.h"
 #include "gdata/TimeScale.h"
@@ -34,5 +36,13 @@ int main() {
   const auto utc = tolmerand::gps2utc(*t, tolmerand::LeapSecondList::BuiltIn());
   const bool scales = utc && utc->civil.hour == 11 && utc->civil.minute == 59 &&
                       utc->civil.nanos == 42000000000LL && utc->gps_minus_utc == 18;
-  return out.str() == expected && day.GetMJDay() == 58284u && scales ? 0 : 1;
+  // The classic value as an instant, and the leap-second data a program would use.
+  const bool instant = tolmerand::ymdhms2gps(noon)->nanos == t->nanos;
+  tolmerand::LeapSecondData data;
+  tolmerand::LeapSecondMessage error;
+  tolmerand::LeapSecondPlaces places;  // no file, no environment, no system file
+  const bool leaps = tolmerand::ChooseLeapSecondData(places, data, error) &&
+                     data.source == tolmerand::LeapSecondSource::kBuiltIn &&
+                     data.list.GpsMinusUtc(58284) == 18;
+  return out.str() == expected && day.GetMJDay() == 58284u && scales && instant && leaps ? 0 : 1;
 }

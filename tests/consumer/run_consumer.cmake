@@ -3,8 +3,10 @@
 # find_package(Tolmerand), and compiles the same source with the flags of
 # pkg-config, both as C++17. Checks that the installed archive and headers
 # hold the library only: no header of the converter or of the library's
-# internals, no symbol of the converter. Fails on the first step that goes
-# wrong.
+# internals, no symbol of the converter. Then installs each component alone,
+# as its Debian package does: the development files build the consumer
+# without the program (no Tolmerand::tolmerand), the program runs without
+# them. Fails on the first step that goes wrong.
 #
 #   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... -DGENERATOR=...
 #         -DCXX=... -DLIBDIR=lib [-DEXTRA_FLAGS=...] [-DPKG_CONFIG=...]
@@ -74,6 +76,9 @@ run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}/build -G ${GENERATOR}
     -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_BUILD_TYPE=Release
     -DCMAKE_PREFIX_PATH=${prefix}
     "-DCMAKE_CXX_FLAGS=${EXTRA_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${EXTRA_FLAGS}")
+if(NOT out MATCHES "Tolmerand program found: TRUE")
+  message(FATAL_ERROR "the CMake package does not find the installed program:\n${out}")
+endif()
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
 run(${WORK_DIR}/build/consumer)
 expect_output("${out}" "${consumer_line}" "CMake consumer")
@@ -93,3 +98,38 @@ if(PKG_CONFIG)
   run(${WORK_DIR}/consumer-pc)
   expect_output("${out}" "${consumer_line}" "pkg-config consumer")
 endif()
+
+# The development files alone (libtolmerand-dev): the consumer builds, and
+# the package finds no program, which it does not require.
+set(dev_prefix ${WORK_DIR}/dev-prefix)
+run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${dev_prefix} --component dev)
+foreach(f bin share/man)
+  if(EXISTS ${dev_prefix}/${f})
+    message(FATAL_ERROR "the dev component installs ${f}")
+  endif()
+endforeach()
+run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}/build-dev -G ${GENERATOR}
+    -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_BUILD_TYPE=Release
+    -DCMAKE_PREFIX_PATH=${dev_prefix}
+    "-DCMAKE_CXX_FLAGS=${EXTRA_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${EXTRA_FLAGS}")
+if(NOT out MATCHES "Tolmerand program found: FALSE")
+  message(FATAL_ERROR "the CMake package finds a program that is not installed:\n${out}")
+endif()
+run(${CMAKE_COMMAND} --build ${WORK_DIR}/build-dev)
+run(${WORK_DIR}/build-dev/consumer)
+expect_output("${out}" "${consumer_line}" "CMake consumer of the dev component")
+
+# The program alone (tolmerand): the program and its manual page, no
+# development file.
+set(program_prefix ${WORK_DIR}/program-prefix)
+run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${program_prefix} --component program)
+foreach(f include ${LIBDIR})
+  if(EXISTS ${program_prefix}/${f})
+    message(FATAL_ERROR "the program component installs ${f}")
+  endif()
+endforeach()
+if(NOT EXISTS ${program_prefix}/share/man/man1/tolmerand.1.gz)
+  message(FATAL_ERROR "the program component installs no manual page")
+endif()
+run(${program_prefix}/bin/tolmerand 1 2018 6 15)
+expect_output("${out}" "${report}" "tolmerand of the program component")

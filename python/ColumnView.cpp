@@ -1,0 +1,71 @@
+#include "ColumnView.h"
+
+#include <cstring>
+
+namespace tolmerand {
+
+namespace {
+
+template <class T>
+void Load(const NumberColumn& c, std::size_t first, std::size_t n, long double* out) {
+  const char* p = static_cast<const char*>(c.data) + static_cast<std::ptrdiff_t>(first) * c.stride;
+  for (std::size_t i = 0; i < n; ++i, p += c.stride) {
+    T v;
+    std::memcpy(&v, p, sizeof v);  // numpy's alignment is not promised for every view
+    out[i] = static_cast<long double>(v);
+  }
+}
+
+}  // namespace
+
+void LoadNumbers(const NumberColumn& c, std::size_t first, std::size_t n,
+                 long double* out) noexcept {
+  switch (c.kind) {
+    case NumberKind::kInt8:
+      return Load<std::int8_t>(c, first, n, out);
+    case NumberKind::kInt16:
+      return Load<std::int16_t>(c, first, n, out);
+    case NumberKind::kInt32:
+      return Load<std::int32_t>(c, first, n, out);
+    case NumberKind::kInt64:
+      return Load<std::int64_t>(c, first, n, out);
+    case NumberKind::kUint8:
+      return Load<std::uint8_t>(c, first, n, out);
+    case NumberKind::kUint16:
+      return Load<std::uint16_t>(c, first, n, out);
+    case NumberKind::kUint32:
+      return Load<std::uint32_t>(c, first, n, out);
+    case NumberKind::kUint64:
+      return Load<std::uint64_t>(c, first, n, out);
+    case NumberKind::kFloat32:
+      return Load<float>(c, first, n, out);
+    case NumberKind::kFloat64:
+      return Load<double>(c, first, n, out);
+    case NumberKind::kLongDouble:
+      return Load<long double>(c, first, n, out);
+  }
+}
+
+std::ptrdiff_t LoadText(const TextColumn& c, std::size_t i, char* out) noexcept {
+  const char* p = static_cast<const char*>(c.data) + static_cast<std::ptrdiff_t>(i) * c.stride;
+  std::size_t n = 0;
+  if (c.ucs4) {
+    for (; n < c.width; ++n) {
+      std::uint32_t u;
+      std::memcpy(&u, p + 4 * n, 4);
+      if (u == 0) break;
+      if (u >= 0x80) return -1;
+      out[n] = static_cast<char>(u);
+    }
+  } else {
+    for (; n < c.width; ++n) {
+      const char b = p[n];
+      if (b == '\0') break;
+      if (static_cast<unsigned char>(b) >= 0x80) return -1;
+      out[n] = b;
+    }
+  }
+  return static_cast<std::ptrdiff_t>(n);
+}
+
+}  // namespace tolmerand

@@ -1,0 +1,521 @@
+// tolmerand._core: the compiled part of the Python package `tolmerand`
+// (python/tolmerand/__init__.py holds the public functions and the manual).
+// It hands numpy's buffers to the column kernels (InstantColumns,
+// FieldColumns) with the interpreter's lock released, and wraps the
+// library's LeapSecondList as `LeapSeconds`. The functions take
+// one-dimensional arrays of the dtypes the package has checked; the kernels
+// never end the process and report a refused element as data, which the
+// package turns into a ValueError or a mask.
+
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+#include <pybind11/stl/filesystem.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "FieldColumns.h"
+#include "InstantColumns.h"
+#include "Parts.h"
+#include "gdata/LeapSecondData.h"
+#include "gdata/LeapSecondList.h"
+#include "gdata/TimeScale.h"
+
+namespace py = pybind11;
+
+namespace {
+
+using tolmerand::LeapSecondList;
+using tolmerand::Outcome;
+
+// ---- Leap seconds ------------------------------------------------------------------
+
+// The leap-second data of the package: the library's list and where it came from.
+struct LeapSeconds {
+  LeapSecondList list;
+  std::string source;  // "built-in" or the file's path
+};
+
+LeapSeconds BuiltIn() { return {LeapSecondList::BuiltIn(), "built-in"}; }
+
+[[noreturn]] void RaiseOsError(int error, const std::string& path) {
+  const py::object e = py::reinterpret_borrow<py::object>(PyExc_OSError)(
+      error, std::strerror(error), path);  // OSError picks FileNotFoundError and the like
+  PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(e.ptr())), e.ptr());
+  throw py::error_already_set();
+}
+
+// The file at `path`, read as the command line reads --leap-seconds FILE (its
+// #h hash checked when it has one): OSError when it cannot be opened or read,
+// ValueError with the command line's message when it is malformed.
+LeapSeconds FromFile(const std::filesystem::path& path) {
+  LeapSeconds l{LeapSecondList(), path.string()};
+  tolmerand::LeapSecondListError e;
+  if (tolmerand::ReadLeapSecondFile(path.c_str(), l.list, e)) return l;
+  if (e.kind == tolmerand::LeapSecondListError::kOpen ||
+      e.kind == tolmerand::LeapSecondListError::kRead)
+    RaiseOsError(e.system_error != 0 ? e.system_error : EIO, path.string());
+  tolmerand::LeapSecondMessage message;
+  tolmerand::FormatLeapSecondListError(path.c_str(), e, message.data(), message.size());
+  throw py::value_error(message.data());
+}
+
+// The system's leap-seconds.list: in $TZDIR, else /usr/share/zoneinfo.
+LeapSeconds System() { return FromFile(tolmerand::DefaultLeapSecondPlaces(nullptr).system.data()); }
+
+// The command line's choice when given no file: TOLMERAND_LEAP_SECONDS, the
+// system's file when it is sound and expires later than the built-in table,
+// else the table. A file named by the environment that fails is a
+// ValueError with the command line's message; a system file passed over, a
+// RuntimeWarning.
+LeapSeconds Default() {
+  tolmerand::LeapSecondData data;
+  tolmerand::LeapSecondMessage error;
+  if (!tolmerand::ChooseLeapSecondData(tolmerand::DefaultLeapSecondPlaces(nullptr), data, error))
+    throw py::value_error(error.data());
+  if (data.warning[0] != '\0' && PyErr_WarnEx(PyExc_RuntimeWarning, data.warning.data(), 1) != 0)
+    throw py::error_already_set();
+  if (data.source == tolmerand::LeapSecondSource::kBuiltIn) return BuiltIn();
+  return {data.list, data.path.data()};
+}
+
+py::object Date(std::int32_t mjd) {
+  const tolmerand::CivilDate d = tolmerand::mjd2civil(mjd);
+  return py::module_::import("datetime").attr("date")(d.year, d.month, d.day);
+}
+
+std::string DateText(std::int32_t mjd) { return py::str(Date(mjd)).cast<std::string>(); }
+
+std::string Repr(const LeapSeconds& l) {
+  std::string s = "LeapSeconds(" + l.source + ": " + std::to_string(l.list.size()) + " entries";
+  if (!l.list.empty()) {
+    const tolmerand::LeapSecondEntry& last = l.list[l.list.size() - 1];
+    s += ", TAI-UTC " + std::to_string(last.tai_minus_utc) + " s from " + DateText(last.mjd);
+  }
+  return s + ", expires " + DateText(l.list.expiry()) + ")";
+}
+
+py::tuple State(const LeapSeconds& l) {
+  py::list entries;
+  for (const tolmerand::LeapSecondEntry& e : l.list)
+    entries.append(py::make_tuple(e.mjd, e.tai_minus_utc));
+  return py::make_tuple(l.source, entries, l.list.expiry(), l.list.hash_verified());
+}
+
+LeapSeconds FromState(const py::tuple& state) {
+  if (state.size() != 4) throw py::value_error("LeapSeconds: not a pickled LeapSeconds");
+  LeapSeconds l{LeapSecondList(), state[0].cast<std::string>()};
+  for (const py::handle e : state[1].cast<py::list>()) {
+    const auto [mjd, value] = e.cast<std::pair<std::int32_t, std::int32_t>>();
+    if (!l.list.Append({mjd, value})) throw py::value_error("LeapSeconds: entries out of order");
+  }
+  l.list.SetExpiry(state[2].cast<std::int32_t>());
+  l.list.SetHashVerified(state[3].cast<bool>());
+  return l;
+}
+
+// ---- Columns -------------------------------------------------------------------------
+
+// Threads a kernel may run on (set_threads): parts of at least kMinPart elements.
+std::atomic<unsigned> g_threads{1};
+
+// `p` moved on by `n` elements of `stride` bytes.
+const void* Shift(const void* p, std::ptrdiff_t stride, std::size_t n) {
+  return static_cast<const char*>(p) + stride * static_cast<std::ptrdiff_t>(n);
+}
+
+using tolmerand::NumberKind;
+
+NumberKind KindOf(const py::array& a) {
+  const char kind = a.dtype().kind();
+  const auto size = static_cast<std::size_t>(a.itemsize());
+  if (kind == 'i' || kind == 'u') {
+    const bool s = kind == 'i';
+    switch (size) {
+      case 1:
+        return s ? NumberKind::kInt8 : NumberKind::kUint8;
+      case 2:
+        return s ? NumberKind::kInt16 : NumberKind::kUint16;
+      case 4:
+        return s ? NumberKind::kInt32 : NumberKind::kUint32;
+      case 8:
+        return s ? NumberKind::kInt64 : NumberKind::kUint64;
+      default:
+        break;
+    }
+  } else if (kind == 'f') {
+    if (size == sizeof(float)) return NumberKind::kFloat32;
+    if (size == sizeof(double)) return NumberKind::kFloat64;
+    if (size == sizeof(long double)) return NumberKind::kLongDouble;
+  }
+  throw py::type_error("not a number column: dtype " + py::str(a.dtype()).cast<std::string>());
+}
+
+void CheckOneDimensional(const py::array& a) {
+  if (a.ndim() != 1) throw py::value_error("a column is one-dimensional");
+}
+
+// The common result of the kernels: the refused element's index (-1 for
+// none), the reason, and the count refused.
+py::tuple Report(const Outcome& r) {
+  const py::ssize_t first = r.ok() ? -1 : static_cast<py::ssize_t>(r.first);
+  return py::make_tuple(first, r.why, r.refused);
+}
+
+tolmerand::InstantOptions Options(bool utc, const LeapSeconds& leap, bool mark) {
+  return {utc, &leap.list, mark};
+}
+
+// The instants and the refused flags (None unless `mark`), then Report.
+py::tuple InstantResult(py::array_t<std::int64_t>& out, py::object bad, const Outcome& r) {
+  return py::make_tuple(out, bad, Report(r));
+}
+
+py::tuple InstantsFromNumbers(int form_code, const std::vector<py::array>& columns, bool utc,
+                              const LeapSeconds& leap, bool mark) {
+  const auto form = static_cast<tolmerand::InstantForm>(form_code);
+  if (form_code < 0 || form_code > static_cast<int>(tolmerand::InstantForm::kDayOfYear) ||
+      columns.size() != tolmerand::InstantFormColumns(form))
+    throw py::value_error("instants_from_numbers: wrong form or number of columns");
+  std::vector<tolmerand::NumberColumn> in;
+  const py::ssize_t count = columns.empty() ? 0 : columns[0].shape(0);
+  for (const py::array& c : columns) {
+    CheckOneDimensional(c);
+    if (c.shape(0) != count) throw py::value_error("columns of different lengths");
+    in.push_back({c.data(), c.strides(0), KindOf(c)});
+  }
+  py::array_t<std::int64_t> out(count);
+  py::object bad = py::none();
+  bool* bad_data = nullptr;
+  if (mark) {
+    py::array_t<bool> b(count);
+    bad_data = b.mutable_data();
+    bad = b;
+  }
+  std::int64_t* out_data = out.mutable_data();
+  Outcome r;
+  {
+    py::gil_scoped_release release;
+    r = tolmerand::InParts(
+        static_cast<std::size_t>(count), g_threads, [&](std::size_t first, std::size_t n) {
+          std::vector<tolmerand::NumberColumn> part = in;
+          for (tolmerand::NumberColumn& c : part) c.data = Shift(c.data, c.stride, first);
+          return tolmerand::InstantsFromNumbers(form, part.data(), n, Options(utc, leap, mark),
+                                                out_data + first,
+                                                bad_data ? bad_data + first : nullptr);
+        });
+  }
+  return InstantResult(out, bad, r);
+}
+
+py::tuple InstantsFromTexts(const py::array& column, bool utc, const LeapSeconds& leap, bool mark) {
+  CheckOneDimensional(column);
+  const char kind = column.dtype().kind();
+  if (kind != 'U' && kind != 'S') throw py::type_error("not a text column");
+  const auto width = static_cast<std::size_t>(column.itemsize()) / (kind == 'U' ? 4 : 1);
+  const tolmerand::TextColumn in{column.data(), column.strides(0), width, kind == 'U'};
+  const py::ssize_t count = column.shape(0);
+  py::array_t<std::int64_t> out(count);
+  py::object bad = py::none();
+  bool* bad_data = nullptr;
+  if (mark) {
+    py::array_t<bool> b(count);
+    bad_data = b.mutable_data();
+    bad = b;
+  }
+  std::int64_t* out_data = out.mutable_data();
+  Outcome r;
+  {
+    py::gil_scoped_release release;
+    r = tolmerand::InParts(
+        static_cast<std::size_t>(count), g_threads, [&](std::size_t first, std::size_t n) {
+          tolmerand::TextColumn part = in;
+          part.data = Shift(in.data, in.stride, first);
+          return tolmerand::InstantsFromTexts(part, n, Options(utc, leap, mark), out_data + first,
+                                              bad_data ? bad_data + first : nullptr);
+        });
+  }
+  return InstantResult(out, bad, r);
+}
+
+py::tuple InstantsFromDatetime64(const py::array& counts, std::int64_t unit_nanos, bool utc,
+                                 const LeapSeconds& leap, bool mark) {
+  CheckOneDimensional(counts);
+  if (counts.dtype().kind() != 'i' || counts.itemsize() != 8)
+    throw py::type_error("datetime64 counts are int64");
+  if (unit_nanos <= 0)
+    throw py::value_error("a datetime64 unit is a positive number of nanoseconds");
+  const py::ssize_t count = counts.shape(0);
+  py::array_t<std::int64_t> out(count);
+  py::object bad = py::none();
+  bool* bad_data = nullptr;
+  if (mark) {
+    py::array_t<bool> b(count);
+    bad_data = b.mutable_data();
+    bad = b;
+  }
+  std::int64_t* out_data = out.mutable_data();
+  const void* data = counts.data();
+  const py::ssize_t stride = counts.strides(0);
+  Outcome r;
+  {
+    py::gil_scoped_release release;
+    r = tolmerand::InParts(
+        static_cast<std::size_t>(count), g_threads, [&](std::size_t first, std::size_t n) {
+          return tolmerand::InstantsFromDatetime64(
+              Shift(data, stride, first), stride, n, unit_nanos, Options(utc, leap, mark),
+              out_data + first, bad_data ? bad_data + first : nullptr);
+        });
+  }
+  return InstantResult(out, bad, r);
+}
+
+// The instants and their mask (None or a bool column) as the kernels read them.
+tolmerand::InstantColumn Instants(const py::array& t, const py::object& masked) {
+  CheckOneDimensional(t);
+  if (t.dtype().kind() != 'i' || t.itemsize() != 8) throw py::type_error("instants are int64");
+  tolmerand::InstantColumn c{t.data(), t.strides(0), nullptr, 0,
+                             static_cast<std::size_t>(t.shape(0))};
+  if (!masked.is_none()) {
+    const auto m = masked.cast<py::array>();
+    CheckOneDimensional(m);
+    if (m.dtype().kind() != 'b' || m.shape(0) != t.shape(0))
+      throw py::value_error("the mask is a bool column as long as the instants");
+    c.masked = m.data();
+    c.mask_stride = m.strides(0);
+  }
+  return c;
+}
+
+// Elements [first, first + n) of the instants.
+tolmerand::InstantColumn Part(const tolmerand::InstantColumn& c, std::size_t first, std::size_t n) {
+  tolmerand::InstantColumn part = c;
+  part.data = Shift(c.data, c.stride, first);
+  if (c.masked) part.masked = Shift(c.masked, c.mask_stride, first);
+  part.count = n;
+  return part;
+}
+
+// Bytes of one element of a field's column.
+std::size_t ElementSize(std::size_t field, int decimals, int most) {
+  switch (tolmerand::kFields[field].type) {
+    case tolmerand::FieldType::kText:
+      return 4 * tolmerand::TextWidth(tolmerand::kFields[field], decimals, most);
+    case tolmerand::FieldType::kBool:
+      return sizeof(bool);
+    default:
+      return 8;  // int64 or double
+  }
+}
+
+py::tuple Fields(const py::array& t, const py::object& masked,
+                 const std::vector<std::string>& names, const LeapSeconds& leap, int decimals,
+                 bool mark, bool want_has) {
+  const tolmerand::InstantColumn in = Instants(t, masked);
+  if (decimals != tolmerand::kAutoDecimals && (decimals < 0 || decimals > 9))
+    throw py::value_error("decimals outside 0..9");
+  const auto count = static_cast<py::ssize_t>(in.count);
+  // Calendar texts of the default precision: as wide as the instants need.
+  int most = 9;
+  for (const std::string& name : names) {
+    const std::size_t f = tolmerand::FieldIndex(name);
+    if (decimals == tolmerand::kAutoDecimals && f < tolmerand::kFieldCount &&
+        tolmerand::kFields[f].type == tolmerand::FieldType::kText &&
+        tolmerand::kFields[f].width == 0) {
+      py::gil_scoped_release release;
+      most = tolmerand::MostDecimals(in);
+      break;
+    }
+  }
+  py::dict result;
+  std::vector<tolmerand::FieldOutput> outputs;
+  for (const std::string& name : names) {
+    const std::size_t f = tolmerand::FieldIndex(name);
+    if (f == tolmerand::kFieldCount) throw py::value_error("no field named '" + name + "'");
+    if (result.contains(name)) continue;
+    py::array column;
+    switch (tolmerand::kFields[f].type) {
+      case tolmerand::FieldType::kText:
+        column = py::array(py::dtype("U" + std::to_string(tolmerand::TextWidth(
+                                               tolmerand::kFields[f], decimals, most))),
+                           std::vector<py::ssize_t>{count});
+        break;
+      case tolmerand::FieldType::kInt:
+        column = py::array_t<std::int64_t>(count);
+        break;
+      case tolmerand::FieldType::kFloat:
+        column = py::array_t<double>(count);
+        break;
+      case tolmerand::FieldType::kBool:
+        column = py::array_t<bool>(count);
+        break;
+    }
+    outputs.push_back({f, column.mutable_data()});
+    result[py::str(name)] = column;
+  }
+  py::object has = py::none();
+  std::uint8_t* has_data = nullptr;
+  if (want_has) {
+    py::array_t<std::uint8_t> h(count);
+    has_data = h.mutable_data();
+    has = h;
+  }
+  const tolmerand::FieldOptions o{&leap.list, decimals, most, mark};
+  Outcome r;
+  {
+    py::gil_scoped_release release;
+    r = tolmerand::InParts(in.count, g_threads, [&](std::size_t first, std::size_t n) {
+      std::vector<tolmerand::FieldOutput> part = outputs;
+      for (tolmerand::FieldOutput& out : part)
+        out.data = static_cast<char*>(out.data) + first * ElementSize(out.field, decimals, most);
+      return tolmerand::FieldsOfInstants(Part(in, first, n), o, part.data(), part.size(),
+                                         has_data ? has_data + first : nullptr);
+    });
+  }
+  return py::make_tuple(result, has, Report(r));
+}
+
+py::tuple Datetime64(const py::array& t, const py::object& masked, bool utc,
+                     const LeapSeconds& leap, bool mark) {
+  const tolmerand::InstantColumn in = Instants(t, masked);
+  const auto count = static_cast<py::ssize_t>(in.count);
+  py::array_t<std::int64_t> out(count);
+  py::array_t<bool> leap_second(count);
+  std::int64_t* out_data = out.mutable_data();
+  bool* leap_data = leap_second.mutable_data();
+  const tolmerand::FieldOptions o{&leap.list, tolmerand::kAutoDecimals, 9, mark};
+  Outcome r;
+  {
+    py::gil_scoped_release release;
+    r = tolmerand::InParts(in.count, g_threads, [&](std::size_t first, std::size_t n) {
+      return tolmerand::Datetime64OfInstants(Part(in, first, n), utc, o, out_data + first,
+                                             leap_data + first);
+    });
+  }
+  return py::make_tuple(out, leap_second, Report(r));
+}
+
+}  // namespace
+
+PYBIND11_MODULE(_core, m) {
+  m.doc() =
+      "The compiled part of tolmerand: column kernels over the Tolmerand library, called by\n"
+      "the functions of the package `tolmerand` (see help(tolmerand)).";
+
+  py::class_<LeapSeconds>(m, "LeapSeconds",
+                          "The leap seconds of UTC (TAI - UTC from each change on) and the date "
+                          "until which they are\nknown to hold.\n\n"
+                          "Made by LeapSeconds.builtin(), .system(), .from_file(path) or "
+                          ".default(); passed as the\nleap= argument of tolmerand's functions. "
+                          "Pickles (for Dask and Spark workers).")
+      .def_static("builtin", &BuiltIn,
+                  "The library's own table, the one built into the command line (its expiry: "
+                  ".expiry).")
+      .def_static("from_file", &FromFile, py::arg("path"),
+                  "The IETF/IERS leap-seconds.list file at `path`, read as the command line's "
+                  "--leap-seconds FILE\nreads it (its #h hash must match when it has one). "
+                  "OSError when it cannot be read;\nValueError naming the line when it is "
+                  "malformed or its hash does not match.")
+      .def_static("system", &System,
+                  "The system's time-zone data: leap-seconds.list in $TZDIR, else in "
+                  "/usr/share/zoneinfo\n(Debian's tzdata). OSError when it is missing; "
+                  "ValueError when malformed.")
+      .def_static("default", &Default,
+                  "The data the command line uses when given none (the functions' leap=None): "
+                  "the file named\nby TOLMERAND_LEAP_SECONDS, else the system's file when it "
+                  "reads without fault, its hash\nmatches and it expires later than the "
+                  "built-in table, else the built-in table. ValueError\nwhen the file named "
+                  "by the environment cannot be used; a RuntimeWarning when the system's\n"
+                  "file is passed over for a fault.")
+      .def_property_readonly(
+          "expiry", [](const LeapSeconds& l) { return Date(l.list.expiry()); },
+          "The first day (datetime.date) the data no longer vouches for: UTC from that day on is "
+          "provisional.")
+      .def_property_readonly(
+          "expiry_mjd", [](const LeapSeconds& l) { return l.list.expiry(); },
+          "The expiry as a Modified Julian Date.")
+      .def_property_readonly(
+          "entries",
+          [](const LeapSeconds& l) {
+            py::list entries;
+            for (const tolmerand::LeapSecondEntry& e : l.list)
+              entries.append(py::make_tuple(Date(e.mjd), e.tai_minus_utc));
+            return entries;
+          },
+          "The changes: a list of (datetime.date, TAI - UTC in seconds from 00:00 UTC of that "
+          "day on).")
+      .def_property_readonly(
+          "source", [](const LeapSeconds& l) { return l.source; },
+          "Where the data came from: 'built-in' or the file's path.")
+      .def_property_readonly(
+          "hash_verified", [](const LeapSeconds& l) { return l.list.hash_verified(); },
+          "True when read from a file whose #h hash matched its data.")
+      .def(
+          "gps_minus_utc",
+          [](const LeapSeconds& l, std::int32_t mjd) { return l.list.GpsMinusUtc(mjd); },
+          py::arg("mjd"), "GPS - UTC in whole seconds on UTC day `mjd` (an MJD).")
+      .def("__len__", [](const LeapSeconds& l) { return l.list.size(); })
+      .def("__repr__", &Repr)
+      .def("__eq__",
+           [](const LeapSeconds& a, const LeapSeconds& b) {
+             if (a.list.size() != b.list.size() || a.list.expiry() != b.list.expiry()) return false;
+             for (std::size_t i = 0; i < a.list.size(); ++i)
+               if (a.list[i].mjd != b.list[i].mjd ||
+                   a.list[i].tai_minus_utc != b.list[i].tai_minus_utc)
+                 return false;
+             return true;
+           })
+      .def(py::pickle(&State, &FromState));
+
+  m.def(
+      "set_threads",
+      [](unsigned n) {
+        if (n == 0) throw py::value_error("threads: 1 or more");
+        g_threads = n;
+      },
+      py::arg("n"));
+  m.def("get_threads", [] { return g_threads.load(); });
+  m.attr("MIN_PART") = tolmerand::kMinPart;
+  m.def("instants_from_numbers", &InstantsFromNumbers, py::arg("form"), py::arg("columns"),
+        py::arg("utc"), py::arg("leap"), py::arg("mark"));
+  m.def("instants_from_texts", &InstantsFromTexts, py::arg("column"), py::arg("utc"),
+        py::arg("leap"), py::arg("mark"));
+  m.def("instants_from_datetime64", &InstantsFromDatetime64, py::arg("counts"),
+        py::arg("unit_nanos"), py::arg("utc"), py::arg("leap"), py::arg("mark"));
+  m.def("fields", &Fields, py::arg("t"), py::arg("masked"), py::arg("names"), py::arg("leap"),
+        py::arg("decimals"), py::arg("mark"), py::arg("want_has"));
+  m.def("datetime64", &Datetime64, py::arg("t"), py::arg("masked"), py::arg("utc"), py::arg("leap"),
+        py::arg("mark"));
+
+  // The tables the package builds on: the input forms' codes, the fields
+  // (name, type 'text' / 'int' / 'float' / 'bool', availability bits) and
+  // the availability bits, and the instants' range.
+  py::dict forms;
+  forms["gps_week"] = static_cast<int>(tolmerand::InstantForm::kGpsWeek);
+  forms["gal_week"] = static_cast<int>(tolmerand::InstantForm::kGalWeek);
+  forms["bds_week"] = static_cast<int>(tolmerand::InstantForm::kBdsWeek);
+  forms["gps_seconds"] = static_cast<int>(tolmerand::InstantForm::kGpsSeconds);
+  forms["unix_seconds"] = static_cast<int>(tolmerand::InstantForm::kUnixSeconds);
+  forms["mjd"] = static_cast<int>(tolmerand::InstantForm::kMjd);
+  forms["jd"] = static_cast<int>(tolmerand::InstantForm::kJd);
+  forms["calendar"] = static_cast<int>(tolmerand::InstantForm::kCalendar);
+  forms["day_of_year"] = static_cast<int>(tolmerand::InstantForm::kDayOfYear);
+  m.attr("FORMS") = forms;
+  static constexpr const char* kTypeNames[] = {"text", "int", "float", "bool"};
+  py::list fields;
+  for (const tolmerand::FieldInfo& f : tolmerand::kFields)
+    fields.append(
+        py::make_tuple(std::string(f.name), kTypeNames[static_cast<int>(f.type)], f.needs));
+  m.attr("FIELDS") = py::tuple(fields);
+  m.attr("HAS_INSTANT") = tolmerand::kHasInstant;
+  m.attr("NO_INSTANT") = tolmerand::kNoInstant;
+  m.attr("FIRST_INSTANT") = tolmerand::kFirstGpsTime;
+  m.attr("END_INSTANT") = tolmerand::kEndGpsTime;
+  m.attr("AUTO_DECIMALS") = tolmerand::kAutoDecimals;
+}

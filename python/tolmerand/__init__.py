@@ -1,0 +1,565 @@
+"""GNSS time on numpy arrays: GPS, Galileo and BeiDou weeks, UTC with its leap
+seconds, TAI, GLONASS time, MJD, JD, Unix time and the epochs of RINEX and IGS
+file names, converted by the Tolmerand library in compiled loops (no Python
+work per element, the interpreter's lock released while they run).
+
+    import numpy as np, tolmerand
+    t = tolmerand.from_gps([2005, 1930], [481530.5, 17.5])        # instants
+    f = tolmerand.fields(t, ["utc", "mjd", "gps_minus_utc"])
+    f["utc"]            # ['2018-06-15T13:45:12.500' '2016-12-31T23:59:60.500']
+    f["mjd"]            # [58284.57326968 57754.00020255]   (GPS-time MJD)
+    tolmerand.fields(tolmerand.from_iso(["2016-12-31T23:59:60.5"], utc=True), "gps_week")
+    tolmerand.to_dataframe(t)                    # every quantity, one row each
+
+INSTANTS
+    An instant is an int64: nanoseconds of GPS time since 1980-01-06 00:00:00
+    GPS, the library's own count (negative before), valid from 1901-01-01 to
+    the end of 2199-12-31 (GPS time). The constructors return numpy arrays of
+    them, shaped as their (broadcast) inputs:
+
+      from_gps(week, second)         GPS week and second of week
+      from_gal(week, second)         Galileo week (from 1999-08-22, GPS week 1024)
+      from_bds(week, second)         BeiDou week (BDT = GPS - 14 s, from 2006-01-01 BDT)
+      from_gps_seconds(seconds)      GPS seconds since 1980-01-06 (astropy's 'gps' format)
+      from_unix(seconds)             Unix time (UTC as POSIX counts it)
+      from_mjd(mjd, utc=False)       Modified Julian Date
+      from_jd(jd, utc=False)         Julian date
+      from_calendar(year, month, day, hour=0, minute=0, second=0, utc=False)
+      from_doy(year, day_of_year, hour=0, minute=0, second=0, utc=False)
+      from_iso(texts, utc=False)     ISO 8601 texts: YYYY-MM-DD or YYYY-DDD [THH:MM[:SS[.f]]]
+      from_datetime64(values, utc=)  numpy datetime64 (or pandas timestamps)
+
+    Numbers may be of any integer or floating dtype (float16 to longdouble;
+    lists and pandas columns too) and are rounded to the nearest nanosecond:
+    a float64 resolves about 0.1 ns in a second of week, 0.2 us in GPS or Unix
+    seconds, 1 us in an MJD and 40 us in a JD (np.longdouble, or integer
+    seconds, carry more). Weeks, years, months, days, hours and minutes must be
+    whole numbers. Calendar inputs are GPS time unless utc=True, as on the
+    command line; a UTC second of 60 is accepted within an inserted leap second.
+
+QUANTITIES
+    fields(t, names) returns a dict of arrays, one per name; the names and
+    meanings are the keys of the command line's JSON output (FIELDS):
+
+      gps_time            text   ISO 8601 calendar time on GPS time
+      weekday             text   'Sunday' .. 'Saturday'
+      day_of_year         int    1 .. 366
+      second_of_day       float  seconds since 00:00 (GPS time)
+      decimal_year        float  year + (day of year - 1 + day fraction) / days of the year
+      mjd, jd             float  Modified Julian Date and Julian date on GPS time
+      gps_week            int    GPS week (from 1980-01-06)
+      gps_day_of_week     int    0 = Sunday
+      gps_second_of_week  float
+      gps_week_10bit      int    the week of the navigation message, 0 .. 1023
+      gps_rollovers       int    week = rollovers * 1024 + gps_week_10bit
+      gal_week, gal_second_of_week    float/int   Galileo System Time week
+      bds_week, bds_second_of_week    float/int   BeiDou Time week
+      gps_minus_utc       int    leap seconds, GPS - UTC (18 from 2017)
+      utc                 text   UTC, 23:59:60.x within an inserted leap second
+      tai                 text   TAI (GPS + 19 s)
+      utc_provisional     bool   the UTC day is on or after the leap data's expiry
+      glonass_time        text   GLONASS time (UTC + 3 h)
+      glonass_n4          int    GLONASS four-year interval (1 for 1996-1999)
+      glonass_nt          int    day in the interval, 1 .. 1461
+      unix                float  Unix time, seconds
+      rinex2_day          text   RINEX 2 file-name day and hour letter, '166n'
+      rinex_long_start    text   RINEX 3 long-name start YYYYDDDHHMM
+      igs_wwwwd           text   IGS product week and day, '20055'
+
+    Texts are numpy str arrays. Calendar times carry `precision` decimals of
+    the second (0 to 9, cut, never rounded up into the next second), or by
+    default 3 and more where the nanoseconds need them (the array as wide as
+    the longest: '<U23' for whole milliseconds). A quantity that does
+    not exist at an instant (null in the command line's JSON: GPS weeks before
+    1980-01-06, Galileo before 1999-08-22, BeiDou before 2006-01-01 BDT, UTC,
+    TAI, GLONASS and Unix time before 1972-01-01) holds '', -1, NaN or False;
+    with errors="mask" every array is a numpy masked array, masked there.
+    to_dataframe(t, names) returns the same as a pandas DataFrame (nullable
+    Int64 and boolean columns, None for a missing text).
+
+DATETIME64
+    to_datetime64(t, utc=True) returns numpy datetime64[ns] values and a
+    flag array. numpy counts 86400 s to every day and cannot hold a leap
+    second: an instant within one (23:59:60.x UTC) is written as the next
+    second, 00:00:00.x of the next day, the way numpy counts, and its flag
+    `leap_second` is set. from_datetime64(values, utc=...) reads numpy or
+    pandas timestamps as UTC or as GPS time: say which (many data sets hold
+    UTC; RINEX readers hold GPS time). Time-zone-aware pandas timestamps are
+    UTC.
+
+LEAP SECONDS
+    Every function that needs UTC takes leap=: a LeapSeconds object from
+    LeapSeconds.builtin() (the library's table), LeapSeconds.system() (the
+    time-zone data's leap-seconds.list, in $TZDIR or /usr/share/zoneinfo),
+    LeapSeconds.from_file(path), or None for LeapSeconds.default(), the data
+    the command line uses when given none: the file named by
+    TOLMERAND_LEAP_SECONDS, else the system's file when it is sound (its #h
+    hash matching) and expires later than the built-in table, else the table
+    (`tolmerand --leap-info` shows which). leap=None reads it once per process,
+    and again when TOLMERAND_LEAP_SECONDS or TZDIR changes. `.expiry` is the
+    first day the data no longer vouches for.
+
+ERRORS
+    errors="raise" (the default): an element that is no valid input raises
+    ValueError naming the first such element's index, the reason and its
+    values, e.g.
+      ValueError: element 1: GPS week outside 0..11478 (week=-3, second=0.0)
+    errors="mask": the result is a numpy.ma.MaskedArray, masked where an
+    element was refused (its instant holds NO_INSTANT, numpy's NaT pattern);
+    fields() and to_datetime64() take masked instants as missing.
+    A dtype that is no number (or text, or datetime64) raises TypeError.
+    Nothing in the module ends the interpreter.
+
+THREADS
+    A conversion of a large array (from 2 * 32768 elements) runs in parts on
+    several threads: set_threads(n) sets how many, get_threads() tells. The
+    default is TOLMERAND_THREADS, else OMP_NUM_THREADS (which Dask's workers set
+    to 1), else the processors this process may run on, at most 8. Results do
+    not depend on it.
+
+DISTRIBUTED
+    The functions are vectorised over whole columns, which is what Dask's
+    map_partitions and Spark's pandas_udf call on each partition; the
+    workers need the package installed and nothing else
+    (examples/dask_weeks.py, and README.md).
+"""
+
+from __future__ import annotations
+
+import os
+from typing import Dict, Iterable, NamedTuple, Optional, Sequence, Tuple, Union
+
+import numpy as np
+import numpy.typing as npt
+
+from . import _core
+from ._core import LeapSeconds
+
+__version__ = "@PROJECT_VERSION@"
+
+__all__ = [
+    "FIELDS",
+    "NO_INSTANT",
+    "FIRST_INSTANT",
+    "END_INSTANT",
+    "LeapSeconds",
+    "Datetime64",
+    "from_gps",
+    "from_gal",
+    "from_bds",
+    "from_gps_seconds",
+    "from_unix",
+    "from_mjd",
+    "from_jd",
+    "from_calendar",
+    "from_doy",
+    "from_iso",
+    "from_datetime64",
+    "fields",
+    "to_datetime64",
+    "to_dataframe",
+    "set_threads",
+    "get_threads",
+]
+
+#: The names of the quantities, in the order of the command line's keys.
+FIELDS: Tuple[str, ...] = tuple(name for name, _, _ in _core.FIELDS)
+#: The instant of a refused element under errors="mask": the smallest int64
+#: (numpy's NaT pattern), outside every valid instant.
+NO_INSTANT: int = _core.NO_INSTANT
+#: The first valid instant, 1901-01-01 00:00:00 GPS, and the end of the range
+#: (2200-01-01 00:00:00 GPS, excluded).
+FIRST_INSTANT: int = _core.FIRST_INSTANT
+END_INSTANT: int = _core.END_INSTANT
+
+Errors = str  # "raise" or "mask"
+
+_TYPES = {name: kind for name, kind, _ in _core.FIELDS}
+_NEEDS = {name: needs for name, _, needs in _core.FIELDS}
+_MISSING = {"text": "", "int": -1, "float": np.nan, "bool": False}
+_DATETIME_UNITS = {"W": 7 * 86400 * 10**9, "D": 86400 * 10**9, "h": 3600 * 10**9,
+                   "m": 60 * 10**9, "s": 10**9, "ms": 10**6, "us": 10**3, "ns": 1}
+
+
+class Datetime64(NamedTuple):
+    """The result of to_datetime64: the values and the leap-second flags."""
+
+    values: np.ndarray
+    """datetime64[ns]; NaT where the instant is missing or UTC does not exist yet."""
+    leap_second: np.ndarray
+    """bool: the instant lies within an inserted leap second (written as the next second)."""
+
+
+# ---- Threads --------------------------------------------------------------------------
+
+def _default_threads() -> int:
+    for name in ("TOLMERAND_THREADS", "OMP_NUM_THREADS"):
+        value = os.environ.get(name, "").strip()
+        if value.isdigit() and int(value) > 0:
+            return int(value)
+    try:
+        processors = len(os.sched_getaffinity(0))
+    except AttributeError:  # not on Linux
+        processors = os.cpu_count() or 1
+    return max(1, min(processors, 8))
+
+
+def set_threads(n: Optional[int] = None) -> int:
+    """Sets the threads a conversion of a large array may run on (its parts are at least
+    32768 elements each); None restores the default (TOLMERAND_THREADS, else
+    OMP_NUM_THREADS, else the processors available, at most 8). Returns the number set."""
+    n = _default_threads() if n is None else n
+    if not isinstance(n, (int, np.integer)) or isinstance(n, bool) or n < 1:
+        raise ValueError(f"set_threads: a whole number from 1, or None, not {n!r}")
+    _core.set_threads(int(n))
+    return int(n)
+
+
+def get_threads() -> int:
+    """The threads a conversion of a large array may run on (see set_threads)."""
+    return _core.get_threads()
+
+
+set_threads()
+
+
+# ---- Arguments ------------------------------------------------------------------------
+
+_default_leap: Dict[Tuple[Optional[str], Optional[str]], LeapSeconds] = {}
+
+
+def _leap(leap: Optional[LeapSeconds]) -> LeapSeconds:
+    if leap is None:
+        key = (os.environ.get("TOLMERAND_LEAP_SECONDS"), os.environ.get("TZDIR"))
+        if key not in _default_leap:
+            _default_leap[key] = LeapSeconds.default()
+        return _default_leap[key]
+    if not isinstance(leap, LeapSeconds):
+        raise TypeError(f"leap: a tolmerand.LeapSeconds or None, not {type(leap).__name__}")
+    return leap
+
+
+def _mark(errors: Errors) -> bool:
+    if errors not in ("raise", "mask"):
+        raise ValueError(f"errors: 'raise' or 'mask', not {errors!r}")
+    return errors == "mask"
+
+
+def _native(a: np.ndarray) -> np.ndarray:
+    return a if a.dtype.isnative else a.astype(a.dtype.newbyteorder("="))
+
+
+def _number_column(name: str, value: npt.ArrayLike) -> np.ndarray:
+    a = np.asarray(value)
+    if a.dtype.kind == "f" and a.dtype.itemsize == 2:
+        a = a.astype(np.float32)  # float16, exactly
+    if a.dtype.kind not in "iuf":
+        raise TypeError(f"{name}: dtype {a.dtype} is not an integer or floating type")
+    return _native(a)
+
+
+def _broadcast(names: Sequence[str], arrays: Sequence[np.ndarray]):
+    try:
+        b = np.broadcast_arrays(*arrays)
+    except ValueError:
+        shapes = ", ".join(f"{n} {a.shape}" for n, a in zip(names, arrays))
+        raise ValueError(f"the inputs do not broadcast to one shape: {shapes}") from None
+    return b[0].shape, [x.reshape(-1) for x in b]
+
+
+def _show(x) -> str:
+    if isinstance(x, np.datetime64):
+        return str(x)
+    return repr(x.item() if isinstance(x, np.generic) else x)
+
+
+def _where(index: int, shape: Tuple[int, ...]) -> str:
+    if len(shape) <= 1:
+        return str(index)
+    return str(tuple(int(i) for i in np.unravel_index(index, shape)))
+
+
+def _refused(report, shape, names, flat) -> ValueError:
+    first, why, _ = report
+    values = ", ".join(f"{n}={_show(a[first])}" for n, a in zip(names, flat))
+    return ValueError(f"element {_where(first, shape)}: {why} ({values})")
+
+
+def _instants(out, bad, report, shape, names, flat, mark: bool):
+    if report[0] >= 0 and not mark:
+        raise _refused(report, shape, names, flat)
+    out = out.reshape(shape)
+    if mark:
+        return np.ma.MaskedArray(out, mask=bad.reshape(shape), fill_value=NO_INSTANT)
+    return out
+
+
+def _from_numbers(form: str, names: Sequence[str], values: Sequence[npt.ArrayLike], utc: bool,
+                  leap: Optional[LeapSeconds], errors: Errors) -> np.ndarray:
+    mark = _mark(errors)
+    arrays = [_number_column(n, v) for n, v in zip(names, values)]
+    shape, flat = _broadcast(names, arrays)
+    out, bad, report = _core.instants_from_numbers(_core.FORMS[form], flat, bool(utc),
+                                                   _leap(leap), mark)
+    return _instants(out, bad, report, shape, names, flat, mark)
+
+
+# ---- Constructors -----------------------------------------------------------------------
+
+def from_gps(week: npt.ArrayLike, second: npt.ArrayLike, *, errors: Errors = "raise") -> np.ndarray:
+    """Instants from GPS weeks (whole, from 0 = 1980-01-06) and seconds of week [0, 604800).
+
+    >>> tolmerand.from_gps([2005], [481530.5])
+    array([1213105530500000000])
+    """
+    return _from_numbers("gps_week", ("week", "second"), (week, second), False, None, errors)
+
+
+def from_gal(week: npt.ArrayLike, second: npt.ArrayLike, *, errors: Errors = "raise") -> np.ndarray:
+    """Instants from Galileo System Time weeks (week 0 from 1999-08-22 00:00, GPS week 1024;
+    GST = GPS time) and seconds of week [0, 604800)."""
+    return _from_numbers("gal_week", ("week", "second"), (week, second), False, None, errors)
+
+
+def from_bds(week: npt.ArrayLike, second: npt.ArrayLike, *, errors: Errors = "raise") -> np.ndarray:
+    """Instants from BeiDou Time weeks (week 0 from 2006-01-01 00:00 BDT; BDT = GPS - 14 s)
+    and seconds of week [0, 604800)."""
+    return _from_numbers("bds_week", ("week", "second"), (week, second), False, None, errors)
+
+
+def from_gps_seconds(seconds: npt.ArrayLike, *, errors: Errors = "raise") -> np.ndarray:
+    """Instants from seconds of GPS time since 1980-01-06 00:00:00 GPS (astropy's 'gps'
+    format); integer seconds are exact."""
+    return _from_numbers("gps_seconds", ("seconds",), (seconds,), False, None, errors)
+
+
+def from_unix(seconds: npt.ArrayLike, *, leap: Optional[LeapSeconds] = None,
+              errors: Errors = "raise") -> np.ndarray:
+    """Instants from Unix time: UTC seconds since 1970-01-01 as POSIX counts them (86400 to
+    every day), from the first leap-second entry (1972-01-01) on."""
+    return _from_numbers("unix_seconds", ("seconds",), (seconds,), True, leap, errors)
+
+
+def from_mjd(mjd: npt.ArrayLike, *, utc: bool = False, leap: Optional[LeapSeconds] = None,
+             errors: Errors = "raise") -> np.ndarray:
+    """Instants from Modified Julian Dates [15385, 124593) on GPS time, or UTC with utc=True
+    (the day's fraction counts 86400 s: a UTC MJD names no leap second)."""
+    return _from_numbers("mjd", ("mjd",), (mjd,), utc, leap, errors)
+
+
+def from_jd(jd: npt.ArrayLike, *, utc: bool = False, leap: Optional[LeapSeconds] = None,
+            errors: Errors = "raise") -> np.ndarray:
+    """Instants from Julian dates (JD = MJD + 2400000.5) on GPS time, or UTC with utc=True."""
+    return _from_numbers("jd", ("jd",), (jd,), utc, leap, errors)
+
+
+def from_calendar(year: npt.ArrayLike, month: npt.ArrayLike, day: npt.ArrayLike,
+                  hour: npt.ArrayLike = 0, minute: npt.ArrayLike = 0, second: npt.ArrayLike = 0,
+                  *, utc: bool = False, leap: Optional[LeapSeconds] = None,
+                  errors: Errors = "raise") -> np.ndarray:
+    """Instants from calendar fields (years 1901 to 2199) on GPS time, or UTC with utc=True
+    (second 60 within an inserted leap second). The second may have a fraction."""
+    names = ("year", "month", "day", "hour", "minute", "second")
+    return _from_numbers("calendar", names, (year, month, day, hour, minute, second), utc, leap,
+                         errors)
+
+
+def from_doy(year: npt.ArrayLike, day_of_year: npt.ArrayLike, hour: npt.ArrayLike = 0,
+             minute: npt.ArrayLike = 0, second: npt.ArrayLike = 0, *, utc: bool = False,
+             leap: Optional[LeapSeconds] = None, errors: Errors = "raise") -> np.ndarray:
+    """Instants from a year, a day of year (1 = January 1) and a time of day, on GPS time or
+    UTC with utc=True."""
+    names = ("year", "day_of_year", "hour", "minute", "second")
+    return _from_numbers("day_of_year", names, (year, day_of_year, hour, minute, second), utc,
+                         leap, errors)
+
+
+def from_iso(texts: npt.ArrayLike, *, utc: bool = False, leap: Optional[LeapSeconds] = None,
+             errors: Errors = "raise") -> np.ndarray:
+    """Instants from ISO 8601 texts on GPS time, or UTC with utc=True.
+
+    YYYY-MM-DD or YYYY-DDD (day of year), optionally followed by 'T' or a blank and
+    HH:MM, :SS and a fraction of any number of digits (those below the nanosecond are
+    dropped); with utc=True a final 'Z' is allowed. numpy str or bytes arrays are read as
+    they are; lists and object arrays (pandas text columns) are converted to str first.
+    """
+    mark = _mark(errors)
+    a = np.asarray(texts)
+    if a.dtype.kind == "O" or a.size == 0:
+        a = a.astype(str)  # Python texts; an empty list reads as float
+    if a.dtype.kind not in "US":
+        raise TypeError(f"texts: dtype {a.dtype} is not a text type (str or bytes)")
+    a = _native(a)
+    shape, flat = _broadcast(("text",), (a,))
+    out, bad, report = _core.instants_from_texts(flat[0], bool(utc), _leap(leap), mark)
+    return _instants(out, bad, report, shape, ("text",), flat, mark)
+
+
+def _naive_utc(values, utc: bool):
+    """pandas time-zone-aware timestamps as naive UTC ones."""
+    tz = getattr(getattr(values, "dt", values), "tz", None)
+    if tz is None:
+        return values
+    if not utc:
+        raise ValueError("time-zone-aware timestamps name UTC: pass utc=True")
+    if hasattr(values, "dt"):
+        return values.dt.tz_convert("UTC").dt.tz_localize(None)
+    return values.tz_convert("UTC").tz_localize(None)
+
+
+def from_datetime64(values: npt.ArrayLike, *, utc: bool, leap: Optional[LeapSeconds] = None,
+                    errors: Errors = "raise") -> np.ndarray:
+    """Instants from numpy datetime64 values (any unit from years to nanoseconds) or pandas
+    timestamps, read as UTC (utc=True: numpy's count, 86400 s to every day, so no value
+    names a leap second) or as GPS time (utc=False: the same count from 1970-01-01 GPS).
+    NaT is refused (errors="mask" masks it)."""
+    mark = _mark(errors)
+    a = np.asarray(_naive_utc(values, bool(utc)))
+    if a.dtype.kind != "M":
+        raise TypeError(f"values: dtype {a.dtype} is not datetime64")
+    a = _native(a)
+    unit, step = np.datetime_data(a.dtype)
+    if unit in ("Y", "M"):
+        a, unit, step = a.astype("datetime64[D]"), "D", 1
+    if unit not in _DATETIME_UNITS:
+        raise TypeError(f"values: datetime64[{unit}] is finer than nanoseconds: "
+                        "convert to datetime64[ns] first")
+    shape, flat = _broadcast(("value",), (a,))
+    counts = flat[0].view(np.int64)
+    out, bad, report = _core.instants_from_datetime64(counts, _DATETIME_UNITS[unit] * step,
+                                                      bool(utc), _leap(leap), mark)
+    return _instants(out, bad, report, shape, ("value",), flat, mark)
+
+
+# ---- Quantities ---------------------------------------------------------------------------
+
+def _instant_column(t: npt.ArrayLike):
+    mask = None
+    if isinstance(t, np.ma.MaskedArray):
+        mask = np.ma.getmaskarray(t)
+        t = t.data
+    a = np.asarray(t)
+    if a.dtype != np.int64:
+        if a.dtype.kind == "i" and a.dtype.itemsize == 8:
+            a = _native(a)
+        else:
+            raise TypeError(f"t: dtype {a.dtype} is not int64: instants are int64 nanoseconds "
+                            "of GPS time (made by tolmerand.from_*)")
+    shape = a.shape
+    flat = a.reshape(-1)
+    if mask is not None:
+        mask = np.broadcast_to(mask, shape).reshape(-1)
+    return shape, flat, mask
+
+
+def _names(names: Union[None, str, Iterable[str]]) -> list:
+    if names is None:
+        return list(FIELDS)
+    names = [names] if isinstance(names, str) else list(names)
+    for n in names:
+        if n not in _TYPES:
+            raise ValueError(f"no field named {n!r}; the fields are tolmerand.FIELDS")
+    return names
+
+
+def _decimals(precision: Optional[int]) -> int:
+    if precision is None:
+        return _core.AUTO_DECIMALS
+    if not isinstance(precision, (int, np.integer)) or not 0 <= precision <= 9:
+        raise ValueError(f"precision: None or a whole number of decimals 0 to 9, not {precision!r}")
+    return int(precision)
+
+
+def _compute(t, names, leap, precision, errors, want_has: bool):
+    mark = _mark(errors)
+    names = _names(names)
+    decimals = _decimals(precision)
+    shape, flat, mask = _instant_column(t)
+    columns, has, report = _core.fields(flat, mask, names, _leap(leap), decimals, mark,
+                                        want_has or mark)
+    if report[0] >= 0 and not mark:
+        raise _refused(report, shape, ("t",), (flat,))
+    return shape, columns, has, mark
+
+
+def _missing(name: str, has: np.ndarray) -> np.ndarray:
+    need = _NEEDS[name]
+    return (has & need) != need
+
+
+def fields(t: npt.ArrayLike, names: Union[None, str, Iterable[str]] = None, *,
+           leap: Optional[LeapSeconds] = None, precision: Optional[int] = None,
+           errors: Errors = "raise") -> Dict[str, np.ndarray]:
+    """The quantities `names` (default: all of FIELDS; one name or several) of the instants
+    `t`, as a dict of arrays shaped as `t`, in the order asked.
+
+    A quantity that does not exist at an instant holds '', -1, NaN or False. With
+    errors="mask" every array is a masked array, masked where the quantity does not exist
+    or the instant is missing or outside the range; otherwise such an instant raises
+    ValueError. Calendar texts carry `precision` decimals (None: 3, more where needed).
+
+    >>> tolmerand.fields(tolmerand.from_gps([2005], [481530.5]), ["utc"])
+    {'utc': array(['2018-06-15T13:45:12.500'], dtype='<U23')}
+    """
+    shape, columns, has, mark = _compute(t, names, leap, precision, errors, False)
+    result = {}
+    for name, column in columns.items():
+        column = column.reshape(shape)
+        if mark:
+            column = np.ma.MaskedArray(column, mask=_missing(name, has).reshape(shape),
+                                       fill_value=_MISSING[_TYPES[name]])
+        result[name] = column
+    return result
+
+
+def to_datetime64(t: npt.ArrayLike, *, utc: bool, leap: Optional[LeapSeconds] = None,
+                  errors: Errors = "raise") -> Datetime64:
+    """The instants as numpy datetime64[ns]: UTC (utc=True) or GPS time (utc=False), and
+    the flags of the instants within an inserted leap second.
+
+    numpy counts 86400 s to every day and cannot hold a leap second: 2016-12-31T23:59:60.5
+    UTC is written as 2017-01-01T00:00:00.5, the way numpy counts, and flagged. NaT where
+    the instant is missing or (UTC) before 1972-01-01; with errors="mask" the values are a
+    masked array, masked there.
+    """
+    mark = _mark(errors)
+    shape, flat, mask = _instant_column(t)
+    values, leap_second, report = _core.datetime64(flat, mask, bool(utc), _leap(leap), mark)
+    if report[0] >= 0 and not mark:
+        raise _refused(report, shape, ("t",), (flat,))
+    values = values.view("datetime64[ns]").reshape(shape)
+    if mark:
+        values = np.ma.MaskedArray(values, mask=np.isnat(values))
+    return Datetime64(values, leap_second.reshape(shape))
+
+
+def to_dataframe(t: npt.ArrayLike, names: Union[None, str, Iterable[str]] = None, *,
+                 leap: Optional[LeapSeconds] = None, precision: Optional[int] = None,
+                 errors: Errors = "raise", index=None):
+    """The quantities of fields() as a pandas DataFrame, one row per instant of the
+    one-dimensional `t` (with `index` as its index), one column per name.
+
+    The column types do not depend on the data: integers are pandas' nullable Int64,
+    flags its nullable boolean, floats float64 with NaN, texts objects with None where
+    the quantity does not exist (so Dask partitions agree on their types).
+    """
+    import pandas as pd
+
+    shape, columns, has, _ = _compute(t, names, leap, precision, errors, True)
+    if len(shape) != 1:
+        raise ValueError(f"to_dataframe: t is one-dimensional, not of shape {shape}")
+    frame = {}
+    for name, column in columns.items():
+        missing = _missing(name, has)
+        kind = _TYPES[name]
+        if kind == "int":
+            frame[name] = pd.arrays.IntegerArray(column, missing)
+        elif kind == "bool":
+            frame[name] = pd.arrays.BooleanArray(column, missing)
+        elif kind == "text":
+            texts = column.astype(object)
+            texts[missing] = None
+            frame[name] = texts
+        else:
+            frame[name] = column
+    return pd.DataFrame(frame, index=index)

@@ -1,0 +1,68 @@
+# Type stubs of tolmerand._core, the compiled part of the package (Module.cpp).
+# The package's public functions (tolmerand/__init__.py) are annotated in place.
+import datetime
+import os
+from typing import Dict, List, Optional, Sequence, Tuple, Union
+
+import numpy as np
+
+# (index of the first refused element or -1, its reason, how many were refused)
+_Report = Tuple[int, str, int]
+
+class LeapSeconds:
+    """The leap seconds of UTC and the date until which they are known to hold."""
+
+    @staticmethod
+    def builtin() -> LeapSeconds: ...
+    @staticmethod
+    def from_file(path: Union[str, os.PathLike[str]]) -> LeapSeconds: ...
+    @staticmethod
+    def system() -> LeapSeconds: ...
+    @staticmethod
+    def default() -> LeapSeconds: ...
+    @property
+    def expiry(self) -> datetime.date: ...
+    @property
+    def expiry_mjd(self) -> int: ...
+    @property
+    def entries(self) -> List[Tuple[datetime.date, int]]: ...
+    @property
+    def source(self) -> str: ...
+    @property
+    def hash_verified(self) -> bool: ...
+    def gps_minus_utc(self, mjd: int) -> int: ...
+    def __len__(self) -> int: ...
+    def __eq__(self, other: object) -> bool: ...
+
+def set_threads(n: int) -> None: ...
+def get_threads() -> int: ...
+def instants_from_numbers(
+    form: int, columns: Sequence[np.ndarray], utc: bool, leap: LeapSeconds, mark: bool
+) -> Tuple[np.ndarray, Optional[np.ndarray], _Report]: ...
+def instants_from_texts(
+    column: np.ndarray, utc: bool, leap: LeapSeconds, mark: bool
+) -> Tuple[np.ndarray, Optional[np.ndarray], _Report]: ...
+def instants_from_datetime64(
+    counts: np.ndarray, unit_nanos: int, utc: bool, leap: LeapSeconds, mark: bool
+) -> Tuple[np.ndarray, Optional[np.ndarray], _Report]: ...
+def fields(
+    t: np.ndarray,
+    masked: Optional[np.ndarray],
+    names: Sequence[str],
+    leap: LeapSeconds,
+    decimals: int,
+    mark: bool,
+    want_has: bool,
+) -> Tuple[Dict[str, np.ndarray], Optional[np.ndarray], _Report]: ...
+def datetime64(
+    t: np.ndarray, masked: Optional[np.ndarray], utc: bool, leap: LeapSeconds, mark: bool
+) -> Tuple[np.ndarray, np.ndarray, _Report]: ...
+
+FORMS: Dict[str, int]
+FIELDS: Tuple[Tuple[str, str, int], ...]
+HAS_INSTANT: int
+NO_INSTANT: int
+FIRST_INSTANT: int
+END_INSTANT: int
+AUTO_DECIMALS: int
+MIN_PART: int

@@ -1,0 +1,211 @@
+"""The constructors' inputs: every dtype they accept, shapes, broadcasting,
+empty and non-contiguous arrays, datetime64 units, and round trips through
+the quantities they read."""
+import numpy as np
+import pytest
+
+import tolmerand
+from conftest import random_instants
+
+# 2018-06-15 13:45:30.5 GPS: GPS week 2005, second 481530.5 (the README's epoch).
+T0 = 1213105530500000000
+
+INTEGERS = [np.int8, np.int16, np.int32, np.int64, np.uint8, np.uint16, np.uint32, np.uint64]
+FLOATS = [np.float16, np.float32, np.float64, np.longdouble]
+
+
+@pytest.mark.parametrize("dtype", INTEGERS + FLOATS, ids=lambda d: np.dtype(d).name)
+def test_every_number_dtype(dtype):
+    """Calendar fields in every dtype (the year in 16 bits and more), then the day of year."""
+    is_float = np.dtype(dtype).kind == "f"
+    second = np.array([30.5 if is_float else 30], dtype=dtype)  # 30.5: exact in float16 too
+    expected = [T0 if is_float else T0 - 500000000]
+    small = np.dtype(dtype).kind != "f" and np.dtype(dtype).itemsize == 1
+    year = np.array([2018], dtype=np.int16 if small else dtype)
+    month, day, hour, minute = (np.array([v], dtype=dtype) for v in (6, 15, 13, 45))
+    assert tolmerand.from_calendar(year, month, day, hour, minute, second).tolist() == expected
+    doy = np.array([166], dtype=np.int16 if small else dtype)
+    assert tolmerand.from_doy(year, doy, hour, minute, second).tolist() == expected
+
+
+@pytest.mark.parametrize("dtype", [np.int32, np.int64, np.uint16, np.uint32, np.uint64, np.float32,
+                                   np.float64, np.longdouble], ids=lambda d: np.dtype(d).name)
+def test_weeks_of_every_dtype(dtype):
+    second = np.array([481530.5], dtype=np.float64)
+    assert tolmerand.from_gps(np.array([2005], dtype=dtype), second).tolist() == [T0]
+    assert tolmerand.from_gal(np.array([981], dtype=dtype), second).tolist() == [T0]
+    assert tolmerand.from_bds(np.array([649], dtype=dtype), second - 14).tolist() == [T0]
+
+
+def test_byte_orders_and_python_inputs():
+    for week, second in [(np.array([2005], ">i4"), np.array([481530.5], ">f8")),
+                         ([2005], [481530.5]), (2005, 481530.5), ((2005,), (481530.5,))]:
+        assert tolmerand.from_gps(week, second).reshape(-1).tolist() == [T0]
+    assert tolmerand.from_iso(np.array(["2018-06-15T13:45:30.5"], ">U25")).tolist() == [T0]
+
+
+def test_integer_seconds_are_exact():
+    s = np.array([-2493417600, 0, 1213105530, 6942153599], dtype=np.int64)
+    np.testing.assert_array_equal(tolmerand.from_gps_seconds(s), s * 10**9)
+    big = np.array([2**62 + 1], dtype=np.uint64)  # beyond the range, not wrapped
+    with pytest.raises(ValueError, match="GPS seconds outside"):
+        tolmerand.from_gps_seconds(big)
+
+
+def test_texts_of_every_kind():
+    texts = ["2018-06-15T13:45:30.5", "2018-166T13:45:30.500000000", "2018-06-15 13:45:30.5000000001"]
+    for a in (texts, np.array(texts), np.array(texts, dtype="S"), np.array(texts, dtype=object)):
+        assert tolmerand.from_iso(a).tolist() == [T0] * 3
+    assert tolmerand.from_iso(["2018-06-15", "2018-06-15T13:45", "2018-166"]).tolist() == [
+        T0 - 49530500000000, T0 - 30500000000, T0 - 49530500000000]
+    assert tolmerand.from_iso(["2018-06-15T13:45:12.5Z"], utc=True).tolist() == [T0]
+
+
+@pytest.mark.parametrize("unit", ["Y", "M", "W", "D", "h", "m", "s", "ms", "us", "ns", "10s"])
+def test_datetime64_units(unit):
+    v = np.array(["2018-06-15T13:45:30.5"], dtype="datetime64[ns]").astype(f"datetime64[{unit}]")
+    expected = v.astype("datetime64[ns]").view(np.int64) - 315964800 * 10**9  # 1980-01-06
+    assert tolmerand.from_datetime64(v, utc=False).tolist() == expected.tolist()
+
+
+def test_datetime64_round_trips():
+    t = random_instants(2000, "1972-01-01", "2199-12-31T23:59:40", seed=3) + 123
+    for utc in (False, True):
+        values, leap_second = tolmerand.to_datetime64(t, utc=utc)
+        assert values.dtype == np.dtype("datetime64[ns]") and not leap_second.any()
+        np.testing.assert_array_equal(tolmerand.from_datetime64(values, utc=utc), t)
+    pd = pytest.importorskip("pandas")
+    values, _ = tolmerand.to_datetime64(t, utc=True)
+    aware = pd.Series(values).dt.tz_localize("UTC").dt.tz_convert("Asia/Tokyo")
+    np.testing.assert_array_equal(tolmerand.from_datetime64(aware, utc=True), t)
+    with pytest.raises(ValueError, match="name UTC: pass utc=True"):
+        tolmerand.from_datetime64(aware, utc=False)
+
+
+def test_round_trips_through_the_quantities():
+    t = random_instants(5000, "1980-01-06", "2199-12-31T23:59:40", seed=11) + 789
+    f = tolmerand.fields(t, precision=9)
+    np.testing.assert_array_equal(tolmerand.from_gps(f["gps_week"], f["gps_second_of_week"]), t)
+    has_gal = f["gal_week"] >= 0
+    np.testing.assert_array_equal(
+        tolmerand.from_gal(f["gal_week"][has_gal], f["gal_second_of_week"][has_gal]), t[has_gal])
+    has_bds = f["bds_week"] >= 0
+    np.testing.assert_array_equal(
+        tolmerand.from_bds(f["bds_week"][has_bds], f["bds_second_of_week"][has_bds]), t[has_bds])
+    np.testing.assert_array_equal(tolmerand.from_iso(f["gps_time"]), t)
+    np.testing.assert_array_equal(tolmerand.from_iso(f["utc"], utc=True), t)
+    d = np.abs(tolmerand.from_mjd(f["mjd"]) - t)
+    assert d.max() <= 2000  # a double MJD: about 1 us
+
+
+def test_shapes_broadcasting_and_strides():
+    weeks = np.arange(2000, 2012).reshape(3, 4)
+    t = tolmerand.from_gps(weeks, 0.5)  # a scalar second broadcast over a 3 x 4 array
+    assert t.shape == (3, 4)
+    np.testing.assert_array_equal(t, weeks * 604800 * 10**9 + 500000000)
+    f = tolmerand.fields(t, ["gps_week", "utc"])
+    assert f["gps_week"].shape == (3, 4) and f["utc"].shape == (3, 4)
+    np.testing.assert_array_equal(f["gps_week"], weeks)
+    # Non-contiguous views: every third element reversed, a column of a row-major array.
+    big = np.arange(3000, dtype=np.int64)
+    week = (big + 100)[::3][::-1]
+    second = np.linspace(0, 604799, 2000).reshape(1000, 2)[:, 1]
+    assert not week.flags.contiguous and not second.flags.contiguous
+    np.testing.assert_array_equal(tolmerand.from_gps(week, second),
+                                  tolmerand.from_gps(week.copy(), second.copy()))
+    t = tolmerand.from_gps(week, second)
+    view = t[::-2]
+    np.testing.assert_array_equal(tolmerand.fields(view, "mjd")["mjd"],
+                                  tolmerand.fields(view.copy(), "mjd")["mjd"])
+    scalar = tolmerand.from_gps(2005, 481530.5)
+    assert scalar.shape == () and tolmerand.fields(scalar, "gps_week")["gps_week"] == 2005
+    with pytest.raises(ValueError, match="do not broadcast"):
+        tolmerand.from_gps([1, 2], [1, 2, 3])
+
+
+def test_empty_arrays():
+    assert tolmerand.from_gps([], []).shape == (0,)
+    assert tolmerand.from_gps([], []).dtype == np.int64
+    assert tolmerand.from_iso([]).shape == (0,)
+    assert tolmerand.from_datetime64(np.array([], "datetime64[ns]"), utc=True).shape == (0,)
+    t = tolmerand.from_gps(np.zeros((0, 3)), np.zeros((0, 3)))
+    f = tolmerand.fields(t)
+    assert list(f) == list(tolmerand.FIELDS)
+    assert all(v.shape == (0, 3) for v in f.values())
+    assert f["utc"].dtype.kind == "U" and f["mjd"].dtype == np.float64
+    assert f["gps_week"].dtype == np.int64 and f["utc_provisional"].dtype == np.bool_
+    values, leap_second = tolmerand.to_datetime64(t, utc=True)
+    assert values.shape == (0, 3) and leap_second.shape == (0, 3)
+    pd = pytest.importorskip("pandas")
+    frame = tolmerand.to_dataframe(np.zeros(0, np.int64))
+    assert frame.shape == (0, 27)
+
+
+def test_precision_of_the_calendar_texts():
+    t = np.array([T0 + 123456789, T0, T0 + 999999999])
+    texts = {p: tolmerand.fields(t, "gps_time", precision=p)["gps_time"].tolist()
+             for p in (None, 0, 3, 9)}
+    assert texts[None] == ["2018-06-15T13:45:30.623456789", "2018-06-15T13:45:30.500",
+                           "2018-06-15T13:45:31.499999999"]
+    assert texts[0] == ["2018-06-15T13:45:30", "2018-06-15T13:45:30", "2018-06-15T13:45:31"]
+    assert texts[3] == ["2018-06-15T13:45:30.623", "2018-06-15T13:45:30.500",
+                        "2018-06-15T13:45:31.499"]  # cut, never rounded up
+    assert texts[9][1] == "2018-06-15T13:45:30.500000000"
+    # The default's column is as wide as its longest text; a fixed precision's, as that.
+    widths = {(p, k): tolmerand.fields(t[k:k + 1], "utc", precision=p)["utc"].dtype.str
+              for p in (None, 0, 9) for k in (1, 0)}  # t[1] whole milliseconds, t[0] not
+    assert widths == {(None, 1): "<U23", (None, 0): "<U29", (0, 1): "<U19", (0, 0): "<U19",
+                      (9, 1): "<U29", (9, 0): "<U29"}
+    for bad in (-1, 10, 2.5, "3"):
+        with pytest.raises(ValueError, match="precision"):
+            tolmerand.fields(t, "utc", precision=bad)
+
+
+def test_quantities_that_do_not_exist_and_to_dataframe():
+    pd = pytest.importorskip("pandas")
+    t = tolmerand.from_iso(["1975-06-01T12:00", "2003-01-01", "2018-06-15T13:45:30.5"])
+    f = tolmerand.fields(t, ["gps_week", "gal_week", "bds_week", "utc", "bds_second_of_week",
+                             "igs_wwwwd", "gps_minus_utc"])
+    assert f["gps_week"].tolist() == [-1, 1199, 2005]
+    assert f["gal_week"].tolist() == [-1, 175, 981]
+    assert f["bds_week"].tolist() == [-1, -1, 649]
+    assert np.isnan(f["bds_second_of_week"][:2]).all()
+    assert f["igs_wwwwd"].tolist() == ["", "11993", "20055"]
+    assert f["gps_minus_utc"].tolist() == [-5, 13, 18]  # before 1980, GPS - UTC is negative
+    frame = tolmerand.to_dataframe(t, index=pd.Index(["a", "b", "c"]))
+    assert list(frame.columns) == list(tolmerand.FIELDS) and list(frame.index) == ["a", "b", "c"]
+    assert str(frame["gps_week"].dtype) == "Int64" and frame["gps_week"].isna().tolist() == [
+        True, False, False]
+    assert str(frame["utc_provisional"].dtype) == "boolean"
+    assert frame["igs_wwwwd"].tolist() == [None, "11993", "20055"]
+    assert frame["bds_week"].tolist()[2] == 649
+
+
+def test_threads_give_the_same_results():
+    """Parts on several threads: the same columns, the same first refused element."""
+    n = 5 * 32768 + 17
+    week = np.random.default_rng(2).integers(0, 2600, n)
+    second = np.random.default_rng(3).random(n) * 604800
+    week[[40000, 150000]] = -1  # refused, in the second and the fifth part
+    previous = tolmerand.get_threads()
+    try:
+        results = []
+        for threads in (1, 3, 8):
+            assert tolmerand.set_threads(threads) == threads == tolmerand.get_threads()
+            with pytest.raises(ValueError, match=r"^element 40000: GPS week outside"):
+                tolmerand.from_gps(week, second)
+            t = tolmerand.from_gps(week, second, errors="mask")
+            results.append((t, tolmerand.fields(t, errors="mask"),
+                            tolmerand.to_datetime64(t, utc=True)))
+        for t, f, d in results[1:]:
+            np.testing.assert_array_equal(t.mask, results[0][0].mask)
+            np.testing.assert_array_equal(t.data, results[0][0].data)
+            for name in tolmerand.FIELDS:
+                np.testing.assert_array_equal(f[name].mask, results[0][1][name].mask)
+                np.testing.assert_array_equal(f[name].data, results[0][1][name].data)
+            np.testing.assert_array_equal(d.values, results[0][2].values)
+    finally:
+        tolmerand.set_threads(previous)
+    for bad in (0, -1, 1.5, True):
+        with pytest.raises(ValueError, match="set_threads"):
+            tolmerand.set_threads(bad)

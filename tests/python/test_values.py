@@ -1,0 +1,190 @@
+"""The quantities against independent computations: astropy.time (Debian's
+python3-astropy, with ERFA's leap seconds), the ICDs' definitions of the week
+numberings on astropy's GPS seconds, Python's own calendar (datetime), and the
+command line's JSON for the same epochs."""
+import datetime
+
+import numpy as np
+import pytest
+
+import tolmerand
+from conftest import random_instants
+
+DAYS = ["Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"]
+
+
+def gps_seconds(t):
+    """astropy's 'gps' format values (whole seconds, fraction) of instants."""
+    return t // 10**9, (t % 10**9) / 1e9
+
+
+def test_every_field_against_astropy_and_the_icds(astropy_time):
+    from astropy.time import TimeDelta
+    import erfa
+
+    Time = astropy_time
+    t = random_instants(400, "1980-01-06", "2150-01-01", seed=23)
+    f = tolmerand.fields(t, precision=6)
+    gps = Time(*gps_seconds(t), format="gps")
+    utc = gps.utc
+    utc.precision = 6
+    tai = gps.tai
+    tai.precision = 6
+    # GPS time read as a calendar: TAI - 19 s, written on the TAI scale.
+    cal = tai - TimeDelta(19, format="sec")
+    cal.precision = 6
+    np.testing.assert_array_equal(f["gps_time"], cal.isot)
+    np.testing.assert_array_equal(f["utc"], utc.isot)
+    np.testing.assert_array_equal(f["tai"], tai.isot)
+    np.testing.assert_allclose(f["mjd"], cal.mjd, rtol=0, atol=2e-11)
+    np.testing.assert_allclose(f["jd"], cal.jd, rtol=0, atol=1e-9)
+    np.testing.assert_allclose(f["decimal_year"], cal.decimalyear, rtol=0, atol=1e-11)
+    np.testing.assert_allclose(f["unix"], utc.unix, rtol=0, atol=1e-6)
+    ymdhms = cal.ymdhms
+    np.testing.assert_allclose(
+        f["second_of_day"], ymdhms["hour"] * 3600 + ymdhms["minute"] * 60 + ymdhms["second"],
+        rtol=0, atol=1e-6)
+    dates = [d.date() for d in cal.to_datetime()]
+    np.testing.assert_array_equal(f["day_of_year"], [d.timetuple().tm_yday for d in dates])
+    np.testing.assert_array_equal(f["weekday"], [DAYS[d.weekday()] for d in dates])
+    # RINEX 2 day and hour letter, RINEX 3 long-name start (the IGS/RINEX naming conventions).
+    np.testing.assert_array_equal(
+        f["rinex2_day"], [d.strftime("%j") + "abcdefghijklmnopqrstuvwx"[d.hour]
+                          for d in cal.to_datetime()])
+    np.testing.assert_array_equal(f["rinex_long_start"],
+                                  [d.strftime("%Y%j%H%M") for d in cal.to_datetime()])
+
+    # GPS week: seconds since 1980-01-06 00:00:00 GPS over 604800 (IS-GPS-200),
+    # on astropy's GPS seconds; the 10-bit week and its rollovers.
+    week, sow = np.divmod(gps.gps, 604800)
+    np.testing.assert_array_equal(f["gps_week"], week.astype(np.int64))
+    np.testing.assert_allclose(f["gps_second_of_week"], sow, rtol=0, atol=1e-6)
+    np.testing.assert_array_equal(f["gps_day_of_week"], (sow // 86400).astype(np.int64))
+    np.testing.assert_array_equal(f["gps_week_10bit"], week.astype(np.int64) % 1024)
+    np.testing.assert_array_equal(f["gps_rollovers"], week.astype(np.int64) // 1024)
+    np.testing.assert_array_equal(f["igs_wwwwd"],
+                                  [f"{w:04d}{int(s // 86400)}" for w, s in zip(week.astype(int), sow)])
+    # Galileo: GST week 0 is GPS week 1024, GST = GPS time (Galileo OS SIS ICD).
+    has_gal = week >= 1024
+    np.testing.assert_array_equal(f["gal_week"], np.where(has_gal, week - 1024, -1))
+    np.testing.assert_allclose(f["gal_second_of_week"], np.where(has_gal, sow, np.nan), atol=1e-6)
+    # BeiDou: BDT week 0 begins 2006-01-01 00:00:00 UTC (BDS ICD).
+    bdt_week, bdt_sow = np.divmod(gps.gps - Time("2006-01-01T00:00:00", scale="utc").gps, 604800)
+    has_bds = bdt_week >= 0
+    np.testing.assert_array_equal(f["bds_week"], np.where(has_bds, bdt_week, -1))
+    np.testing.assert_allclose(f["bds_second_of_week"], np.where(has_bds, bdt_sow, np.nan),
+                               atol=1e-6)
+    # GPS - UTC: ERFA's TAI - UTC on the UTC date, less 19 s.
+    u = utc.ymdhms
+    np.testing.assert_array_equal(f["gps_minus_utc"],
+                                  erfa.dat(u["year"], u["month"], u["day"], 0.0).astype(int) - 19)
+    expiry = tolmerand.LeapSeconds.default().expiry  # the data in use: leap=None
+    np.testing.assert_array_equal(f["utc_provisional"],
+                                  [d.date() >= expiry for d in utc.to_datetime()])
+    # GLONASS time: UTC + 3 h; N4 counts four-year intervals from 1996, NT the
+    # days of the interval from 1 (GLONASS ICD).
+    glonass = [datetime.datetime.fromisoformat(s) + datetime.timedelta(hours=3) for s in utc.isot]
+    np.testing.assert_array_equal(f["glonass_time"],
+                                  [g.isoformat(timespec="microseconds") for g in glonass])
+    n4 = [(g.year - 1996) // 4 + 1 for g in glonass]
+    nt = [(g.date() - datetime.date(1996 + 4 * (n - 1), 1, 1)).days + 1 for g, n in zip(glonass, n4)]
+    np.testing.assert_array_equal(f["glonass_n4"], n4)
+    np.testing.assert_array_equal(f["glonass_nt"], nt)
+
+
+def assert_near(a, b, nanos):
+    """Instants within `nanos` of each other, compared in integers."""
+    d = np.abs(a - b)
+    assert (d <= nanos).all(), f"differences up to {d.max()} ns"
+
+
+def test_constructors_against_astropy(astropy_time):
+    """Each input form, written by astropy, reads back as the same instant."""
+    from astropy.time import TimeDelta
+
+    Time = astropy_time
+    t = random_instants(300, "1972-01-01", "2150-01-01", seed=5)
+    gps = Time(*gps_seconds(t), format="gps")
+    utc = gps.utc
+    utc.precision = 9
+    cal = gps.tai - TimeDelta(19, format="sec")  # the GPS-time calendar
+    cal.precision = 9
+    np.testing.assert_array_equal(tolmerand.from_iso(utc.isot, utc=True), t)
+    np.testing.assert_array_equal(tolmerand.from_iso(cal.isot), t)
+    # astropy's "YYYY:DDD:HH:MM:SS" as ISO 8601's ordinal date YYYY-DDDTHH:MM:SS.
+    np.testing.assert_array_equal(
+        tolmerand.from_iso([y[:4] + "-" + y[5:8] + "T" + y[9:] for y in cal.yday]), t)
+    fields = utc.ymdhms
+    np.testing.assert_array_equal(
+        tolmerand.from_calendar(fields["year"], fields["month"], fields["day"], fields["hour"],
+                                fields["minute"], np.round(fields["second"], 6), utc=True), t)
+    fields = cal.ymdhms
+    np.testing.assert_array_equal(
+        tolmerand.from_calendar(fields["year"], fields["month"], fields["day"], fields["hour"],
+                                fields["minute"], np.round(fields["second"], 6)), t)
+    # Doubles: within their resolution (a GPS or Unix second 0.24 us, an MJD
+    # 0.6 us, a JD 40 us); the JD in long double (astropy's two parts summed)
+    # within 0.1 us.
+    assert_near(tolmerand.from_gps_seconds(gps.gps), t, 500)
+    not_leap = utc.ymdhms["second"] < 60
+    assert_near(tolmerand.from_unix(utc.unix[not_leap]), t[not_leap], 500)
+    assert_near(tolmerand.from_mjd(cal.mjd), t, 2000)
+    assert_near(tolmerand.from_jd(cal.jd), t, 50000)
+    assert_near(tolmerand.from_jd(np.longdouble(cal.jd1) + np.longdouble(cal.jd2)), t, 100)
+
+
+def same_calendar(a, b):
+    """Two calendar texts name the same time (whatever the decimals written)."""
+    def nanos(s):
+        whole, _, fraction = s.partition(".")
+        return whole, int((fraction + "000000000")[:9])
+    return nanos(a) == nanos(b)
+
+
+# Decimals of the command line's numbers: a value agrees within half its last digit.
+NUMBER_DECIMALS = {"second_of_day": 3, "decimal_year": 10, "mjd": 9, "jd": 9,
+                   "gps_second_of_week": 3, "gal_second_of_week": 3, "bds_second_of_week": 3,
+                   "unix": 3}
+CALENDAR_FIELDS = {"gps_time", "utc", "tai", "glonass_time"}
+
+
+def check_against_json(records, t):
+    """Every field of `t` against the command line's JSON records of the same epochs."""
+    f = tolmerand.fields(t, errors="mask", precision=3)
+    assert len(records) == len(t)
+    for i, record in enumerate(records):
+        assert list(record) == list(tolmerand.FIELDS)
+        for name, value in record.items():
+            ours = f[name][i]
+            where = f"element {i} ({record['gps_time']}), {name}"
+            if value is None:
+                assert ours is np.ma.masked, where
+            elif name in CALENDAR_FIELDS:
+                assert same_calendar(str(ours), value), f"{where}: {ours} != {value}"
+            elif name in NUMBER_DECIMALS:
+                tolerance = 0.5 * 10.0 ** -NUMBER_DECIMALS[name] + 1e-9 * abs(value) * 1e-6
+                assert abs(float(ours) - value) <= tolerance, f"{where}: {ours} != {value}"
+            else:
+                assert ours == value and type(ours.item()) is type(value), f"{where}: {ours!r} != {value!r}"
+
+
+EDGES = ["1901-01-01T00:00:00.000", "1971-12-31T23:59:59.999", "1972-01-01T00:00:09.999",
+         "1972-01-01T00:00:10.000", "1980-01-05T23:59:59.999", "1980-01-06T00:00:00.000",
+         "1995-12-31T23:59:59.999", "1996-01-01T00:00:00.000", "1999-08-21T23:59:59.999",
+         "1999-08-22T00:00:00.000", "2006-01-01T00:00:13.999", "2006-01-01T00:00:14.000",
+         "2017-01-01T00:00:17.500", "2019-04-07T00:00:00.000", "2026-06-28T00:00:18.000",
+         "2100-02-28T23:59:59.999", "2199-12-31T23:59:59.999"]
+
+
+def test_every_field_against_the_command_line(cli):
+    t = np.concatenate([tolmerand.from_iso(EDGES),
+                        random_instants(300, "1901-01-01", "2199-12-31T23:59:59", seed=17)
+                        // 10**6 * 10**6])
+    lines = tolmerand.fields(t, "gps_time", precision=3)["gps_time"]
+    check_against_json(cli("--date", lines), t)
+
+
+def test_utc_inputs_against_the_command_line(cli):
+    texts = ["1972-06-30T23:59:60.250", "2016-12-31T23:59:60.500", "2016-12-31T23:59:59.999",
+             "2017-01-01T00:00:00.000", "2018-06-15T13:45:12.500", "2199-12-31T23:59:41.999"]
+    check_against_json(cli("--date", texts, "--utc"), tolmerand.from_iso(texts, utc=True))
