@@ -220,6 +220,7 @@ Expected Model(const Options& o, const std::string& file) {
       why = "longer than 4096 bytes, skipped";
       line.clear();
     } else {
+      if (n == 1 && line.rfind("\xef\xbb\xbf", 0) == 0) line.erase(0, 3);  // a byte-order mark
       if (!line.empty() && line.back() == '\r') line.pop_back();
       const std::size_t first = line.find_first_not_of(" \t");
       const bool kept_as_is = o.keep && o.format != RecordFormat::kJson;
@@ -339,18 +340,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static fuzzing::MemoryFile memory("batchtable");  // named /dev/fd/N in the arguments
   memory.Set(file);
   std::vector<std::string> args = {
-      "--batch",
-      "--gps",
-      "--delimiter",
-      kDelimiterNames[delimiter],
-      "--comment",
-      o.comment,
-      "--columns",
-      o.names ? "week,tow" : std::to_string(o.week) + "," + std::to_string(o.sow),
-      "--on-error",
-      kOnError[o.on_error],
-      "--sow-unit",
-      std::string(tolmerand::kSecondsUnits[static_cast<std::size_t>(o.unit)].name)};
+      "--batch",     "--gps",
+      "--delimiter", kDelimiterNames[delimiter],
+      "--comment",   o.comment,
+      "--columns",   o.names ? "week,tow" : std::to_string(o.week) + "," + std::to_string(o.sow),
+      "--on-error",  kOnError[o.on_error],
+      "--sow-unit",  std::string(tolmerand::kSecondsUnits[static_cast<std::size_t>(o.unit)].name)};
   if (o.format != RecordFormat::kText) args.emplace_back(kFormats[static_cast<int>(o.format)]);
   if (o.header) args.emplace_back("--header");
   if (o.keep) args.emplace_back("--keep");
