@@ -39,12 +39,18 @@ bool BatchLineSkipped(std::string_view line) {
   return text.empty() || text[0] == '#';
 }
 
-int RunBatch(int fd, std::string_view name, const BatchConverter& convert, std::string_view header,
-             std::ostream& out, std::ostream& err) {
+std::optional<OnError> OnErrorFromName(std::string_view name) {
+  for (std::size_t i = 0; i < kOnErrorNames.size(); ++i)
+    if (kOnErrorNames[i] == name) return static_cast<OnError>(i);
+  return std::nullopt;
+}
+
+int RunBatch(int fd, std::string_view name, BatchLines& lines, std::string_view header,
+             OnError on_error, std::ostream& out, std::ostream& err) {
   std::string block;
   block.reserve(kBatchBlock + 4096);
   block.append(header);
-  std::string error;
+  std::string why;
   int status = 0;
   LineReader reader(fd);
   // Before the reader may wait for input, the records so far go out: a slow
@@ -69,20 +75,21 @@ int RunBatch(int fd, std::string_view name, const BatchConverter& convert, std::
       err << "tolmerand: reading " << name << ": " << std::strerror(reader.error()) << '\n';
       return kIoFailureStatus;
     }
-    if (result == LineReader::kTooLong) {
-      Complain(err, reader.number(),
-               "longer than " + std::to_string(LineReader::kMaxLine) + " bytes, skipped");
-      status = 1;
-      continue;
-    }
-    std::string_view line = reader.text();
+    std::string_view line = reader.text();  // empty when too long
     if (reader.number() == 1 && line.substr(0, kByteOrderMark.size()) == kByteOrderMark)
       line.remove_prefix(kByteOrderMark.size());
-    if (BatchLineSkipped(line)) continue;
-    error.clear();
-    if (!convert(line, block, error)) {
-      Complain(err, reader.number(), error);
-      status = 1;
+    BatchLines::Result done = BatchLines::kRejected;
+    if (result == LineReader::kTooLong) {
+      why = "longer than " + std::to_string(LineReader::kMaxLine) + " bytes, skipped";
+    } else {
+      why.clear();
+      done = lines.Line(reader.number(), line, block, why);
+    }
+    if (done != BatchLines::kDone) {
+      Complain(err, reader.number(), why);
+      status = kInvalidStatus;
+      if (done == BatchLines::kEndRun || on_error == OnError::kStop) break;
+      if (on_error == OnError::kKeep) lines.Rejected(reader.number(), line, why, block);
     }
     if (block.size() >= kBatchBlock) {
       Flush(block, out);
@@ -91,6 +98,30 @@ int RunBatch(int fd, std::string_view name, const BatchConverter& convert, std::
   }
   Flush(block, out);
   return status;
+}
+
+namespace {
+
+// A plain converter as BatchLines: blank lines and comments skipped.
+class PlainLines final : public BatchLines {
+ public:
+  explicit PlainLines(const BatchConverter& convert) : convert_(convert) {}
+  Result Line(std::uint64_t, std::string_view text, std::string& out, std::string& why) override {
+    if (BatchLineSkipped(text)) return kDone;
+    return convert_(text, out, why) ? kDone : kRejected;
+  }
+  void Rejected(std::uint64_t, std::string_view, std::string_view, std::string&) override {}
+
+ private:
+  const BatchConverter& convert_;
+};
+
+}  // namespace
+
+int RunBatch(int fd, std::string_view name, const BatchConverter& convert, std::string_view header,
+             std::ostream& out, std::ostream& err) {
+  PlainLines lines(convert);
+  return RunBatch(fd, name, lines, header, OnError::kSkip, out, err);
 }
 
 }  // namespace tolmerand

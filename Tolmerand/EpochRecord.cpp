@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "gdata/EpochText.h"
 #include "gdata/FilePeriod.h"
@@ -660,6 +661,36 @@ class KindSink {
   std::array<Kind, kAllFields>& kinds_;
 };
 
+// The fields of a kept table row: separated by a delimiter, a given text
+// for a missing one, no line end.
+class DelimitedSink {
+ public:
+  DelimitedSink(char* p, char delimiter, std::string_view missing)
+      : p_(p), delimiter_(delimiter), missing_(missing) {}
+  template <Key K, Kind, class Write>
+  void Put(const Write& write) {
+    Separate<K>();
+    Out o(p_);
+    write(o);
+    p_ = o.end();
+  }
+  template <Key K, Kind>
+  void Missing() {
+    Separate<K>();
+    p_ = Out(p_).Chars(missing_).end();
+  }
+  char* Finish() { return p_; }
+
+ private:
+  template <Key K>
+  void Separate() {
+    if constexpr (K > 0) *p_++ = delimiter_;
+  }
+  char* p_;
+  char delimiter_;
+  std::string_view missing_;
+};
+
 std::string_view View(const Field& f) { return {f.text.data(), f.size}; }
 
 // The kind of every field, as Format gives it.
@@ -778,35 +809,68 @@ class RecordSource final : public FieldSource {
   Fields fields_;
 };
 
-FieldMask MaskOf(const std::vector<std::size_t>& keys) {
+FieldMask MaskOf(std::span<const std::size_t> keys) {
   FieldMask mask;
   for (const std::size_t k : keys) mask.set(k);
   return mask;
 }
 
-// The chosen keys of `r` in `format`, a line end included.
-void AppendKeys(std::string& out, const EpochRecord& r, const std::vector<std::size_t>& keys,
-                RecordFormat format) {
-  const RecordSource fields(r, MaskOf(keys));
-  const char separator = format == RecordFormat::kText ? ' ' : ',';
-  if (format == RecordFormat::kJson) out += '{';
+// The fields a row names: `keys` in their order, or when there are none
+// every key of kRecordKeys, then elapsed when `elapsed`.
+std::span<const std::size_t> RowFields(std::span<const std::size_t> keys, bool elapsed) {
+  static constexpr std::array<std::size_t, kAllFields> kEvery = [] {
+    std::array<std::size_t, kAllFields> every{};
+    for (std::size_t k = 0; k < kAllFields; ++k) every[k] = k;
+    return every;
+  }();
+  if (!keys.empty()) return keys;
+  return std::span(kEvery).first(elapsed ? kAllFields : kRecordFields);
+}
+
+// How a row of chosen fields is written.
+struct RowStyle {
+  bool pairs;  // key=value pairs (the text summary)
+  bool json;   // one JSON object: "key":value, texts quoted
+  char separator;
+  std::string_view missing;  // a missing field's text
+  bool line_end;
+};
+
+constexpr RowStyle StyleOf(RecordFormat format) {
+  switch (format) {
+    case RecordFormat::kText:
+      return {true, false, ' ', "-", true};
+    case RecordFormat::kCsv:
+      return {false, false, ',', "", true};
+    case RecordFormat::kJson:
+      break;
+  }
+  return {false, true, ',', "null", true};
+}
+
+// The fields `keys` of `r` (every one missing when `r` is null) in `style`.
+void AppendRow(std::string& out, const EpochRecord* r, std::span<const std::size_t> keys,
+               const RowStyle& style) {
+  std::optional<RecordSource> fields;
+  if (r != nullptr) fields.emplace(*r, MaskOf(keys));
+  if (style.json) out += '{';
   for (std::size_t i = 0; i < keys.size(); ++i) {
     const std::size_t k = keys[i];
-    const Field& f = fields[k];
-    if (i > 0) out += separator;
-    if (format == RecordFormat::kText) (out += KeyName(k)) += '=';
-    if (format == RecordFormat::kJson) ((out += '"') += KeyName(k)) += "\":";
-    if (!f.present) {
-      out += format == RecordFormat::kJson ? "null" : format == RecordFormat::kText ? "-" : "";
+    if (i > 0) out += style.separator;
+    if (style.pairs) (out += KeyName(k)) += '=';
+    if (style.json) ((out += '"') += KeyName(k)) += "\":";
+    if (!fields || !(*fields)[k].present) {
+      out += style.missing;
       continue;
     }
-    const bool quoted = format == RecordFormat::kJson && Kinds()[k] == Kind::kString;
+    const Field& f = (*fields)[k];
+    const bool quoted = style.json && Kinds()[k] == Kind::kString;
     if (quoted) out += '"';
     out.append(f.text.data(), f.size);
     if (quoted) out += '"';
   }
-  if (format == RecordFormat::kJson) out += '}';
-  out += '\n';
+  if (style.json) out += '}';
+  if (style.line_end) out += '\n';
 }
 
 // The template's line of `r`, a line end included.
@@ -919,7 +983,7 @@ bool NamesElapsed(const RecordOutput& output) {
 
 void AppendRecord(std::string& out, const EpochRecord& r, const RecordOutput& output) {
   if (output.line) return AppendTemplate(out, r, *output.line);
-  if (!output.keys.empty()) return AppendKeys(out, r, output.keys, output.format);
+  if (!output.keys.empty()) return AppendRow(out, &r, output.keys, StyleOf(output.format));
   switch (output.format) {
     case RecordFormat::kText:
       return AppendSummaryRecord(out, r);
@@ -933,13 +997,7 @@ void AppendRecord(std::string& out, const EpochRecord& r, const RecordOutput& ou
 std::string RecordHeader(const RecordOutput& output, bool elapsed) {
   if (output.line || output.format != RecordFormat::kCsv) return "";
   std::string header;
-  if (output.keys.empty()) {
-    for (std::size_t k = 0; k < (elapsed ? kAllFields : kRecordFields); ++k)
-      (header += k > 0 ? "," : "") += KeyName(k);
-  } else {
-    for (std::size_t i = 0; i < output.keys.size(); ++i)
-      (header += i > 0 ? "," : "") += KeyName(output.keys[i]);
-  }
+  AppendDelimitedKeys(header, output.keys, elapsed, ',');
   return header + '\n';
 }
 
@@ -952,11 +1010,9 @@ void WriteRecord(std::ostream& out, const EpochRecord& r, const RecordOutput& ou
 }
 
 void WriteCsvHeader(std::ostream& out) {
-  for (std::size_t i = 0; i < kRecordFields; ++i) {
-    if (i > 0) out.put(',');
-    out << kRecordKeys[i];
-  }
-  out.put('\n');
+  std::string header;
+  AppendDelimitedKeys(header, {}, false, ',');
+  out << header << '\n';
 }
 
 void WriteCsvRecord(std::ostream& out, const EpochRecord& r) {
@@ -982,6 +1038,32 @@ void AppendJsonRecord(std::string& out, const EpochRecord& r) {
 void AppendSummaryRecord(std::string& out, const EpochRecord& r) {
   char line[kMaxLine];
   out.append(line, Line<PairsSink>(r, line));
+}
+
+void AppendMissingRecord(std::string& out, RecordFormat format,
+                         std::span<const std::size_t> keys, bool elapsed) {
+  AppendRow(out, nullptr, RowFields(keys, elapsed), StyleOf(format));
+}
+
+void AppendDelimitedFields(std::string& out, const EpochRecord* r,
+                           std::span<const std::size_t> keys, bool elapsed, char delimiter,
+                           std::string_view missing) {
+  missing = missing.substr(0, kMaxField);
+  if (r == nullptr || !keys.empty() || r->has_elapsed != elapsed)
+    return AppendRow(out, r, RowFields(keys, elapsed), {false, false, delimiter, missing, false});
+  char line[kMaxLine];  // every field: the short way
+  DelimitedSink s(line, delimiter, missing);
+  Format(*r, s);
+  out.append(line, s.Finish());
+}
+
+void AppendDelimitedKeys(std::string& out, std::span<const std::size_t> keys, bool elapsed,
+                         char delimiter) {
+  const std::span<const std::size_t> fields = RowFields(keys, elapsed);
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) out += delimiter;
+    out += KeyName(fields[i]);
+  }
 }
 
 void WriteTextRecord(std::ostream& out, const EpochRecord& r) {

@@ -69,7 +69,7 @@
 
 namespace tolmerand {
 
-inline constexpr std::size_t kRecordFields = 37;
+inline constexpr std::size_t kRecordFields = 39;
 inline constexpr std::array<std::string_view, kRecordFields> kRecordKeys = {
     // GPS-time calendar
     "gps_time",
@@ -249,5 +249,28 @@ void WriteTextRecord(std::ostream& out, const EpochRecord& r);
 void AppendCsvRecord(std::string& out, const EpochRecord& r);
 void AppendJsonRecord(std::string& out, const EpochRecord& r);
 void AppendSummaryRecord(std::string& out, const EpochRecord& r);
+
+// The rows of a batch's table (Tolmerand/BatchCommand.h) name the fields of
+// `keys`, the indexes of kRecordKeys and kElapsedField of --fields in their
+// order, or when `keys` is empty every key of kRecordKeys, then elapsed when
+// `elapsed` (--since).
+//
+// The row of an epoch that is not there (a batch line rejected): those
+// fields, each missing, null (JSON), empty (CSV) or "-" (text summary), and
+// a line end.
+void AppendMissingRecord(std::string& out, RecordFormat format,
+                         std::span<const std::size_t> keys, bool elapsed);
+
+// The fields of a row of a kept table (`--batch --keep`): the record's
+// fields separated by `delimiter`, `missing` (at most 40 characters) for a
+// missing field, without a line end; every field missing when `r` is null.
+// The fields hold no blank, comma, semicolon, bar, tab or quote, so no
+// delimiter of a table needs quoting in them.
+void AppendDelimitedFields(std::string& out, const EpochRecord* r,
+                           std::span<const std::size_t> keys, bool elapsed, char delimiter,
+                           std::string_view missing);
+// The keys of those fields separated by `delimiter`, without a line end.
+void AppendDelimitedKeys(std::string& out, std::span<const std::size_t> keys, bool elapsed,
+                         char delimiter);
 
 }  // namespace tolmerand

@@ -64,6 +64,8 @@ struct Command {
   SecondEpoch until;                       // --until VALUE...
   const char* step_text = nullptr;         // --step DURATION
   Duration step{0, 0};
+  tolmerand::BatchOptions batch_options;      // --columns, --keep, --on-error ...
+  std::vector<std::string_view> batch_given;  // the names of those given
 };
 
 // The arguments; getopt_long's optind is the cursor into them.
@@ -256,6 +258,91 @@ bool ApplyCalendarRow(Command& cmd, const OptionRow& row, const char* value, Arg
   return ApplyCalendarOption(cmd, row.name, value, args, why);
 }
 
+// ---- The options of --batch (Tolmerand/BatchCommand.h) ----
+
+// Notes a batch option; false when it was given twice or without --batch.
+bool TakeBatchOption(Command& cmd, const OptionRow& row, std::string& why) {
+  const std::string shown = "--" + std::string(row.name);
+  if (!cmd.batch) return Fail(why, shown + " applies to --batch only");
+  for (const std::string_view given : cmd.batch_given)
+    if (given == row.name) return Fail(why, shown + " given twice");
+  cmd.batch_given.emplace_back(row.name);
+  return true;
+}
+
+// Notes an option that makes the batch's lines rows of a table.
+bool TakeTableOption(Command& cmd, const OptionRow& row, std::string& why) {
+  if (!TakeBatchOption(cmd, row, why)) return false;
+  if (cmd.batch_options.table_option.empty())
+    cmd.batch_options.table_option = "--" + std::string(row.name);
+  return true;
+}
+
+bool ApplyColumns(Command& cmd, const OptionRow& row, const char* value, Arguments&,
+                  std::string& why) {
+  std::string reason;
+  if (!TakeTableOption(cmd, row, why)) return false;
+  if (!tolmerand::ParseColumnSpec(value, cmd.batch_options.columns.columns, reason))
+    return Fail(why, "--columns '" + std::string(value) + "': " + reason);
+  return true;
+}
+
+bool ApplyDelimiter(Command& cmd, const OptionRow& row, const char* value, Arguments&,
+                    std::string& why) {
+  if (!TakeTableOption(cmd, row, why)) return false;
+  const std::optional<char> delimiter = tolmerand::DelimiterFromName(value);
+  if (!delimiter)
+    return Fail(why, "--delimiter '" + std::string(value) +
+                         "': not a delimiter; the delimiters: " + tolmerand::DelimiterChoices());
+  cmd.batch_options.columns.delimiter = *delimiter;
+  return true;
+}
+
+bool ApplyHeader(Command& cmd, const OptionRow& row, const char*, Arguments&, std::string& why) {
+  cmd.batch_options.columns.header = true;
+  return TakeTableOption(cmd, row, why);
+}
+
+bool ApplyComment(Command& cmd, const OptionRow& row, const char* value, Arguments&,
+                  std::string& why) {
+  cmd.batch_options.columns.comment = value;
+  return TakeTableOption(cmd, row, why);
+}
+
+bool ApplyKeep(Command& cmd, const OptionRow& row, const char*, Arguments&, std::string& why) {
+  cmd.batch_options.keep = true;
+  return TakeTableOption(cmd, row, why);
+}
+
+bool ApplyOnError(Command& cmd, const OptionRow& row, const char* value, Arguments&,
+                  std::string& why) {
+  if (!TakeBatchOption(cmd, row, why)) return false;
+  const std::optional<tolmerand::OnError> on_error = tolmerand::OnErrorFromName(value);
+  if (!on_error)
+    return Fail(why, "--on-error takes " + std::string(row.value) + ", not '" + value + "'");
+  cmd.batch_options.on_error = *on_error;
+  return true;
+}
+
+bool ApplyLineNumbers(Command& cmd, const OptionRow& row, const char*, Arguments&,
+                      std::string& why) {
+  cmd.batch_options.line_numbers = true;
+  return TakeBatchOption(cmd, row, why);
+}
+
+// --sow-unit and --unix-unit.
+bool ApplySecondsUnit(Command& cmd, const OptionRow& row, const char* value, Arguments&,
+                      std::string& why) {
+  if (!TakeTableOption(cmd, row, why)) return false;
+  const std::optional<tolmerand::SecondsUnit> unit = tolmerand::SecondsUnitFromName(value);
+  if (!unit)
+    return Fail(why, "--" + std::string(row.name) + " takes " + std::string(row.value) + ", not '" +
+                         value + "'");
+  (std::string_view(row.name) == "sow-unit" ? cmd.batch_options.sow_unit
+                                            : cmd.batch_options.unix_unit) = *unit;
+  return true;
+}
+
 // --batch is noted by the first pass; --help and --version end the parsing there.
 bool ApplyNothing(Command&, const OptionRow&, const char*, Arguments&, std::string&) {
   return true;
@@ -318,6 +405,40 @@ constexpr OptionRow kOptions[] = {
      "(without FORM: a type code or a form and its values); one record per line: a line of "
      "key=value pairs, a CSV row or a JSON line",
      &ApplyNothing},
+    {"columns", '\0', required_argument, "SPEC",
+     "with --batch: read the form's values from these columns of each line, numbers from 1 or "
+     "names of the header (2,3 or week,tow); a one-value form's columns are joined by a blank. "
+     "This and the options down to --unix-unit read each line as a row of a table (the form's "
+     "values in its first columns unless --columns), '%' starting a comment as '#' does",
+     &ApplyColumns},
+    {"delimiter", '\0', required_argument, "CHAR",
+     "with --batch: the table's delimiter, ',' ';' '|' or a tab ('\\t' or tab); default: runs "
+     "of blanks and tabs. With the comma, fields may be quoted as in CSV (RFC 4180)",
+     &ApplyDelimiter},
+    {"header", '\0', no_argument, "",
+     "with --batch: the first line that is neither blank nor a comment names the columns",
+     &ApplyHeader},
+    {"comment", '\0', required_argument, "CHARS",
+     "with --batch: the comment characters (default '#%'): a line whose first non-blank is one "
+     "is a comment, and so is the rest of a line from one after a blank",
+     &ApplyComment},
+    {"keep", '\0', no_argument, "",
+     "with --batch: write the table back, each line with the converted fields added in its "
+     "delimiter (before a trailing comment), the header with the keys, comment and blank lines "
+     "as they are; with --json, the line's columns as an object \"input\"",
+     &ApplyKeep},
+    {"sow-unit", '\0', required_argument, "s|ms|us|ns",
+     "with --batch: the unit of the second of week of --gps, --gal and --bds (default s)",
+     &ApplySecondsUnit},
+    {"unix-unit", '\0', required_argument, "s|ms|us|ns",
+     "with --batch: the unit of the seconds of --unix (default s)", &ApplySecondsUnit},
+    {"on-error", '\0', required_argument, "skip|keep|stop",
+     "with --batch: after a rejected line's message, no row for it (skip, the default), a row "
+     "with its fields missing and an \"error\" field with the reason (keep; CSV and JSON rows "
+     "all get the field, empty or null), or the end of the run (stop)",
+     &ApplyOnError},
+    {"line-numbers", '\0', no_argument, "",
+     "with --batch: each record starts with the number of its line (\"line\")", &ApplyLineNumbers},
     {"calendar", '\0', optional_argument, "[YYYY[-MM]]",
      "GNSS calendar of a month or a year (default: this month); with it, --mjd adds a line "
      "of MJDs under each week",
@@ -338,6 +459,31 @@ constexpr OptionRow kOptions[] = {
     {"help", 'h', no_argument, "", "show this help and exit", &ApplyNothing},
     {"version", 'V', no_argument, "", "show the program name and version and exit", &ApplyNothing},
 };
+// The value a row's help names, for the checks below.
+constexpr std::string_view RowValue(std::string_view name) {
+  for (const OptionRow& row : kOptions)
+    if (std::string_view(row.name) == name) return row.value;
+  return {};
+}
+// True when `joined` is the names of a table joined by '|'.
+template <class Table, class Name>
+constexpr bool JoinedBy(std::string_view joined, const Table& table, Name name) {
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const std::string_view n = name(table[i]);
+    if (joined.substr(0, n.size()) != n) return false;
+    joined.remove_prefix(n.size());
+    if (i + 1 < table.size()) {
+      if (joined.empty() || joined[0] != '|') return false;
+      joined.remove_prefix(1);
+    }
+  }
+  return joined.empty();
+}
+static_assert(JoinedBy(RowValue("on-error"), tolmerand::kOnErrorNames,
+                       [](std::string_view n) { return n; }));
+static_assert(JoinedBy(RowValue("sow-unit"), tolmerand::kSecondsUnits,
+                       [](const tolmerand::SecondsUnitInfo& u) { return u.name; }));
+static_assert(RowValue("unix-unit") == RowValue("sow-unit"));
 constexpr std::size_t kOptionCount = std::size(kOptions);
 
 // getopt_long's codes: a short option's letter, else a base and the row's index.
@@ -356,6 +502,14 @@ const OptionRow* RowOf(int code) {
 }
 
 // getopt_long's table: the options, then every input form that is an option.
+// Abbreviations that named one option before a later option came to share
+// them: each keeps naming its option (getopt_long takes an exact match over
+// the abbreviations of others). "--he" is --help, not --header.
+constexpr std::pair<const char*, std::string_view> kKeptAbbreviations[] = {
+    {"he", "help"}, {"l", "leap-seconds"}, {"s", "svg"}, {"un", "unix"}, {"uni", "unix"}};
+
+// getopt_long's table: the options, then every input form that is an
+// option, then the kept abbreviations.
 const option* LongOptions() {
   static const std::vector<option> table = [] {
     std::vector<option> t;
@@ -367,6 +521,10 @@ const option* LongOptions() {
         t.push_back({forms[i].name.data() + 2,
                      forms[i].ValueCount() > 0 ? optional_argument : no_argument, nullptr,
                      kFormCode + static_cast<int>(i)});
+    const std::size_t named = t.size();
+    for (const auto& [abbreviation, name] : kKeptAbbreviations)
+      for (std::size_t i = 0; i < named; ++i)
+        if (t[i].name == name) t.push_back({abbreviation, t[i].has_arg, nullptr, t[i].val});
     t.push_back({nullptr, 0, nullptr, 0});
     return t;
   }();
@@ -440,8 +598,9 @@ bool TakeNonOption(Command& cmd, const char* arg, Arguments& args, std::string& 
 }
 
 // The long names getopt_long's table holds that `arg` ("--name[=value]")
-// abbreviates, as "--name", in alphabetical order; none when `arg` names one
-// in full (getopt_long then takes that one).
+// abbreviates, as "--name", in alphabetical order (the kept abbreviations
+// are no names of their own); none when `arg` names one in full or is a kept
+// abbreviation (getopt_long then takes that one).
 std::vector<std::string> Abbreviated(std::string_view arg) {
   std::vector<std::string> names;
   if (arg.substr(0, 2) != "--") return names;
@@ -449,7 +608,9 @@ std::vector<std::string> Abbreviated(std::string_view arg) {
   for (const option* o = LongOptions(); o->name != nullptr; ++o) {
     const std::string_view name = o->name;
     if (name == typed) return {};
-    if (name.substr(0, typed.size()) == typed) names.push_back("--" + std::string(name));
+    const bool kept = std::any_of(std::begin(kKeptAbbreviations), std::end(kKeptAbbreviations),
+                                  [&](const auto& k) { return name == k.first; });
+    if (!kept && name.substr(0, typed.size()) == typed) names.push_back("--" + std::string(name));
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -567,6 +728,11 @@ std::optional<Command> ParseCommandLine(int argc, char* argv[], std::string& why
   while (optind < argc)  // the arguments after "--"
     if (!TakeNonOption(cmd, argv[optind++], args, why)) return std::nullopt;
   if (!CheckCombination(cmd, why)) return std::nullopt;
+  if (cmd.batch) {
+    cmd.batch_options.form = cmd.form;
+    cmd.batch_options.output = cmd.output;
+    if (!tolmerand::PrepareBatchOptions(cmd.batch_options, why)) return std::nullopt;
+  }
   return cmd;
 }
 
@@ -640,7 +806,11 @@ constexpr std::string_view kUsage =
     "                 [--week-bits N [--near DATE]] FORM VALUE...\n"
     "       tolmerand --batch [FORM] [--json | --csv] [--utc] [--precision N]\n"
     "                 [--fields KEY,... | --format TEMPLATE] [--add DURATION]...\n"
-    "                 [--since VALUE...] [--leap-seconds FILE] [FILE]\n"
+    "                 [--since VALUE...] [--week-bits N [--near DATE]]\n"
+    "                 [--leap-seconds FILE] [--columns SPEC] [--delimiter CHAR]\n"
+    "                 [--header] [--comment CHARS] [--keep] [--sow-unit UNIT]\n"
+    "                 [--unix-unit UNIT] [--on-error skip|keep|stop]\n"
+    "                 [--line-numbers] [FILE]\n"
     "       tolmerand --calendar [YYYY[-MM]] [--html | --svg] [--months 1|3] [--mjd]\n"
     "                 [--week-of gps|gal|bds] [--today none|YYYY-MM-DD]\n"
     "                 [--leap-seconds FILE]\n"
@@ -817,10 +987,11 @@ int ConvertOne(const Command& cmd, const tolmerand::ReadOptions& read,
   return tolmerand::kConvertedStatus;
 }
 
-// The batch, with the options that apply to each line.
+// The batch, with the options that apply to each line and those of its
+// table, completed by ParseCommandLine.
 int RunBatch(const Command& cmd, const tolmerand::ReadOptions& read,
              const tolmerand::LeapSecondList& leaps) {
-  tolmerand::BatchOptions options;
+  tolmerand::BatchOptions options = cmd.batch_options;
   options.form = cmd.form;
   options.read = read;
   options.output = cmd.output;

@@ -4,9 +4,13 @@
 Reads "WEEK SECOND" lines (GPS time) and writes the CSV of
 `tolmerand --batch --gps --csv`: the same header and fields, every quantity
 computed on whole arrays by astropy.time and numpy, the rows formatted and
-written at once.
+written at once. With --log, reads the week and second from the columns
+"week" and "tow" of a CSV log with a header line instead, as
+`tolmerand --batch --gps --csv --delimiter , --header --columns week,tow`
+does.
 
     /usr/bin/python3 bench/batch_astropy.py input.txt > output.csv
+    /usr/bin/python3 bench/batch_astropy.py --log log.csv > output.csv
 
 A benchmark peer only (Debian's python3-astropy): no test needs it.
 """
@@ -37,7 +41,16 @@ def iso(t):
 
 
 def main():
-    data = np.loadtxt(sys.argv[1] if len(sys.argv) > 1 else sys.stdin, comments="#", ndmin=2)
+    args = sys.argv[1:]
+    log = bool(args) and args[0] == "--log"
+    source = (args[1:] if log else args) or [sys.stdin]
+    if log:
+        with open(source[0]) as f:
+            names = f.readline().strip().split(",")
+            data = np.loadtxt(f, delimiter=",", usecols=(names.index("week"), names.index("tow")),
+                              ndmin=2)
+    else:
+        data = np.loadtxt(source[0], comments="#", ndmin=2)
     week = data[:, 0].astype(np.int64)
     sow = data[:, 1]
     gps = Time(week * WEEK + sow, format="gps")  # seconds from 1980-01-06 00:00:00 GPS

@@ -14,8 +14,11 @@
 # ymdhms), values (epoch arithmetic), modern (the modern command line),
 # batch (--batch: options and input lines), leapseconds (a leap-seconds.list
 # file), scripts (the durations of --add and --step, the templates of
-# --format). Seeds come from fuzz/corpus/<harness>/ and are never changed; new
-# inputs collect in fuzz/corpus-work/<harness>/ (not in git), and so do the
+# --format), epochtext (epochs written as text and in file names, truncated
+# week fields), columns (the columns of table lines, against a model),
+# batchtable (--batch on tables: every row against a model of its line).
+# Seeds come from fuzz/corpus/<harness>/ and are never changed; new inputs
+# collect in fuzz/corpus-work/<harness>/ (not in git), and so do the
 # findings (crash-*, timeout-*, leak-*). Replay one finding with
 #   build-fuzz/fuzz/<harness>_fuzzer fuzz/corpus-work/<harness>/crash-...
 # Build directory: FUZZ_BUILD (default build-fuzz). Exits non-zero on a finding.

@@ -31,6 +31,12 @@ std::vector<std::string> Split(std::string_view s, char separator) {
   }
 }
 
+// The index of `key` among the record's keys.
+std::size_t KeyIndex(std::string_view key) {
+  return static_cast<std::size_t>(std::find(kRecordKeys.begin(), kRecordKeys.end(), key) -
+                                  kRecordKeys.begin());
+}
+
 // Epochs over the whole range (a stride of a little over five days and an
 // odd number of milliseconds, so that every time of day and digit count
 // comes up) and at its ends.
@@ -208,9 +214,10 @@ TEST(FilePeriodKeys, AgreeWithTheLibraryEveryMinuteOfFourDaysAndOverTheRange) {
     ASSERT_EQ(f.size(), kRecordFields);
     const CivilTime c = gps2civil(t);
     for (std::size_t i = 0; i < 3; ++i)
-      ASSERT_EQ(f[kRecordFields - 5 + i], civil2rinexPeriodStart(c, kPeriods[i]).data()) << csv;
-    ASSERT_EQ(f[kRecordFields - 2], civil2rinex2Period(c, FilePeriod::kDay).data()) << csv;
-    ASSERT_EQ(f[kRecordFields - 1], civil2rinex2Period(c, FilePeriod::kHour).data()) << csv;
+      ASSERT_EQ(f[KeyIndex("rinex_day_start") + i], civil2rinexPeriodStart(c, kPeriods[i]).data())
+          << csv;
+    ASSERT_EQ(f[KeyIndex("rinex2_daily")], civil2rinex2Period(c, FilePeriod::kDay).data()) << csv;
+    ASSERT_EQ(f[KeyIndex("rinex2_hourly")], civil2rinex2Period(c, FilePeriod::kHour).data()) << csv;
   }
 }
 
@@ -232,10 +239,6 @@ TEST(RecordWriters, UnixTimeBefore1970HasAMinusSign) {
   char text[32];
   std::snprintf(text, sizeof text, "-%lld.%03lld", static_cast<long long>(-unix_ms / 1000),
                 static_cast<long long>(-unix_ms % 1000));
-  const auto column = [](std::string_view key) {
-    return static_cast<std::size_t>(std::find(kRecordKeys.begin(), kRecordKeys.end(), key) -
-                                    kRecordKeys.begin());
-  };
-  EXPECT_EQ(f[column("unix")], text);
-  EXPECT_EQ(f[column("utc")], "1901-01-02T00:00:09.250");
+  EXPECT_EQ(f[KeyIndex("unix")], text);
+  EXPECT_EQ(f[KeyIndex("utc")], "1901-01-02T00:00:09.250");
 }

@@ -40,13 +40,13 @@ TEST(Grammar, UsageErrorsExitWith2WithAHintAtHelp) {
       {{"--version=x"}, "option '--version=x' takes no value"},
       {{"--he=x"}, "option '--he=x' takes no value"},
       {{"--json", "-xy", "--now"}, "unknown option '-x'"},
-      {{"--h"}, "option '--h' is ambiguous (--help, --html)"},
-      {{"--d", "2018-06-15"}, "option '--d' is ambiguous (--date, --doy)"},
-      {{"--now", "--c"}, "option '--c' is ambiguous (--calendar, --csv)"},
+      {{"--h"}, "option '--h' is ambiguous (--header, --help, --html)"},
+      {{"--d", "2018-06-15"}, "option '--d' is ambiguous (--date, --delimiter, --doy)"},
+      {{"--now", "--c"}, "option '--c' is ambiguous (--calendar, --columns, --comment, --csv)"},
       {{"--j", "--now"}, "option '--j' is ambiguous (--jd, --json)"},
       {{"--now", "--leap=x"}, "option '--leap=x' is ambiguous (--leap-info, --leap-seconds)"},
       {{"--calendar", "--m"}, "option '--m' is ambiguous (--mjd, --months)"},
-      {{"--now", "--u"}, "option '--u' is ambiguous (--unix, --utc)"},
+      {{"--now", "--u"}, "option '--u' is ambiguous (--unix, --unix-unit, --until, --utc)"},
       {{"--json", "--csv", "--now"}, "--json and --csv exclude each other"},
       {{"--json"}, "no epoch given"},
       {{"--utc"}, "no epoch given"},
@@ -90,7 +90,8 @@ TEST(Grammar, HelpAndManualNameTheSameOptions) {
        {"date", "doy",   "sinex", "ydec",      "mjd",   "jd",           "gps",  "gal",
         "bds",  "gps-seconds", "unix", "file-name", "now", "utc",   "precision", "week-bits",
         "near", "leap-seconds", "json", "csv",   "fields", "format", "add",  "since",
-        "until", "step", "batch", "calendar", "help", "version"}) {
+        "until", "step", "batch", "columns", "delimiter", "header", "comment", "keep",
+        "sow-unit", "unix-unit", "on-error", "line-numbers", "calendar", "help", "version"}) {
     SCOPED_TRACE(opt);
     EXPECT_NE(help.find(std::string("--") + opt), std::string::npos);
     std::string groff = "\\-\\-";  // the option as the manual writes it: every '-' as "\-"
