@@ -424,6 +424,258 @@ TEST(BatchTable, AHeaderWithoutTheNamedColumnEndsTheRun) {
          1});
 }
 
+// ---- With the output for scripts and the other input forms -------------------------
+//
+// The values: GPS week 2005, second 481530.5 is 2018-06-15T13:45:30.5 GPS
+// time, a Friday, 13:45:12.5 UTC (GPS - UTC = 18 s since 2017); a day later
+// is Saturday, second of week 567930.5, still week 2005.
+
+const std::string kUtcA = "2018-06-15T13:45:12.500";  // of 2005 481530.5
+const std::string kUtcC = "2018-06-15T13:45:13.000";  // of 2005 481531
+const std::string kBadTow = "--gps 2005 x: second of week 'x' not a number";
+
+// A CSV log with a header, a comment, a bad line and a trailing comment.
+const std::string kFieldsLog =
+    "# log\nweek,tow,note\n2005,481530.5,a\n2005,x,b\n2005,481531,c # late\n";
+
+TEST(BatchTableScripts, KeepAddsOnlyTheFieldsOfFieldsInTheirOrder) {
+  const Args csv_keep = {"--batch", "--gps", "--delimiter", ",",           "--header",
+                         "--keep",  "--csv", "--fields",    "utc,gps_week"};
+  const auto with = [](Args args, const Args& extra) {
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+  };
+  const Case cases[] = {
+      {"CSV", csv_keep, kFieldsLog,
+       "# log\nweek,tow,note,utc,gps_week\n2005,481530.5,a," + kUtcA + ",2005\n" +
+           "2005,481531,c," + kUtcC + ",2005 # late\n",
+       "tolmerand: line 4: " + kBadTow + "\n", 1},
+      {"CSV, --on-error keep: the rejected line's fields empty",
+       with(csv_keep, {"--on-error", "keep"}), kFieldsLog,
+       "# log\nweek,tow,note,utc,gps_week,error\n2005,481530.5,a," + kUtcA + ",2005,\n" +
+           "2005,x,b,,," + kBadTow + "\n2005,481531,c," + kUtcC + ",2005, # late\n",
+       "tolmerand: line 4: " + kBadTow + "\n", 1},
+      {"text: a missing quantity is '-' (file_period without a file name)",
+       {"--batch", "--gps", "--keep", "--fields", "file_period,gps_week,utc"},
+       "2005 481530.5 a\n2005  481531   c\n",
+       "2005 481530.5 a - 2005 " + kUtcA + "\n2005  481531   c - 2005 " + kUtcC + "\n",
+       "",
+       0},
+      {"JSON: the input's columns, then the chosen keys",
+       {"--batch", "--gps", "--delimiter", ",", "--header", "--keep", "--json", "--fields",
+        "utc,gps_week", "--on-error", "keep"},
+       kFieldsLog,
+       "{\"input\":{\"week\":\"2005\",\"tow\":\"481530.5\",\"note\":\"a\"},\"utc\":\"" + kUtcA +
+           "\",\"gps_week\":2005,\"error\":null}\n"
+           "{\"input\":{\"week\":\"2005\",\"tow\":\"x\",\"note\":\"b\"},\"utc\":null,"
+           "\"gps_week\":null,\"error\":\"" +
+           kBadTow +
+           "\"}\n"
+           "{\"input\":{\"week\":\"2005\",\"tow\":\"481531\",\"note\":\"c\"},\"utc\":\"" +
+           kUtcC + "\",\"gps_week\":2005,\"error\":null}\n",
+       "tolmerand: line 4: " + kBadTow + "\n",
+       1},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+// Plain lines and a table give the same rows of the chosen keys.
+TEST(BatchTableScripts, OnErrorKeepWritesTheChosenKeysMissing) {
+  for (const bool table : {false, true}) {
+    SCOPED_TRACE(table ? "table" : "plain lines");
+    const auto args = [&](Args extra) {
+      Args a = {"--batch", "--gps", "--fields", "gps_week,utc", "--on-error", "keep"};
+      if (table) a.insert(a.end(), {"--columns", "1,2"});
+      a.insert(a.end(), extra.begin(), extra.end());
+      return a;
+    };
+    const std::string input = "2005 x\n2005 481530.5\n";
+    const std::string err = "tolmerand: line 1: " + kBadTow + "\n";
+    const Case cases[] = {
+        {"CSV", args({"--csv"}), input,
+         "gps_week,utc,error\n,," + kBadTow + "\n2005," + kUtcA + ",\n", err, 1},
+        {"JSON", args({"--json"}), input,
+         "{\"gps_week\":null,\"utc\":null,\"error\":\"" + kBadTow +
+             "\"}\n{\"gps_week\":2005,\"utc\":\"" + kUtcA + "\",\"error\":null}\n",
+         err, 1},
+        {"text", args({}), input,
+         "gps_week=- utc=- error=" + kBadTow + "\ngps_week=2005 utc=" + kUtcA + "\n", err, 1},
+    };
+    for (const Case& c : cases) Check(c);
+  }
+}
+
+TEST(BatchTableScripts, LineNumbersComeBeforeTheChosenKeys) {
+  const std::string input = "# week tow\n2005 481530.5\n\n2005 481531\n";
+  const Args base = {"--batch",        "--gps",    "--columns",   "1,2",
+                     "--line-numbers", "--fields", "gps_week,utc"};
+  const auto with = [&](const Args& extra) {
+    Args a = base;
+    a.insert(a.end(), extra.begin(), extra.end());
+    return a;
+  };
+  const Case cases[] = {
+      {"CSV", with({"--csv"}), input,
+       "line,gps_week,utc\n2,2005," + kUtcA + "\n4,2005," + kUtcC + "\n", "", 0},
+      {"JSON", with({"--json"}), input,
+       "{\"line\":2,\"gps_week\":2005,\"utc\":\"" + kUtcA + "\"}\n{\"line\":4,\"gps_week\":2005," +
+           "\"utc\":\"" + kUtcC + "\"}\n",
+       "", 0},
+      {"text", with({}), input,
+       "line=2 gps_week=2005 utc=" + kUtcA + "\nline=4 gps_week=2005 utc=" + kUtcC + "\n", "", 0},
+      {"kept: the number the first added column", with({"--keep"}), input,
+       "# week tow\n2005 481530.5 2 2005 " + kUtcA + "\n\n2005 481531 4 2005 " + kUtcC + "\n", "",
+       0},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+TEST(BatchTableScripts, ColumnsWithAddAndSince) {
+  const std::string kOutOfRange =
+      "--add: it moves the epoch out of 1901-01-01T00:00:00.000000000 .. "
+      "2199-12-31T23:59:59.999999999 GPS";
+  const Args base = {"--batch", "--gps", "--columns", "2,3", "--delimiter", ","};
+  const auto with = [&](const Args& extra) {
+    Args a = base;
+    a.insert(a.end(), extra.begin(), extra.end());
+    return a;
+  };
+  const Case cases[] = {
+      // 481530.5 + 86400 + 0.0001 s, elapsed from second 0.25 of the week;
+      // the decimals of --add (4) win over the line's (1) and --since's (2).
+      {"moved by --add, elapsed from --since",
+       with({"--add", "1d", "--add", "0.0001s", "--since", "2005", "0.25", "--csv", "--fields",
+             "gps_time,weekday,gps_week,gps_second_of_week,elapsed"}),
+       "ALGO,2005,481530.5\n",
+       "gps_time,weekday,gps_week,gps_second_of_week,elapsed\n"
+       "2018-06-16T13:45:30.5001,Saturday,2005,567930.5001,567930.2501\n",
+       "", 0},
+      // Every key, then elapsed, as the single epoch writes them.
+      {"every key and elapsed", with({"--add", "1d", "--since", "2005", "0", "--csv"}),
+       "ALGO,2005,481530.5\n",
+       Keys(',') + ",elapsed\n" +
+           Single("--csv", {"--gps", "2005", "481530.5", "--add", "1d", "--since", "2005", "0"}) +
+           "\n",
+       "", 0},
+      {"kept: elapsed the last added column",
+       with({"--add", "1d", "--since", "2005", "0", "--keep", "--csv", "--header"}),
+       "site,week,tow\nALGO,2005,481530.5\n",
+       "site,week,tow," + Keys(',') + ",elapsed\nALGO,2005,481530.5," +
+           Single("--csv", {"--gps", "2005", "481530.5", "--add", "1d", "--since", "2005", "0"}) +
+           "\n",
+       "", 0},
+      {"a rejected line's row: every key and elapsed missing",
+       with({"--since", "2005", "0", "--on-error", "keep", "--csv"}), "ALGO,2005,x\n",
+       Keys(',') + ",elapsed,error\n" + MissingFields(',', "") + ",," + kBadTow + "\n",
+       "tolmerand: line 1: " + kBadTow + "\n", 1},
+      {"a rejected line's row in JSON",
+       with({"--since", "2005", "0", "--on-error", "keep", "--json"}), "ALGO,2005,x\n",
+       "{" + MissingJsonBody() + ",\"elapsed\":null,\"error\":\"" + kBadTow + "\"}\n",
+       "tolmerand: line 1: " + kBadTow + "\n", 1},
+      // 1999-08-22 + 200 years is 2199-08-22, 66182 days after 2018-06-10
+      // (week 2005, second 0); 2018-06-15 + 200 years is past 2199.
+      {"an epoch moved out of the range: a row of its own",
+       with({"--add", "200y", "--since", "2005", "0", "--on-error", "keep", "--csv", "--fields",
+             "gps_time,elapsed"}),
+       "ALGO,2005,481530.5\nALGO,1024,0\n",
+       "gps_time,elapsed,error\n,," + kOutOfRange + "\n2199-08-22T00:00:00.000,5718124800.000,\n",
+       "tolmerand: line 1: " + kOutOfRange + "\n", 1},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+TEST(BatchTableScripts, ColumnsWithTruncatedWeeks) {
+  // GPS week 981 of a 10-bit field near 2018-01-01 is week 2005 (981 + 1024).
+  const Args base = {"--batch",
+                     "--gps",
+                     "--columns",
+                     "2,3",
+                     "--delimiter",
+                     ",",
+                     "--week-bits",
+                     "10",
+                     "--near",
+                     "2018-01-01",
+                     "--csv",
+                     "--fields",
+                     "gps_week,gps_second_of_week,utc"};
+  const auto with = [&](const Args& extra) {
+    Args a = base;
+    a.insert(a.end(), extra.begin(), extra.end());
+    return a;
+  };
+  const Case cases[] = {
+      {"the 10-bit week read in full, a full week refused", base,
+       "G12,981,481530.5\nG13,2005,481530.5\n",
+       "gps_week,gps_second_of_week,utc\n2005,481530.500," + kUtcA + "\n",
+       "tolmerand: line 2: --gps 2005 481530.5: GPS week 2005 outside 0..1023 (--week-bits 10)\n",
+       1},
+      {"milliseconds of week", with({"--sow-unit", "ms"}), "G12,981,481530500\n",
+       "gps_week,gps_second_of_week,utc\n2005,481530.500," + kUtcA + "\n", "", 0},
+  };
+  for (const Case& c : cases) Check(c);
+  // The plain week line of a table takes no short way past the bits.
+  Check({"blank runs",
+         {"--batch", "--gps", "--columns", "1,2", "--week-bits", "10", "--near", "2018-01-01",
+          "--fields", "gps_week"},
+         "981 481530.5\n",
+         "gps_week=2005\n",
+         "",
+         0});
+}
+
+TEST(BatchTableScripts, FileNamesInAColumnGiveTheirPeriodAndSampling) {
+  const Args base = {
+      "--batch", "--file-name", "--columns", "2",        "--delimiter",
+      ",",       "--keep",      "--csv",     "--fields", "gps_time,file_period,file_sampling"};
+  Args moved = base;
+  moved.insert(moved.end(), {"--add", "1h"});
+  const Case cases[] = {
+      {"a listing with sizes", base,
+       "4711,ALGO00CAN_R_20181661300_01H_30S_MO.crx.gz\n12,algo1660.18o.Z\n",
+       "4711,ALGO00CAN_R_20181661300_01H_30S_MO.crx.gz,2018-06-15T13:00:00.000,3600,30\n"
+       "12,algo1660.18o.Z,2018-06-15T00:00:00.000,86400,\n",
+       "", 0},
+      {"moved by --add: no longer the file's period", moved,
+       "4711,ALGO00CAN_R_20181661300_01H_30S_MO.crx.gz\n",
+       "4711,ALGO00CAN_R_20181661300_01H_30S_MO.crx.gz,2018-06-15T14:00:00.000,,\n", "", 0},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+// A template writes a record's whole line: with a table's columns, not
+// beside a kept line, a line number or an error field.
+TEST(BatchTableScripts, FormatWritesTheLinesOfATableAlone) {
+  Check({"--format with --columns",
+         {"--batch", "--gps", "--columns", "2,3", "--delimiter", ",", "--on-error", "stop",
+          "--format", "algo{rinex2_daily}o {gps_week:05}"},
+         "ALGO,2005,481530.5\nALGO,2005,x\nALGO,2005,0\n",
+         "algo1660.18o 02005\n",
+         "tolmerand: line 2: " + kBadTow + "\n",
+         1});
+  const Case cases[] = {
+      {"--keep",
+       {"--batch", "--gps", "--format", "{utc}", "--keep"},
+       "",
+       "",
+       "tolmerand: --format and --keep exclude each other\n" + kHint,
+       2},
+      {"--on-error keep",
+       {"--batch", "--gps", "--on-error", "keep", "--format", "{utc}"},
+       "",
+       "",
+       "tolmerand: --format and --on-error keep exclude each other\n" + kHint,
+       2},
+      {"--line-numbers",
+       {"--batch", "--gps", "--line-numbers", "--format", "{utc}"},
+       "",
+       "",
+       "tolmerand: --format and --line-numbers exclude each other\n" + kHint,
+       2},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
 // ---- Usage ------------------------------------------------------------------------------
 
 TEST(BatchTable, UsageErrorsEndWithStatus2AndAHint) {

@@ -110,6 +110,56 @@ TEST(RecordWriters, EveryFormatGivesTheSameFieldsOverTheRange) {
   }
 }
 
+// The rows of a batch's table: a kept row's fields (every key, or every key
+// named one by one; elapsed with a second epoch) are the CSV row's fields in
+// the table's delimiter, a missing one given its text; a row of chosen keys
+// picks them from the CSV row; a rejected line's row and the keys have as
+// many fields.
+TEST(RecordWriters, TableRowsHoldTheCsvFieldsOfTheirKeys) {
+  const GpsTime since{1213105530 * kNanosPerSecond};
+  bool elapsed = false;
+  for (const GpsTime epoch : Epochs()) {
+    SCOPED_TRACE(epoch.nanos);
+    elapsed = !elapsed;
+    const EpochRecord r = ComputeRecord(epoch, LeapSecondList::BuiltIn(), 3,
+                                        elapsed ? std::optional(since) : std::nullopt);
+    std::vector<std::size_t> every;
+    for (std::size_t k = 0; k < kRecordFields; ++k) every.push_back(k);
+    if (elapsed) every.push_back(kElapsedField);
+    std::string csv;
+    AppendRecord(csv, r, RecordOutput{RecordFormat::kCsv, {}, std::nullopt});
+    const std::vector<std::string> fields = Split(csv.substr(0, csv.size() - 1), ',');
+    ASSERT_EQ(fields.size(), every.size());
+    std::string expected;
+    for (std::size_t i = 0; i < fields.size(); ++i)
+      (expected += i > 0 ? "|" : "") += fields[i].empty() ? "-" : fields[i];
+    std::string fast, named;
+    AppendDelimitedFields(fast, &r, {}, elapsed, '|', "-");
+    AppendDelimitedFields(named, &r, every, elapsed, '|', "-");
+    ASSERT_EQ(fast, expected);
+    ASSERT_EQ(named, expected);
+    // Chosen keys, one twice, in another order.
+    const std::vector<std::size_t> chosen = {KeyIndex("utc"), KeyIndex("gps_week"), KeyIndex("utc"),
+                                             every.back()};
+    std::string row, delimited;
+    AppendRecord(row, r, RecordOutput{RecordFormat::kCsv, chosen, std::nullopt});
+    AppendDelimitedFields(delimited, &r, chosen, elapsed, ';', "");
+    std::string picked;
+    for (std::size_t i = 0; i < chosen.size(); ++i)
+      (picked += i > 0 ? "," : "") +=
+          fields[chosen[i] == kElapsedField ? kRecordFields : chosen[i]];
+    ASSERT_EQ(row, picked + "\n");
+    ASSERT_EQ(Split(delimited, ';'), Split(picked, ','));
+    std::string missing, keys;
+    AppendMissingRecord(missing, RecordFormat::kCsv, {}, elapsed);
+    AppendDelimitedKeys(keys, {}, elapsed, ',');
+    ASSERT_EQ(missing, std::string(every.size() - 1, ',') + "\n");
+    ASSERT_EQ(keys + "\n",
+              RecordHeader(RecordOutput{RecordFormat::kCsv, {}, std::nullopt}, elapsed));
+    ASSERT_EQ(Split(keys, ',').size(), every.size());
+  }
+}
+
 // The GPS-time fields against std::chrono: the calendar time, weekday, day of
 // year, second of day and MJD (days since 1858-11-17).
 TEST(RecordWriters, GpsCalendarFieldsMatchChronoOverTheRange) {
