@@ -1,14 +1,16 @@
 // Fuzzes batch conversion of tables, `tolmerand --batch --gps` with
 // --columns, --delimiter, --comment, --header, --keep, --sow-unit,
-// --on-error and --line-numbers, run in-process on a file of the input.
+// --on-error and --line-numbers, and with --fields, --since and --add, run
+// in-process on a file of the input.
 //
 // Input bytes: byte 0 chooses the delimiter (bits 0-2), --header (0x08),
-// --keep (0x10) and the columns by name (0x20, with --header); byte 1 the
-// output (bits 0-1: text, CSV, JSON), --on-error (bits 2-3: skip, keep,
-// stop) and --line-numbers (0x40); byte 2 the week's and the second's
-// columns (bits 0-1 and 2-3), the unit of the second (bits 4-5: s, ms, us,
-// ns) and the comment characters (bits 6-7: "#%", none, "#", ";"); the rest
-// is the file.
+// --keep (0x10), the columns by name (0x20, with --header), --fields
+// utc,gps_week,file_period,gps_week (0x40; and elapsed with --since) and
+// --since 2005 0 (0x80); byte 1 the output (bits 0-1: text, CSV, JSON),
+// --on-error (bits 2-3: skip, keep, stop), --line-numbers (0x40) and
+// --add 1d (0x80); byte 2 the week's and the second's columns (bits 0-1 and
+// 2-3), the unit of the second (bits 4-5: s, ms, us, ns) and the comment
+// characters (bits 6-7: "#%", none, "#", ";"); the rest is the file.
 //
 // The run's whole output, messages and status are compared with a model of
 // every line: the lines as the line reader gives them, the fields of each as
@@ -18,7 +20,10 @@
 // plain week lines is checked against it), and the row the options make of
 // the record or of a rejected line's reason: the line number, the kept line
 // with the fields added before its comment, the input's columns as JSON,
-// the error field.
+// the error field; the fields of --fields picked by their keys from the
+// record's whole CSV row, JSON object and summary, elapsed after every key
+// with --since; the epoch moved by a day with --add, refused past the end
+// of the range.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -49,7 +54,49 @@ struct Options {
   std::size_t week, sow;  // columns from 1
   int unit;               // 0 s .. 3 ns
   std::string comment;
+  bool fields, since, add;
 };
+
+// The fields --fields names, elapsed as kRecordFields.
+constexpr std::size_t kElapsed = tolmerand::kRecordFields;
+std::size_t KeyIndex(std::string_view key) {
+  std::size_t k = 0;
+  while (k < tolmerand::kRecordFields && tolmerand::kRecordKeys[k] != key) ++k;
+  return k;
+}
+std::string KeyName(std::size_t k) {
+  return k < tolmerand::kRecordFields ? std::string(tolmerand::kRecordKeys[k]) : "elapsed";
+}
+// The keys of every row: those of --fields, else every key; elapsed last
+// with --since.
+std::vector<std::size_t> RowKeys(const Options& o) {
+  std::vector<std::size_t> keys;
+  if (o.fields) {
+    keys = {KeyIndex("utc"), KeyIndex("gps_week"), KeyIndex("file_period"), KeyIndex("gps_week")};
+  } else {
+    for (std::size_t k = 0; k < tolmerand::kRecordFields; ++k) keys.push_back(k);
+  }
+  if (o.since) keys.push_back(kElapsed);
+  return keys;
+}
+
+std::vector<std::string> SplitAt(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (std::size_t at; (at = text.find(separator, start)) != std::string::npos; start = at + 1)
+    parts.push_back(text.substr(start, at - start));
+  parts.push_back(text.substr(start));
+  return parts;
+}
+
+// The parts of a whole row (one per field, elapsed last) of `keys`, joined.
+std::string Pick(const std::vector<std::string>& parts, const std::vector<std::size_t>& keys,
+                 char separator) {
+  std::string row;
+  for (std::size_t i = 0; i < keys.size(); ++i)
+    row += (i > 0 ? std::string(1, separator) : "") + parts.at(keys[i]);
+  return row;
+}
 
 // The lines of a file as the line reader gives them: LF or CRLF ends, the
 // last line without one.
@@ -75,11 +122,11 @@ std::string Quoted(const std::string& text, char delimiter) {
   return q + "\"";
 }
 
-std::string KeysJoined(char delimiter) {
-  std::string keys;
-  for (const std::string_view k : tolmerand::kRecordKeys)
-    keys += (keys.empty() ? "" : std::string(1, delimiter)) + std::string(k);
-  return keys;
+std::string KeysJoined(const std::vector<std::size_t>& keys, char delimiter) {
+  std::string joined;
+  for (std::size_t i = 0; i < keys.size(); ++i)
+    joined += (i > 0 ? std::string(1, delimiter) : "") + KeyName(keys[i]);
+  return joined;
 }
 
 // The rows of the model: a record's (its CSV, JSON and summary lines, as
@@ -88,18 +135,19 @@ class RowModel {
  public:
   explicit RowModel(const Options& o)
       : o_(o),
+        keys_(RowKeys(o)),
         blank_runs_(o.delimiter == tolmerand::kBlankRuns),
         d_(blank_runs_ ? ' ' : o.delimiter),
         missing_(o.format == RecordFormat::kCsv && !blank_runs_ ? "" : "-") {}
 
   std::string Header() const {
     if (o_.format != RecordFormat::kCsv || o_.keep) return "";
-    return (o_.numbers ? "line," : "") + KeysJoined(',') + (o_.on_error == 1 ? ",error" : "") +
-           "\n";
+    return (o_.numbers ? "line," : "") + KeysJoined(keys_, ',') +
+           (o_.on_error == 1 ? ",error" : "") + "\n";
   }
   std::string KeptHeader(const std::string& line, std::size_t data_end) const {
     return line.substr(0, data_end) + d_ + (o_.numbers ? "line" + std::string(1, d_) : "") +
-           KeysJoined(d_) + (o_.on_error == 1 ? d_ + std::string("error") : "") +
+           KeysJoined(keys_, d_) + (o_.on_error == 1 ? d_ + std::string("error") : "") +
            line.substr(data_end) + "\n";
   }
 
@@ -118,23 +166,23 @@ class RowModel {
       csv.pop_back();
       json = json.substr(1, json.size() - 3);
       summary.pop_back();
+      // The whole rows' fields hold no separator: picked by position.
+      csv = Pick(SplitAt(csv, ','), keys_, ',');
+      json = Pick(SplitAt(json, ','), keys_, ',');
+      summary = Pick(SplitAt(summary, ' '), keys_, ' ');
     } else {
-      for (const std::string_view k : tolmerand::kRecordKeys) {
-        csv += csv.empty() && json.empty() ? "" : ",";
-        json += (json.empty() ? "\"" : ",\"") + std::string(k) + "\":null";
-        summary += (summary.empty() ? "" : " ") + std::string(k) + "=-";
+      for (std::size_t i = 0; i < keys_.size(); ++i) {
+        const std::string k = KeyName(keys_[i]);
+        csv += i > 0 ? "," : "";
+        json += (i > 0 ? ",\"" : "\"") + k + "\":null";
+        summary += (i > 0 ? " " : "") + k + "=-";
       }
     }
     if (o_.keep && o_.format != RecordFormat::kJson) {
       std::string fields;  // the CSV row's fields in the table's delimiter
-      std::size_t start = 0;
-      for (std::size_t i = 0; i < tolmerand::kRecordFields; ++i) {
-        std::size_t comma = csv.find(',', start);
-        if (comma == std::string::npos) comma = csv.size();
-        const std::string f = csv.substr(start, comma - start);
-        fields += (i > 0 ? std::string(1, d_) : "") + (f.empty() ? missing_ : f);
-        start = comma + 1;
-      }
+      const std::vector<std::string> parts = SplitAt(csv, ',');
+      for (std::size_t i = 0; i < parts.size(); ++i)
+        fields += (i > 0 ? std::string(1, d_) : "") + (parts[i].empty() ? missing_ : parts[i]);
       std::string row = line.substr(0, data_end) + d_ + (o_.numbers ? number + d_ : "") + fields;
       if (errors)
         row += d_ + (record != nullptr ? missing_ : blank_runs_ ? reason : Quoted(reason, d_));
@@ -167,6 +215,7 @@ class RowModel {
 
  private:
   const Options& o_;
+  std::vector<std::size_t> keys_;
   bool blank_runs_;
   char d_;
   std::string missing_;
@@ -286,17 +335,30 @@ Expected Model(const Options& o, const std::string& file) {
       if (why.empty() && !fuzzing::ModelSeconds(values[1], unit.decimals, values[1]))
         why = label[1] + ": '" + m.fields[sow - 1].text + "' is no decimal number of " +
               std::string(unit.name);
+      std::optional<tolmerand::ParsedEpoch> epoch;
       if (why.empty()) {
         const std::string_view v[] = {values[0], values[1]};
-        if (const std::optional<tolmerand::ParsedEpoch> epoch =
-                tolmerand::ParseEpoch(gps, v, false, tolmerand::LeapSecondList::BuiltIn(), why)) {
-          const tolmerand::EpochRecord record = tolmerand::ComputeRecord(
-              epoch->time, tolmerand::LeapSecondList::BuiltIn(), epoch->decimals);
-          std::string input;
-          if (o.keep && o.format == RecordFormat::kJson) input = InputObject(names, m);
-          e.out += rows.Row(n, &record, "", line, data_end, input);
-          continue;
+        epoch = tolmerand::ParseEpoch(gps, v, false, tolmerand::LeapSecondList::BuiltIn(), why);
+      }
+      if (epoch && o.add) {  // a day of SI seconds on the GPS scale
+        epoch->time.nanos += 86400 * tolmerand::kNanosPerSecond;
+        if (!tolmerand::IsValid(epoch->time)) {
+          why =
+              "--add: it moves the epoch out of 1901-01-01T00:00:00.000000000 .. "
+              "2199-12-31T23:59:59.999999999 GPS";
+          epoch.reset();
         }
+      }
+      if (epoch) {
+        const std::optional<tolmerand::GpsTime> since =
+            o.since ? std::optional(tolmerand::GpsTime{2005 * 604800 * tolmerand::kNanosPerSecond})
+                    : std::nullopt;  // week 2005, second 0
+        const tolmerand::EpochRecord record = tolmerand::ComputeRecord(
+            epoch->time, tolmerand::LeapSecondList::BuiltIn(), epoch->decimals, since);
+        std::string input;
+        if (o.keep && o.format == RecordFormat::kJson) input = InputObject(names, m);
+        e.out += rows.Row(n, &record, "", line, data_end, input);
+        continue;
       }
     }
     e.err += "tolmerand: line " + std::to_string(n) + ": " + tolmerand::Printable(why) + "\n";
@@ -334,6 +396,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   o.sow = 1 + ((data[2] >> 2) & 3);
   o.unit = (data[2] >> 4) & 3;
   o.comment = kComments[data[2] >> 6];
+  o.fields = (data[0] & 0x40) != 0;
+  o.since = (data[0] & 0x80) != 0;
+  o.add = (data[1] & 0x80) != 0;
   if (o.comment == ";" && o.delimiter == ';') o.comment = "#";
   const std::string file = input.substr(3);
 
@@ -350,6 +415,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (o.header) args.emplace_back("--header");
   if (o.keep) args.emplace_back("--keep");
   if (o.numbers) args.emplace_back("--line-numbers");
+  if (o.fields) {
+    args.emplace_back("--fields");
+    args.emplace_back(std::string("utc,gps_week,file_period,gps_week") +
+                      (o.since ? ",elapsed" : ""));
+  }
+  if (o.since) args.insert(args.end(), {"--since", "2005", "0"});
+  if (o.add) args.insert(args.end(), {"--add", "1d"});
   args.push_back(memory.path());
   const fuzzing::ModernOutcome run = fuzzing::RunModernArgs(args, input);
   const int status = run.status;

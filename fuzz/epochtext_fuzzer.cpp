@@ -121,7 +121,8 @@ void CheckSinex(const std::string& text) {
 
 std::string Zeros(long long v, int width) {
   std::string s = std::to_string(v);
-  return std::string(s.size() < static_cast<std::size_t>(width) ? width - s.size() : 0, '0') + s;
+  const auto w = static_cast<std::size_t>(width);
+  return std::string(s.size() < w ? w - s.size() : 0, '0') + s;
 }
 
 void CheckFileName(const std::string& text) {
@@ -139,7 +140,7 @@ void CheckFileName(const std::string& text) {
                                            (e->start.nanos % (86400 * kSec) < 0 ? 1 : 0));
   const sys_days day = sys_days{1980y / January / 6} + std::chrono::days{days_since};
   const year_month_day ymd{day};
-  const int doy = (day - sys_days{ymd.year() / January / 1}).count() + 1;
+  const int doy = static_cast<int>((day - sys_days{ymd.year() / January / 1}).count()) + 1;
   const long long of_day = e->start.nanos - days_since * 86400LL * kSec;
   const int hour = static_cast<int>(of_day / (3600 * kSec));
   const int minute = static_cast<int>(of_day / (60 * kSec) % 60);
