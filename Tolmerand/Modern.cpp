@@ -423,9 +423,10 @@ constexpr OptionRow kOptions[] = {
      "is a comment, and so is the rest of a line from one after a blank",
      &ApplyComment},
     {"keep", '\0', no_argument, "",
-     "with --batch: write the table back, each line with the converted fields added in its "
-     "delimiter (before a trailing comment), the header with the keys, comment and blank lines "
-     "as they are; with --json, the line's columns as an object \"input\"",
+     "with --batch: write the table back, each line with the converted fields (those of "
+     "--fields, else every key) added in its delimiter (before a trailing comment), the header "
+     "with the keys, comment and blank lines as they are; with --json, the line's columns as an "
+     "object \"input\"; not with --format",
      &ApplyKeep},
     {"sow-unit", '\0', required_argument, "s|ms|us|ns",
      "with --batch: the unit of the second of week of --gps, --gal and --bds (default s)",
