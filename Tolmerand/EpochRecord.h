@@ -69,7 +69,7 @@
 
 namespace tolmerand {
 
-inline constexpr std::size_t kRecordFields = 37;
+inline constexpr std::size_t kRecordFields = 39;
 inline constexpr std::array<std::string_view, kRecordFields> kRecordKeys = {
     // GPS-time calendar
     "gps_time",

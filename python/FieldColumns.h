@@ -66,7 +66,7 @@ struct FieldInfo {
 };
 
 // The fields in the order of the command line's keys.
-inline constexpr std::size_t kFieldCount = 37;
+inline constexpr std::size_t kFieldCount = 39;
 inline constexpr std::array<FieldInfo, kFieldCount> kFields{{
     {"gps_time", FieldType::kText, kHasInstant, 0},
     {"weekday", FieldType::kText, kHasInstant, 9},  // "Wednesday"
