@@ -46,7 +46,7 @@ TEST(Grammar, UsageErrorsExitWith2WithAHintAtHelp) {
       {{"--j", "--now"}, "option '--j' is ambiguous (--jd, --json)"},
       {{"--now", "--leap=x"}, "option '--leap=x' is ambiguous (--leap-info, --leap-seconds)"},
       {{"--calendar", "--m"}, "option '--m' is ambiguous (--mjd, --months)"},
-      {{"--now", "--u"}, "option '--u' is ambiguous (--unix, --utc)"},
+      {{"--now", "--u"}, "option '--u' is ambiguous (--unix, --until, --utc)"},
       {{"--json", "--csv", "--now"}, "--json and --csv exclude each other"},
       {{"--json"}, "no epoch given"},
       {{"--utc"}, "no epoch given"},
