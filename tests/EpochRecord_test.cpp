@@ -257,6 +257,9 @@ TEST(FilePeriodKeys, AgreeWithTheLibraryEveryMinuteOfFourDaysAndOverTheRange) {
       epochs.push_back(GpsTime{(day * 1440 + m) * 60000 * kMilli + 59999 * kMilli});
   }
   constexpr FilePeriod kPeriods[] = {FilePeriod::kDay, FilePeriod::kHour, FilePeriod::kQuarterHour};
+  // The five keys in a row: the three starts, the two RINEX 2 names.
+  const std::size_t day_start = KeyIndex("rinex_day_start");
+  ASSERT_EQ(kRecordKeys[day_start + 4], "rinex2_hourly");
   for (const GpsTime t : epochs) {
     std::string csv;
     AppendCsvRecord(csv, ComputeRecord(t, LeapSecondList::BuiltIn(), 3));
@@ -264,10 +267,9 @@ TEST(FilePeriodKeys, AgreeWithTheLibraryEveryMinuteOfFourDaysAndOverTheRange) {
     ASSERT_EQ(f.size(), kRecordFields);
     const CivilTime c = gps2civil(t);
     for (std::size_t i = 0; i < 3; ++i)
-      ASSERT_EQ(f[KeyIndex("rinex_day_start") + i], civil2rinexPeriodStart(c, kPeriods[i]).data())
-          << csv;
-    ASSERT_EQ(f[KeyIndex("rinex2_daily")], civil2rinex2Period(c, FilePeriod::kDay).data()) << csv;
-    ASSERT_EQ(f[KeyIndex("rinex2_hourly")], civil2rinex2Period(c, FilePeriod::kHour).data()) << csv;
+      ASSERT_EQ(f[day_start + i], civil2rinexPeriodStart(c, kPeriods[i]).data()) << csv;
+    ASSERT_EQ(f[day_start + 3], civil2rinex2Period(c, FilePeriod::kDay).data()) << csv;
+    ASSERT_EQ(f[day_start + 4], civil2rinex2Period(c, FilePeriod::kHour).data()) << csv;
   }
 }
 
