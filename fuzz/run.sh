@@ -2,7 +2,7 @@
 # Builds the libFuzzer harnesses (clang++, AddressSanitizer and
 # UndefinedBehaviorSanitizer) and fuzzes each for a bounded time.
 #
-#   fuzz/run.sh                    20 s per harness (the CI run: 80 s on two cores),
+#   fuzz/run.sh                    20 s per harness (the CI run: 110 s on two cores),
 #                                  every fuzz/<harness>_fuzzer.cpp
 #   fuzz/run.sh 3600               one hour per harness
 #   fuzz/run.sh 600 console        ten minutes of one harness
