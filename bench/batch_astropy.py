@@ -27,10 +27,12 @@ warnings.simplefilter("ignore", ErfaWarning)
 
 WEEK = 604800
 KEYS = ["gps_time", "weekday", "day_of_year", "second_of_day", "decimal_year", "mjd", "jd",
-        "gps_week", "gps_day_of_week", "gps_second_of_week", "gps_week_10bit", "gps_rollovers",
-        "gal_week", "gal_second_of_week", "bds_week", "bds_second_of_week", "gps_minus_utc", "utc",
-        "tai", "utc_provisional", "glonass_time", "glonass_n4", "glonass_nt", "unix", "rinex2_day",
-        "rinex_long_start", "igs_wwwwd"]
+        "gps_seconds", "gps_week", "gps_day_of_week", "gps_second_of_week", "gps_week_10bit",
+        "gps_rollovers", "gal_week", "gal_second_of_week", "bds_week", "bds_second_of_week",
+        "irn_week", "irn_second_of_week", "gps_minus_utc", "utc", "tai", "tt", "utc_provisional",
+        "glonass_time", "glonass_n4", "glonass_nt", "unix", "rinex2_day", "rinex_long_start",
+        "igs_wwwwd", "rinex_day_start", "rinex_hour_start", "rinex_quarter_start", "rinex2_daily",
+        "rinex2_hourly", "sinex", "file_period", "file_sampling"]
 DAYS = ["Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"]
 
 
@@ -103,15 +105,24 @@ def main():
                         format="ymdhms", scale="utc").mjd.astype(np.int64) + 1
     letters = "abcdefghijklmnopqrstuvwx"
     rows = [",".join(KEYS)]
-    for (g, o, s, f, m, j, w, dw, so, b, l, pr, u, ta, gl, n, t, un, h, mi, yr) in zip(
-            iso(cal), doy, sod, frac, mjd, nanodays, week, dow, sow, bdt, gps_utc, provisional, iso(utc),
-            iso(tai), glo, n4, nt, unix_ms, hour, minute, year):
+    # Seconds since 1980-01-06 00:00:00 GPS: astropy's own gps format.
+    gps_seconds = gps.gps
+    for (g, o, s, f, m, j, gs, w, dw, so, b, l, u, ta, tt, pr, gl, n, t, un, h, mi, yr) in zip(
+            iso(cal), doy, sod, frac, mjd, nanodays, gps_seconds, week, dow, sow, bdt, gps_utc,
+            iso(utc), iso(tai), iso(gps.tt), provisional, glo, n4, nt, unix_ms, hour, minute, year):
+        # Galileo and NavIC weeks both count from 1999-08-22 (GPS week 1024).
         gal = f"{w - 1024},{so:.3f}" if w >= 1024 else ","
         bds = f"{int(b // WEEK)},{b % WEEK:.3f}" if b >= 0 else ","
+        yy = yr % 100
+        day = f"{yr}{o:03d}"
+        # SINEX: two digits of the year from 1951 to 2050, the whole second.
+        sinex = f"{yy:02d}:{o:03d}:{int(s):05d}" if 1951 <= yr <= 2050 else f"{yr}:{o:03d}:{int(s):05d}"
         rows.append(
-            f"{g},{DAYS[dw]},{o},{s:.3f},{yr + f // 10**11}.{f % 10**11:011d},{m // 1000000000}.{m % 1000000000:09d},{j // 1000000000}.{j % 1000000000:09d},{w},{dw},{so:.3f},"
-            f"{w % 1024},{w // 1024},{gal},{bds},{l},{u},{ta},{'true' if pr else 'false'},"
-            f"{gl},{n},{t},{un // 1000}.{un % 1000:03d},{o:03d}{letters[h]},{yr}{o:03d}{h:02d}{mi:02d},{w}{dw}")
+            f"{g},{DAYS[dw]},{o},{s:.3f},{yr + f // 10**11}.{f % 10**11:011d},{m // 1000000000}.{m % 1000000000:09d},{j // 1000000000}.{j % 1000000000:09d},{gs:.3f},{w},{dw},{so:.3f},"
+            f"{w % 1024},{w // 1024},{gal},{bds},{gal},{l},{u},{ta},{tt},{'true' if pr else 'false'},"
+            f"{gl},{n},{t},{un // 1000}.{un % 1000:03d},{o:03d}{letters[h]},{day}{h:02d}{mi:02d},{w}{dw},"
+            f"{day}0000,{day}{h:02d}00,{day}{h:02d}{mi // 15 * 15:02d},{o:03d}0.{yy:02d},"
+            f"{o:03d}{letters[h]}.{yy:02d},{sinex},,")
     sys.stdout.write("\n".join(rows) + "\n")
 
 
