@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/chrono_calendar.h"
+
 #include <cstdio>
 #include <string>
 
 namespace {
+
+using chrono_calendar::Text;
 
 using namespace tolmerand;
 
@@ -92,14 +96,6 @@ TEST(DateLayout, RefusesAMalformedZoneAndAZoneWithoutATime) {
     EXPECT_FALSE(ReadDateLayout(c.value, true, d, why));
     EXPECT_EQ(why, c.why);
   }
-}
-
-std::string Text(const CivilTime& c) {
-  char s[40];
-  std::snprintf(s, sizeof s, "%04d-%02u-%02uT%02u:%02u:%02lld.%09lld", c.year, c.month, c.day,
-                c.hour, c.minute, static_cast<long long>(c.nanos / kNanosPerSecond),
-                static_cast<long long>(c.nanos % kNanosPerSecond));
-  return s;
 }
 
 // RFC 3339, 5.8: 1996-12-19T16:39:57-08:00 is 1996-12-20T00:39:57Z, and

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/chrono_calendar.h"
+
 #include <chrono>
 #include <cstdint>
 #include <limits>
@@ -10,6 +12,9 @@
 #include "bulletin_c.h"
 
 namespace {
+
+using chrono_calendar::Gps;
+using chrono_calendar::Text;
 
 using namespace std::chrono;
 using namespace tolmerand;
@@ -20,21 +25,6 @@ std::int32_t Mjd(int y, unsigned m, unsigned d) {
   return static_cast<std::int32_t>(
              sys_days(year{y} / month{m} / day{d}).time_since_epoch().count()) +
          40587;
-}
-
-// GPS time of a GPS calendar time, counted with chrono days alone.
-GpsTime Gps(int y, unsigned mo, unsigned d, std::int64_t h = 0, std::int64_t mi = 0,
-            std::int64_t nanos = 0) {
-  return GpsTime{(Mjd(y, mo, d) - Mjd(1980, 1, 6)) * kNanosPerDay + (h * 60 + mi) * 60 * kSec +
-                 nanos};
-}
-
-std::string Text(const CivilTime& c) {
-  char s[48];
-  std::snprintf(s, sizeof s, "%04d-%02u-%02uT%02u:%02u:%02lld.%09lld", c.year, c.month, c.day,
-                c.hour, c.minute, static_cast<long long>(c.nanos / kSec),
-                static_cast<long long>(c.nanos % kSec));
-  return s;
 }
 
 std::string Utc(GpsTime t) { return Text(gps2utc(t, LeapSecondList::BuiltIn())->civil); }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/chrono_calendar.h"
+
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -13,18 +15,13 @@
 
 namespace {
 
+using chrono_calendar::Gps;
+
 using namespace std::chrono;
 using namespace tolmerand;
 
 constexpr std::int64_t kSec = 1000000000;
 constexpr std::int64_t kDay = 86400 * kSec;
-
-// GPS time of a GPS calendar time, counted with chrono days alone.
-GpsTime Gps(int y, unsigned mo, unsigned d, std::int64_t h = 0, std::int64_t mi = 0,
-            std::int64_t nanos = 0) {
-  const auto days = (sys_days(year{y} / month{mo} / day{d}) - sys_days(year{1980} / 1 / 6)).count();
-  return GpsTime{days * kDay + (h * 60 + mi) * 60 * kSec + nanos};
-}
 
 std::string Text(const CivilTime& c) {
   char s[48];

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/chrono_calendar.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -14,18 +16,12 @@
 
 namespace {
 
+using chrono_calendar::Gps;
+
 using namespace std::chrono;
 using namespace tolmerand;
 
 constexpr std::int64_t kSec = 1000000000;
-
-// GPS time of a GPS calendar time counted with std::chrono, independently of
-// the library: days from 1980-01-06 and the time of day.
-GpsTime Gps(int y, unsigned mo, unsigned d, std::int64_t h = 0, std::int64_t mi = 0,
-            std::int64_t nanos = 0) {
-  const auto days = (sys_days{year{y} / month{mo} / day{d}} - sys_days{year{1980} / January / 6});
-  return GpsTime{days.count() * 86400 * kSec + (h * 60 + mi) * 60 * kSec + nanos};
-}
 
 std::string Fields(const ymdhms& d) {
   return std::to_string(d.GetYear()) + "-" + std::to_string(d.GetMonth()) + "-" +

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/chrono_calendar.h"
+
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -9,25 +11,13 @@
 
 namespace {
 
+using chrono_calendar::Gps;
+using chrono_calendar::Text;
+
 using namespace std::chrono;
 using namespace tolmerand;
 
 constexpr std::int64_t kSec = kNanosPerSecond;
-
-// GPS time of a GPS calendar time, counted with std::chrono's calendar.
-GpsTime Gps(int y, unsigned mo, unsigned d, std::int64_t h = 0, std::int64_t mi = 0,
-            std::int64_t nanos = 0) {
-  const auto days = (sys_days{year{y} / mo / d} - sys_days{1980y / January / 6}).count();
-  return GpsTime{days * 86400 * kSec + (h * 60 + mi) * 60 * kSec + nanos};
-}
-
-std::string Text(const CivilTime& c) {
-  char s[48];
-  std::snprintf(s, sizeof s, "%04d-%02u-%02uT%02u:%02u:%02lld.%09lld", c.year, c.month, c.day,
-                c.hour, c.minute, static_cast<long long>(c.nanos / kSec),
-                static_cast<long long>(c.nanos % kSec));
-  return s;
-}
 
 // ---- Terrestrial Time -----------------------------------------------------
 
