@@ -1040,8 +1040,8 @@ void AppendSummaryRecord(std::string& out, const EpochRecord& r) {
   out.append(line, Line<PairsSink>(r, line));
 }
 
-void AppendMissingRecord(std::string& out, RecordFormat format,
-                         std::span<const std::size_t> keys, bool elapsed) {
+void AppendMissingRecord(std::string& out, RecordFormat format, std::span<const std::size_t> keys,
+                         bool elapsed) {
   AppendRow(out, nullptr, RowFields(keys, elapsed), StyleOf(format));
 }
 

@@ -177,8 +177,8 @@ struct EpochRecord {
   std::array<char, 8> igs_wwwwd;  // empty text without GPS week
   std::array<char, 15> sinex;
   FileSpans file;
-  bool has_elapsed;               // a second epoch was given
-  Elapsed elapsed;                // from the second epoch to `epoch`
+  bool has_elapsed;  // a second epoch was given
+  Elapsed elapsed;   // from the second epoch to `epoch`
 };
 
 // Every quantity of `epoch`, to be written with `decimals` decimals of the
@@ -186,8 +186,7 @@ struct EpochRecord {
 // input's file name gave. Contract: IsValid(epoch), IsValid(*since),
 // decimals <= kMaxSecondsDecimals.
 EpochRecord ComputeRecord(GpsTime epoch, const LeapSecondList& leaps, std::uint32_t decimals,
-                          std::optional<GpsTime> since = std::nullopt,
-                          const FileSpans& file = {});
+                          std::optional<GpsTime> since = std::nullopt, const FileSpans& file = {});
 
 // The output formats of a record.
 enum class RecordFormat { kText, kCsv, kJson };
@@ -258,8 +257,8 @@ void AppendSummaryRecord(std::string& out, const EpochRecord& r);
 // The row of an epoch that is not there (a batch line rejected): those
 // fields, each missing, null (JSON), empty (CSV) or "-" (text summary), and
 // a line end.
-void AppendMissingRecord(std::string& out, RecordFormat format,
-                         std::span<const std::size_t> keys, bool elapsed);
+void AppendMissingRecord(std::string& out, RecordFormat format, std::span<const std::size_t> keys,
+                         bool elapsed);
 
 // The fields of a row of a kept table (`--batch --keep`): the record's
 // fields separated by `delimiter`, `missing` (at most 40 characters) for a

@@ -13,8 +13,8 @@
 #include "Tolmerand/Batch.h"
 #include "Tolmerand/BatchCommand.h"
 #include "Tolmerand/CalendarCommand.h"
-#include "Tolmerand/DurationText.h"
 #include "Tolmerand/DecimalInput.h"
+#include "Tolmerand/DurationText.h"
 #include "Tolmerand/EpochInput.h"
 #include "Tolmerand/EpochRange.h"
 #include "Tolmerand/EpochRecord.h"
@@ -707,9 +707,9 @@ bool CheckCombination(const Command& cmd, std::string& why) {
                          cmd.form->Display());
   if (cmd.batch && cmd.form && cmd.form->ValueCount() == 0)
     return Fail(why, "--batch " + cmd.form->Display() + ": a form with values is needed");
-  if (cmd.leap_info && (cmd.batch || cmd.form || cmd.calendar || cmd.format_option || cmd.utc ||
-                        cmd.precision || !cmd.output.keys.empty() || arithmetic ||
-                        cmd.week_bits != 0 || cmd.near))
+  if (cmd.leap_info &&
+      (cmd.batch || cmd.form || cmd.calendar || cmd.format_option || cmd.utc || cmd.precision ||
+       !cmd.output.keys.empty() || arithmetic || cmd.week_bits != 0 || cmd.near))
     return Fail(why, "--leap-info takes no epoch and no option but --leap-seconds");
   if (!cmd.form && !cmd.batch && !cmd.calendar && !cmd.leap_info)
     return Fail(why, "no epoch given");
@@ -851,9 +851,11 @@ constexpr std::string_view kTemplateNote =
 constexpr std::string_view kClosing =
     "Range: 1901-01-01 to 2199-12-31T23:59:59.999999999, GPS time, checked on the\n"
     "epoch rounded to the nanosecond. A quantity that does not exist at the epoch\n"
-    "(GPS weeks before 1980-01-06, Galileo before 1999-08-22, BeiDou before\n"
-    "2006-01-01, UTC, TAI, GLONASS and Unix time before 1972-01-01) is '-' in text,\n"
-    "null in JSON and empty in CSV.\n"
+    "(GPS weeks before 1980-01-06, Galileo and NavIC before 1999-08-22, BeiDou\n"
+    "before 2006-01-01, UTC, TAI, TT, GLONASS and Unix time before 1972-01-01, a\n"
+    "file period or sampling the input did not give) is '-' in text, null in JSON\n"
+    "and empty in CSV. The day of year, second of day, decimal year, MJD, JD, GPS\n"
+    "seconds and the RINEX, IGS and SINEX epochs are GPS time, as the text says.\n"
     "Exit status: 0 converted, 1 invalid epoch, leap-second file, batch line or\n"
     "input file that cannot be opened, calendar year, 2 usage error, 74 input\n"
     "or output failed (a read or a write), 141 killed by SIGPIPE.\n";

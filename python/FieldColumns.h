@@ -96,9 +96,9 @@ inline constexpr std::array<FieldInfo, kFieldCount> kFields{{
     {"glonass_n4", FieldType::kInt, kHasUtc, 0},
     {"glonass_nt", FieldType::kInt, kHasUtc, 0},
     {"unix", FieldType::kFloat, kHasUtc, 0},
-    {"rinex2_day", FieldType::kText, kHasInstant, 4},         // "166n"
-    {"rinex_long_start", FieldType::kText, kHasInstant, 11},  // "20181661345"
-    {"igs_wwwwd", FieldType::kText, kHasGpsWeek, 6},          // "20055"; 6 from week 10000
+    {"rinex2_day", FieldType::kText, kHasInstant, 4},            // "166n"
+    {"rinex_long_start", FieldType::kText, kHasInstant, 11},     // "20181661345"
+    {"igs_wwwwd", FieldType::kText, kHasGpsWeek, 6},             // "20055"; 6 from week 10000
     {"rinex_day_start", FieldType::kText, kHasInstant, 11},      // "20181660000"
     {"rinex_hour_start", FieldType::kText, kHasInstant, 11},     // "20181661300"
     {"rinex_quarter_start", FieldType::kText, kHasInstant, 11},  // "20181661345"

@@ -143,12 +143,12 @@ TEST(BatchTable, KeepsAWhitespaceTableWithPercentComments) {
   Check({"--keep",
          {"--batch", "--gps", "--keep", Log("position_week_tow.txt")},
          "",
-         in[0] + "\n" + in[1] + "\n" +                                 //
+         in[0] + "\n" + in[1] + "\n" +                                      //
              in[2] + " " + Fields("2005", "481530.500", ' ', "-") + "\n" +  //
              cut_comment + " " + Fields("2005", "481531.000", ' ', "-") +   //
-             "   # cycle slip G12\n" +                                 //
+             "   # cycle slip G12\n" +                                      //
              in[4] + " " + Fields("2005", "481531.500", ' ', "-") + "\n" +  //
-             "\n" + in[6] + "\n" +                                     //
+             "\n" + in[6] + "\n" +                                          //
              in[8] + " " + Fields("2005", "481540.000", ' ', "-") + "\n",   //
          "tolmerand: line 8: column 2 missing: the line has 1 column\n",
          1});
@@ -231,11 +231,11 @@ TEST(BatchTable, ReadsATabSeparatedLogWithCrLf) {
          {"--batch", "--gps", "--delimiter", "\t", "--header", "--columns", "1,2", "--keep",
           Log("receiver.tsv")},
          "",
-         "week\ttow\tsats\tpdop\t" + Keys('\t') + "\n" +                             //
+         "week\ttow\tsats\tpdop\t" + Keys('\t') + "\n" +                                  //
              "2005\t481530.5\t9\t1.4\t" + Fields("2005", "481530.5", '\t', "-") + "\n" +  //
-             "\n# gap\n" +                                                           //
+             "\n# gap\n" +                                                                //
              "2005\t481531.5\t8\t1.6\t" + Fields("2005", "481531.5", '\t', "-") +         //
-             "  # smoothed\n" +                                                      //
+             "  # smoothed\n" +                                                           //
              "2005\t481532.5\t8\t#1.6\t" + Fields("2005", "481532.5", '\t', "-") + "\n" +
              "2005\t481533.5\t" + Fields("2005", "481533.5", '\t', "-") + "\n",
          "tolmerand: line 3: column 2 is empty\n",

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/chrono_calendar.h"
-
 #include <cstdio>
 #include <string>
+
+#include "tests/chrono_calendar.h"
 
 namespace {
 

@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/chrono_calendar.h"
-
 #include <chrono>
 #include <cstdint>
 #include <limits>
 #include <string>
 
 #include "bulletin_c.h"
+#include "tests/chrono_calendar.h"
 
 namespace {
 

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/chrono_calendar.h"
-
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "gdata/FilePeriod.h"
+#include "tests/chrono_calendar.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/chrono_calendar.h"
-
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <random>
 #include <string>
+
+#include "tests/chrono_calendar.h"
 
 namespace {
 

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/chrono_calendar.h"
-
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "gdata/TimeConverse.h"
+#include "tests/chrono_calendar.h"
 
 namespace {
 
@@ -141,12 +140,16 @@ TEST(GpsTimeConverse, SecondsRoundToTheNearestNanosecondTiesUp) {
 // random instants over the whole range, and the ends of the days and weeks
 // around the rollovers and 2100's missing leap day.
 TEST(GpsTimeConverse, EveryFormRoundTripsToTheNanosecond) {
-  std::vector<GpsTime> instants = {
-      GpsTime{kFirstGpsTime},       GpsTime{kEndGpsTime - 1},  GpsTime{0},
-      GpsTime{kNanosPerWeek - 1},   Gps(1999, 8, 21, 23, 59, 59999999999),
-      Gps(1999, 8, 22),             Gps(2019, 4, 6, 23, 59, 59999999999),
-      Gps(2100, 2, 28, 23, 59, 59999999999), Gps(2100, 3, 1),
-      Gps(2016, 12, 31, 23, 59, 59999999999)};
+  std::vector<GpsTime> instants = {GpsTime{kFirstGpsTime},
+                                   GpsTime{kEndGpsTime - 1},
+                                   GpsTime{0},
+                                   GpsTime{kNanosPerWeek - 1},
+                                   Gps(1999, 8, 21, 23, 59, 59999999999),
+                                   Gps(1999, 8, 22),
+                                   Gps(2019, 4, 6, 23, 59, 59999999999),
+                                   Gps(2100, 2, 28, 23, 59, 59999999999),
+                                   Gps(2100, 3, 1),
+                                   Gps(2016, 12, 31, 23, 59, 59999999999)};
   std::mt19937_64 gen(20260706);
   std::uniform_int_distribution<std::int64_t> any(kFirstGpsTime, kEndGpsTime - 1);
   for (int i = 0; i < 200000; ++i) instants.push_back(GpsTime{any(gen)});

@@ -87,11 +87,13 @@ TEST(Grammar, HelpAndManualNameTheSameOptions) {
   std::stringstream man;
   man << f.rdbuf();
   for (const char* opt :
-       {"date", "doy",   "sinex", "ydec",      "mjd",   "jd",           "gps",  "gal",
-        "bds",  "gps-seconds", "unix", "file-name", "now", "utc",   "precision", "week-bits",
-        "near", "leap-seconds", "json", "csv",   "fields", "format", "add",  "since",
-        "until", "step", "batch", "columns", "delimiter", "header", "comment", "keep",
-        "sow-unit", "unix-unit", "on-error", "line-numbers", "calendar", "help", "version"}) {
+       {"date",     "doy",  "sinex",     "ydec",        "mjd",       "jd",
+        "gps",      "gal",  "bds",       "gps-seconds", "unix",      "file-name",
+        "now",      "utc",  "precision", "week-bits",   "near",      "leap-seconds",
+        "json",     "csv",  "fields",    "format",      "add",       "since",
+        "until",    "step", "batch",     "columns",     "delimiter", "header",
+        "comment",  "keep", "sow-unit",  "unix-unit",   "on-error",  "line-numbers",
+        "calendar", "help", "version"}) {
     SCOPED_TRACE(opt);
     EXPECT_NE(help.find(std::string("--") + opt), std::string::npos);
     std::string groff = "\\-\\-";  // the option as the manual writes it: every '-' as "\-"

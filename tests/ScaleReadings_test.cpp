@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/chrono_calendar.h"
-
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+
+#include "tests/chrono_calendar.h"
 
 namespace {
 
@@ -105,8 +105,8 @@ TEST(WeekSystem, ReadsEachNumberingsOwnFunctions) {
     EXPECT_EQ(c.week, g.week - 1356);  // BeiDou week 0 = GPS week 1356, 14 s later
     EXPECT_EQ(i.week, e.week);
     EXPECT_EQ(c.nanos, gps2bdsweek(t).nanos);
-    for (const WeekSystem n : {WeekSystem::kGps, WeekSystem::kGalileo,
-                                  WeekSystem::kBeiDou, WeekSystem::kNavic})
+    for (const WeekSystem n :
+         {WeekSystem::kGps, WeekSystem::kGalileo, WeekSystem::kBeiDou, WeekSystem::kNavic})
       EXPECT_EQ(week2gps(n, gps2week(n, t))->nanos, t.nanos);
   }
 }
@@ -191,8 +191,7 @@ TEST(TruncatedWeek, TheWeekFieldsOfTheInterfaceDocuments) {
   EXPECT_EQ(truncweek2week(WeekSystem::kGalileo, 12, {981, sow}, june2018)->week, 981);
   EXPECT_EQ(truncweek2week(WeekSystem::kGalileo, 12, {1150, 0}, Gps(2021, 12, 1))->week, 1150);
   // BeiDou week 649 of June 2018 (BDT = GPS - 14 s).
-  EXPECT_EQ(truncweek2week(WeekSystem::kBeiDou, 13, {649, sow - 14 * kSec}, june2018)->week,
-            649);
+  EXPECT_EQ(truncweek2week(WeekSystem::kBeiDou, 13, {649, sow - 14 * kSec}, june2018)->week, 649);
   // NavIC's 10-bit week after its first rollover: week 1024 + 5 is sent as 5.
   EXPECT_EQ(truncweek2week(WeekSystem::kNavic, 10, {5, 0}, Gps(2019, 5, 1))->week, 1029);
   // The GPS almanac's 8-bit reference week: 2005 = 7 * 256 + 213.

@@ -58,13 +58,15 @@ int main(int argc, char* argv[]) {
   for (unsigned m = 1; m <= 12; ++m) {
     const year_month ym = year{y} / month{m};
     const sys_days first = sys_days(ym / 1);
-    const sys_days last = sys_days(ym / std::chrono::last);
-    for (sys_days sunday = first - (weekday(first) - Sunday); sunday <= last; sunday += days{7})
+    const sys_days month_end = sys_days(ym / std::chrono::last);
+    for (sys_days sunday = first - (weekday(first) - Sunday); sunday <= month_end;
+         sunday += days{7})
       if (sunday >= calendar_pages::kGps.week0)
         weeks_wanted.push_back(
             std::to_string(floor<weeks>(sunday - calendar_pages::kGps.week0).count()));
-    for (sys_days d = first; d <= last; d += days{1}) {
-      doys.push_back(calendar_pages::ThreeDigits((d - sys_days(year{y} / January / 1)).count() + 1));
+    for (sys_days d = first; d <= month_end; d += days{1}) {
+      doys.push_back(
+          calendar_pages::ThreeDigits((d - sys_days(year{y} / January / 1)).count() + 1));
       mjds.push_back(std::to_string(calendar_pages::Mjd(d)));
     }
   }
