@@ -637,9 +637,12 @@ std::string UnknownOption(const Arguments& args) {
 // One code of getopt_long.
 bool TakeOption(Command& cmd, int code, Arguments& args, std::string& why) {
   if (code == 1) return TakeNonOption(cmd, optarg, args, why);
-  if (code == ':')
-    return Fail(why, std::string("missing value: ") + args.argv[optind - 1] + " takes " +
-                         std::string(RowOf(optopt) ? RowOf(optopt)->value : "a value"));
+  if (code == ':') {  // named in full, as an abbreviation ("--l") stands for it
+    const OptionRow* row = RowOf(optopt);
+    const std::string name = row ? "--" + std::string(row->name) : args.argv[optind - 1];
+    return Fail(why,
+                "missing value: " + name + " takes " + std::string(row ? row->value : "a value"));
+  }
   if (code == '?') return Fail(why, UnknownOption(args));
   if (code >= kFormCode) {
     const InputForm& form = tolmerand::InputForms()[static_cast<std::size_t>(code - kFormCode)];

@@ -793,7 +793,7 @@ TEST(BatchTable, AbbreviationsKeepTheOptionsTheyNamedBefore) {
        {"--now", "--l"},
        "",
        "",
-       "tolmerand: missing value: --l takes FILE\n" + kHint,
+       "tolmerand: missing value: --leap-seconds takes FILE\n" + kHint,
        2},
       {"--li is --line-numbers",
        {"--batch", "--gps", "--li", "--json"},

@@ -25,6 +25,7 @@ TEST(Grammar, UsageErrorsExitWith2WithAHintAtHelp) {
       {{"--gps", "2005", "--json"}, "missing value: --gps takes WEEK SOW"},
       {{"--date"}, "missing value: --date takes YYYY-MM-DD[THH:MM[:SS[.fff]]]"},
       {{"--now", "--precision"}, "missing value: --precision takes N"},
+      {{"--now", "--prec"}, "missing value: --precision takes N"},  // an abbreviation, in full
       {{"--json", "1", "2018", "6"}, "missing value: type 1 takes YYYY MM DD"},
       {{"--now", "--leap-seconds"}, "missing value: --leap-seconds takes FILE"},
       {{"--date", "2018-06-15", "--gps", "2005", "1"}, "two input forms: --date and --gps"},
