@@ -172,10 +172,27 @@ tolmerand::InstantOptions Options(bool utc, const LeapSeconds& leap, bool mark) 
   return {utc, &leap.list, mark};
 }
 
-// The instants and the refused flags (None unless `mark`), then Report.
-py::tuple InstantResult(py::array_t<std::int64_t>& out, py::object bad, const Outcome& r) {
-  return py::make_tuple(out, bad, Report(r));
-}
+// The arrays a conversion to instants fills: the instants and, with `mark`,
+// the refused flags (else None), with the pointers the kernels write through.
+struct InstantArrays {
+  InstantArrays(py::ssize_t count, bool mark) : out(count) {
+    out_data = out.mutable_data();
+    if (!mark) return;
+    py::array_t<bool> b(count);
+    bad_data = b.mutable_data();
+    bad = b;
+  }
+  // The instants' and the flags' part from `first` on (no flags: null).
+  std::int64_t* Out(std::size_t first) const { return out_data + first; }
+  bool* Bad(std::size_t first) const { return bad_data ? bad_data + first : nullptr; }
+  // The instants, the flags, then Report.
+  py::tuple Result(const Outcome& r) const { return py::make_tuple(out, bad, Report(r)); }
+
+  py::array_t<std::int64_t> out;
+  py::object bad = py::none();
+  std::int64_t* out_data = nullptr;
+  bool* bad_data = nullptr;
+};
 
 py::tuple InstantsFromNumbers(int form_code, const std::vector<py::array>& columns, bool utc,
                               const LeapSeconds& leap, bool mark) {
@@ -190,15 +207,7 @@ py::tuple InstantsFromNumbers(int form_code, const std::vector<py::array>& colum
     if (c.shape(0) != count) throw py::value_error("columns of different lengths");
     in.push_back({c.data(), c.strides(0), KindOf(c)});
   }
-  py::array_t<std::int64_t> out(count);
-  py::object bad = py::none();
-  bool* bad_data = nullptr;
-  if (mark) {
-    py::array_t<bool> b(count);
-    bad_data = b.mutable_data();
-    bad = b;
-  }
-  std::int64_t* out_data = out.mutable_data();
+  const InstantArrays arrays(count, mark);
   Outcome r;
   {
     py::gil_scoped_release release;
@@ -207,11 +216,10 @@ py::tuple InstantsFromNumbers(int form_code, const std::vector<py::array>& colum
           std::vector<tolmerand::NumberColumn> part = in;
           for (tolmerand::NumberColumn& c : part) c.data = Shift(c.data, c.stride, first);
           return tolmerand::InstantsFromNumbers(form, part.data(), n, Options(utc, leap, mark),
-                                                out_data + first,
-                                                bad_data ? bad_data + first : nullptr);
+                                                arrays.Out(first), arrays.Bad(first));
         });
   }
-  return InstantResult(out, bad, r);
+  return arrays.Result(r);
 }
 
 py::tuple InstantsFromTexts(const py::array& column, bool utc, const LeapSeconds& leap, bool mark) {
@@ -221,15 +229,7 @@ py::tuple InstantsFromTexts(const py::array& column, bool utc, const LeapSeconds
   const auto width = static_cast<std::size_t>(column.itemsize()) / (kind == 'U' ? 4 : 1);
   const tolmerand::TextColumn in{column.data(), column.strides(0), width, kind == 'U'};
   const py::ssize_t count = column.shape(0);
-  py::array_t<std::int64_t> out(count);
-  py::object bad = py::none();
-  bool* bad_data = nullptr;
-  if (mark) {
-    py::array_t<bool> b(count);
-    bad_data = b.mutable_data();
-    bad = b;
-  }
-  std::int64_t* out_data = out.mutable_data();
+  const InstantArrays arrays(count, mark);
   Outcome r;
   {
     py::gil_scoped_release release;
@@ -237,11 +237,11 @@ py::tuple InstantsFromTexts(const py::array& column, bool utc, const LeapSeconds
         static_cast<std::size_t>(count), g_threads, [&](std::size_t first, std::size_t n) {
           tolmerand::TextColumn part = in;
           part.data = Shift(in.data, in.stride, first);
-          return tolmerand::InstantsFromTexts(part, n, Options(utc, leap, mark), out_data + first,
-                                              bad_data ? bad_data + first : nullptr);
+          return tolmerand::InstantsFromTexts(part, n, Options(utc, leap, mark), arrays.Out(first),
+                                              arrays.Bad(first));
         });
   }
-  return InstantResult(out, bad, r);
+  return arrays.Result(r);
 }
 
 py::tuple InstantsFromDatetime64(const py::array& counts, std::int64_t unit_nanos, bool utc,
@@ -252,15 +252,7 @@ py::tuple InstantsFromDatetime64(const py::array& counts, std::int64_t unit_nano
   if (unit_nanos <= 0)
     throw py::value_error("a datetime64 unit is a positive number of nanoseconds");
   const py::ssize_t count = counts.shape(0);
-  py::array_t<std::int64_t> out(count);
-  py::object bad = py::none();
-  bool* bad_data = nullptr;
-  if (mark) {
-    py::array_t<bool> b(count);
-    bad_data = b.mutable_data();
-    bad = b;
-  }
-  std::int64_t* out_data = out.mutable_data();
+  const InstantArrays arrays(count, mark);
   const void* data = counts.data();
   const py::ssize_t stride = counts.strides(0);
   Outcome r;
@@ -268,12 +260,12 @@ py::tuple InstantsFromDatetime64(const py::array& counts, std::int64_t unit_nano
     py::gil_scoped_release release;
     r = tolmerand::InParts(
         static_cast<std::size_t>(count), g_threads, [&](std::size_t first, std::size_t n) {
-          return tolmerand::InstantsFromDatetime64(
-              Shift(data, stride, first), stride, n, unit_nanos, Options(utc, leap, mark),
-              out_data + first, bad_data ? bad_data + first : nullptr);
+          return tolmerand::InstantsFromDatetime64(Shift(data, stride, first), stride, n,
+                                                   unit_nanos, Options(utc, leap, mark),
+                                                   arrays.Out(first), arrays.Bad(first));
         });
   }
-  return InstantResult(out, bad, r);
+  return arrays.Result(r);
 }
 
 // The instants and their mask (None or a bool column) as the kernels read them.
