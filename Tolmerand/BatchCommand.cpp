@@ -246,19 +246,15 @@ void RowWriter::Row(std::string& out, std::uint64_t number, const EpochRecord* r
 // and the reason when --add takes the epoch out of the range.
 bool ToRecord(const ParsedEpoch& epoch, const InputForm& form, const BatchOptions& options,
               const LeapSecondList& leaps, EpochRecord& record, std::string& why) {
-  GpsTime time = epoch.time;
-  FileSpans file = epoch.file;
+  std::optional<ParsedEpoch> moved = epoch;
   if (options.add.months != 0 || options.add.nanos != 0) {
     std::string reason;
-    const std::optional<GpsTime> moved =
-        ShiftEpoch(time, options.add, form, options.read.utc, leaps, reason);
+    moved = ShiftEpoch(epoch, options.add, form, options.read.utc, leaps, reason);
     if (!moved) return Fail(why, "--add: " + reason);
-    time = *moved;
-    file = FileSpans{};  // the name's period and sampling belong to the epoch it names
   }
   const std::uint32_t decimals =
       options.precision.value_or(std::max(epoch.decimals, options.min_decimals));
-  record = ComputeRecord(time, leaps, decimals, options.since, file);
+  record = ComputeRecord(moved->time, leaps, decimals, options.since, moved->file);
   return true;
 }
 
@@ -441,22 +437,22 @@ bool PrepareBatchOptions(BatchOptions& options, std::string& why) {
                          " needs the input form given with --batch (e.g. --batch --gps)");
   const InputForm& form = *options.form;
   const std::size_t n = form.ValueCount();
-  ColumnSpec& spec = options.columns.columns;
-  if (spec.count == 0) {
-    spec.count = n;
-    for (std::size_t k = 0; k < n; ++k) spec.refs[k].number = k + 1;
-  } else if (n > 1 && spec.count != n) {
-    return Fail(why, "--columns names " + Columns(spec.count) + "; " + form.Display() + " takes " +
-                         Values(n) + " (" + std::string(form.values) + ")");
+  ColumnSpec& chosen = options.columns.columns;
+  if (chosen.count == 0) {
+    chosen.count = n;
+    for (std::size_t k = 0; k < n; ++k) chosen.refs[k].number = k + 1;
+  } else if (n > 1 && chosen.count != n) {
+    return Fail(why, "--columns names " + Columns(chosen.count) + "; " + form.Display() +
+                         " takes " + Values(n) + " (" + std::string(form.values) + ")");
   }
   for (const UnitOption& u : kUnitOptions) {
     if (!(options.*u.unit)) continue;
-    if (spec.count != n)
+    if (chosen.count != n)
       return Fail(why, std::string(u.option) + " needs the value in one column, not " +
-                           Columns(spec.count));
+                           Columns(chosen.count));
     options.columns.units[u.value] = *(options.*u.unit);
   }
-  if (spec.NeedsHeader() && !options.columns.header)
+  if (chosen.NeedsHeader() && !options.columns.header)
     return Fail(why, "--columns names its columns: the names need --header");
   std::string reason;
   if (!CheckColumnFormat(options.columns, reason)) return Fail(why, "--comment: " + reason);

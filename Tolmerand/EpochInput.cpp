@@ -663,12 +663,14 @@ bool ReadsUtc(const InputForm& form, bool utc) {
   return form.utc == UtcRule::kIsUtc || (utc && form.utc == UtcRule::kReadsUtc);
 }
 
-std::optional<GpsTime> ShiftEpoch(GpsTime epoch, const Duration& d, const InputForm& form, bool utc,
-                                  const LeapSecondList& leaps, std::string& why) {
+std::optional<ParsedEpoch> ShiftEpoch(const ParsedEpoch& epoch, const Duration& d,
+                                      const InputForm& form, bool utc, const LeapSecondList& leaps,
+                                      std::string& why) {
   const bool on_utc = d.months != 0 && ReadsUtc(form, utc);
-  const std::optional<GpsTime> t = on_utc ? AddDuration(epoch, d, leaps) : AddDuration(epoch, d);
-  if (t) return t;
-  if (on_utc && AddDuration(epoch, d))
+  const GpsTime from = epoch.time;
+  const std::optional<GpsTime> t = on_utc ? AddDuration(from, d, leaps) : AddDuration(from, d);
+  if (t) return ParsedEpoch{*t, epoch.decimals, FileSpans{}};
+  if (on_utc && AddDuration(from, d))
     Fail(why, "it moves the epoch to a second 60 of a UTC day without a leap second");
   else
     Fail(why, "it moves the epoch out of " + RangeText());

@@ -156,14 +156,6 @@ bool CheckUtcRule(const InputForm& form, bool utc, std::string& why);
 // or a form whose values are UTC anyway (--unix, --now).
 bool ReadsUtc(const InputForm& form, bool utc);
 
-// `epoch` moved by `d` (--add): its months on the calendar of the values
-// (UTC when ReadsUtc, else GPS time), then its nanoseconds. nullopt and the
-// reason ("it moves the epoch out of 1901-01-01T00:00:00.000000000 .. ...")
-// when the result leaves the range, or lands on a second 60 of a UTC day
-// without a leap second.
-std::optional<GpsTime> ShiftEpoch(GpsTime epoch, const Duration& d, const InputForm& form, bool utc,
-                                  const LeapSecondList& leaps, std::string& why);
-
 // The week forms, as messages and the help name them: "--gps, --gal and --bds".
 std::string WeekFormNames();
 
@@ -179,6 +171,17 @@ struct ParsedEpoch {
   std::uint32_t decimals;  // [3, 9]
   FileSpans file{};
 };
+
+// `epoch` moved by `d` (--add): its months on the calendar of the values
+// (UTC when ReadsUtc, else GPS time), then its nanoseconds; its decimals
+// kept, what a file name gave dropped (the period and sampling belong to the
+// epoch the name gives, not to one moved away from it). nullopt and the
+// reason ("it moves the epoch out of 1901-01-01T00:00:00.000000000 .. ...")
+// when the result leaves the range, or lands on a second 60 of a UTC day
+// without a leap second.
+std::optional<ParsedEpoch> ShiftEpoch(const ParsedEpoch& epoch, const Duration& d,
+                                      const InputForm& form, bool utc, const LeapSecondList& leaps,
+                                      std::string& why);
 
 // How the options read the values: --utc, and --week-bits with its reference.
 struct ReadOptions {

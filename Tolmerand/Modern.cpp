@@ -971,10 +971,10 @@ int ConvertOne(const Command& cmd, const tolmerand::ReadOptions& read,
     tolmerand::WriteMessage(std::cerr, why);
     return tolmerand::kInvalidStatus;
   }
-  std::optional<tolmerand::GpsTime> time = epoch->time;
+  std::optional<tolmerand::ParsedEpoch> moved = epoch;
   if (!cmd.adds.empty())
-    time = tolmerand::ShiftEpoch(*time, cmd.add, *cmd.form, cmd.utc, leaps, why);
-  if (!time) {
+    moved = tolmerand::ShiftEpoch(*epoch, cmd.add, *cmd.form, cmd.utc, leaps, why);
+  if (!moved) {
     tolmerand::WriteMessage(std::cerr, cmd.adds + ": " + why);
     return tolmerand::kInvalidStatus;
   }
@@ -983,12 +983,9 @@ int ConvertOne(const Command& cmd, const tolmerand::ReadOptions& read,
                 cmd.step_text ? tolmerand::DurationDecimals(cmd.step) : 0});
   const std::optional<tolmerand::GpsTime> since_time =
       since ? std::optional(since->time) : std::nullopt;
-  if (cmd.until.option) return WriteRange(cmd, *time, decimals, since_time, read, leaps);
-  // A file name's period and sampling belong to the epoch it names: not to
-  // an epoch moved away from it by --add.
-  const tolmerand::FileSpans file = cmd.adds.empty() ? epoch->file : tolmerand::FileSpans{};
-  const tolmerand::EpochRecord record =
-      tolmerand::ComputeRecord(*time, leaps, cmd.precision.value_or(decimals), since_time, file);
+  if (cmd.until.option) return WriteRange(cmd, moved->time, decimals, since_time, read, leaps);
+  const tolmerand::EpochRecord record = tolmerand::ComputeRecord(
+      moved->time, leaps, cmd.precision.value_or(decimals), since_time, moved->file);
   tolmerand::WriteRecord(std::cout, record, cmd.output);
   return tolmerand::kConvertedStatus;
 }
