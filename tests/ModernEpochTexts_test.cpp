@@ -26,6 +26,24 @@ void ExpectGpsTimes(const std::vector<Case>& cases) {
   }
 }
 
+// A command line refused: nothing on standard output, the message (and the
+// hint at --help for a usage error) on standard error, the status.
+struct Refusal {
+  Args args;
+  std::string err;
+  int status;
+};
+
+void ExpectRefused(const std::vector<Refusal>& cases) {
+  for (const Refusal& c : cases) {
+    SCOPED_TRACE(Joined(c.args));
+    const RunResult r = RunTolmerand(c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "tolmerand: " + c.err + "\n" + (c.status == 2 ? kHint : ""));
+  }
+}
+
 // ---- Dates as people write them -----------------------------------------------
 
 // ISO 8601-1:2019: extended (2018-06-15T13:45:30) and basic (20180615T134530)
@@ -65,11 +83,7 @@ TEST(ZonedDate, BasicAndSlashedDatesReadAsTheExtendedOnes) {
 }
 
 TEST(ZonedDate, OneRuleForZonesAndUtc) {
-  struct Refused {
-    Args args;
-    std::string err;
-    int status;
-  } cases[] = {
+  ExpectRefused({
       // A zone after the values of a form that counts GPS time: the --utc error.
       {{"--gps", "2005", "481530.5Z"},
        "a time zone does not apply to --gps (its values are never UTC)",
@@ -92,14 +106,7 @@ TEST(ZonedDate, OneRuleForZonesAndUtc) {
       {{"--date", "2018-06-15T23:59:60Z"},
        "--date 2018-06-15T23:59:60Z: second 60 outside 00..59: no leap second ends 2018-06-15",
        1},
-  };
-  for (const Refused& c : cases) {
-    SCOPED_TRACE(Joined(c.args));
-    const RunResult r = RunTolmerand(c.args);
-    EXPECT_EQ(r.status, c.status);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "tolmerand: " + c.err + "\n" + (c.status == 2 ? kHint : ""));
-  }
+  });
 }
 
 // ---- SINEX epochs -------------------------------------------------------------
@@ -211,11 +218,7 @@ TEST(TruncatedWeekInput, ResolvesNearTheReference) {
 }
 
 TEST(TruncatedWeekInput, RefusesWhatTheFieldCannotHold) {
-  struct Refused {
-    Args args;
-    std::string err;
-    int status;
-  } cases[] = {
+  ExpectRefused({
       {{"--gps", "1024", "0", "--week-bits", "10", "--near", "2018-01-01"},
        "--gps 1024 0: GPS week 1024 outside 0..1023 (--week-bits 10)",
        1},
@@ -236,14 +239,7 @@ TEST(TruncatedWeekInput, RefusesWhatTheFieldCannotHold) {
       {{"--gps", "1", "0", "--week-bits", "10", "--near", "2018-13-01"},
        "--near 2018-13-01: month 13 outside 01..12",
        1},
-  };
-  for (const Refused& c : cases) {
-    SCOPED_TRACE(Joined(c.args));
-    const RunResult r = RunTolmerand(c.args);
-    EXPECT_EQ(r.status, c.status);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "tolmerand: " + c.err + "\n" + (c.status == 2 ? kHint : ""));
-  }
+  });
 }
 
 // ---- File names -------------------------------------------------------------------
