@@ -9,8 +9,8 @@
 #include <charconv>
 #include <cstring>
 #include <functional>
-#include <span>
 #include <ostream>
+#include <span>
 #include <sstream>
 #include <vector>
 

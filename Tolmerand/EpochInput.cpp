@@ -166,8 +166,8 @@ bool ReadDateAndTime(std::string_view s, std::size_t length, const CivilTime& da
                      std::string& why) {
   Clock clock;
   std::string clock_why;
-  const bool clock_ok = s.size() == length ||
-                        ParseClock(s.substr(length + 1), utc || layout.zoned, clock, clock_why);
+  const bool clock_ok =
+      s.size() == length || ParseClock(s.substr(length + 1), utc || layout.zoned, clock, clock_why);
   if (!date_ok || !clock_ok) {
     if (!LocalYearPossible(date.year, layout.zoned)) return YearOutside(date.year, why);
     return Fail(why, date_ok ? clock_why : date_why);
@@ -594,7 +594,8 @@ std::string NoLocalLeapSecond(const CivilTime& utc, std::int32_t offset,
     return LocalToUtc({date.year, date.month, date.day, 23, 59, 60 * kNanosPerSecond}, -offset);
   };
   const auto inserted = [&](std::int32_t d) {
-    return !leaps.empty() && d >= leaps[0].mjd && leaps.GpsMinusUtc(d + 1) == leaps.GpsMinusUtc(d) + 1;
+    return !leaps.empty() && d >= leaps[0].mjd &&
+           leaps.GpsMinusUtc(d + 1) == leaps.GpsMinusUtc(d) + 1;
   };
   for (const std::int32_t d : {day, day - 1, day + 1}) {
     const CivilTime at = local_leap(d);
@@ -630,9 +631,9 @@ std::string UtcRefusalText(UtcRefusal reason, const CivilTime& c, const FormRead
 }
 
 // GPS time of the UTC calendar time `c` of `reading`, rounded up by one
-// nanosecond when the reading's digits round up. An existing UTC time rounds up to the instant 1 ns later; one
-// refused for its range (before the leap seconds, after the range), where no
-// leap second can lie, to its next nanosecond on the calendar.
+// nanosecond when the reading's digits round up. An existing UTC time rounds up to the instant 1 ns
+// later; one refused for its range (before the leap seconds, after the range), where no leap second
+// can lie, to its next nanosecond on the calendar.
 bool UtcToGps(CivilTime c, const FormReading& reading, const LeapSecondList& leaps,
               std::uint32_t decimals, std::int64_t& count, std::string& why) {
   bool round_up = reading.is_civil && reading.round_up;
@@ -831,8 +832,12 @@ std::optional<ParsedEpoch> ParseEpoch(const InputForm& form, FormValues values,
   std::array<std::string_view, kMaxFormValues> seconds{};
   std::string storage;
   if (!InSeconds(form, values, options, storage, seconds, reason)) return fail();
-  const ReadContext context{utc && form.utc == UtcRule::kReadsUtc, leaps, options.week_bits,
-                            options.near, options.clock, options.sow_unit};
+  const ReadContext context{utc && form.utc == UtcRule::kReadsUtc,
+                            leaps,
+                            options.week_bits,
+                            options.near,
+                            options.clock,
+                            options.sow_unit};
   FormReading r;
   if (!form.read(form, FormValues(seconds.data(), values.size()), context, r, reason))
     return fail();

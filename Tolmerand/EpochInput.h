@@ -114,14 +114,14 @@ struct WeekNumberingRow;
 // either a calendar time or a count of nanoseconds.
 struct FormReading {
   bool is_civil = false;
-  CivilTime civil{};          // on the input's scale, nanoseconds truncated
-  bool round_up = false;      // the digits below the nanosecond add one to `civil`
-  std::int64_t count = 0;     // nanoseconds from 1980-01-06 00:00 on the input's scale, rounded
-  bool is_utc = false;        // the values are UTC by themselves
-  bool zoned = false;         // a zone was written: `civil` is UTC, the values local time
+  CivilTime civil{};       // on the input's scale, nanoseconds truncated
+  bool round_up = false;   // the digits below the nanosecond add one to `civil`
+  std::int64_t count = 0;  // nanoseconds from 1980-01-06 00:00 on the input's scale, rounded
+  bool is_utc = false;     // the values are UTC by themselves
+  bool zoned = false;      // a zone was written: `civil` is UTC, the values local time
   std::int32_t offset_minutes = 0;  // the zone's offset east of UTC
-  std::int64_t decimals = 0;  // the seconds' decimals the input implies (any; clamped later)
-  FileSpans file{};           // what a file name gives besides its start
+  std::int64_t decimals = 0;        // the seconds' decimals the input implies (any; clamped later)
+  FileSpans file{};                 // what a file name gives besides its start
 };
 
 // What a reader knows: whether the values are read as UTC, the leap seconds,

@@ -131,25 +131,29 @@ TEST(ZonedDate, TheRangeIsCheckedOnTheInstantNotOnTheLocalDate) {
       {{"--date", "2200-01-01T01:00+01:00"},
        "--date 2200-01-01T01:00+01:00: UTC 2200-01-01T00:00:00.000" + range,
        1},
-      {{"--date", "2199-12-31T23:59:42Z"}, "--date 2199-12-31T23:59:42Z: UTC 2199-12-31T23:59:42.000" + range, 1},
+      {{"--date", "2199-12-31T23:59:42Z"},
+       "--date 2199-12-31T23:59:42Z: UTC 2199-12-31T23:59:42.000" + range,
+       1},
       // A local date in 1900 is a UTC time before UTC with leap seconds begins.
       {{"--date", "1900-12-31T23:30-01:00"},
        "--date 1900-12-31T23:30-01:00: UTC 1901-01-01T00:30:00.000 before 1972-01-01, where UTC "
        "with leap seconds begins",
        1},
       // Two years out: no instant of the range has that local date.
-      {{"--date", "2201-01-01T00:00+01:00"}, "--date 2201-01-01T00:00+01:00: year 2201 outside 1901..2199", 1},
+      {{"--date", "2201-01-01T00:00+01:00"},
+       "--date 2201-01-01T00:00+01:00: year 2201 outside 1901..2199",
+       1},
       {{"--date", "2200-01-01"}, "--date 2200-01-01: year 2200 outside 1901..2199", 1},
   });
   // The same text as the second epoch, the end of a range, the reference of
   // truncated weeks and a batch line.
   const std::string zoned = "2200-01-01T00:59:41+01:00";
-  const RunResult since = RunTolmerand(
-      {"--date", "2199-12-31T23:59:49", "--since", zoned, "--format", "{elapsed:.0}"});
+  const RunResult since =
+      RunTolmerand({"--date", "2199-12-31T23:59:49", "--since", zoned, "--format", "{elapsed:.0}"});
   EXPECT_EQ(since.err, "");
   EXPECT_EQ(since.out, "-10\n");
-  const RunResult until = RunTolmerand({"--date", "2199-12-31T23:59:58", "--until", zoned,
-                                        "--step", "1s", "--fields", "gps_time"});
+  const RunResult until = RunTolmerand(
+      {"--date", "2199-12-31T23:59:58", "--until", zoned, "--step", "1s", "--fields", "gps_time"});
   EXPECT_EQ(until.err, "");
   EXPECT_EQ(until.out, "gps_time=2199-12-31T23:59:58.000\ngps_time=2199-12-31T23:59:59.000\n");
   // GPS week 11478 of the reference (2199-12-29..): field 0 of 10 bits is week
@@ -362,8 +366,8 @@ TEST(SecondsUnits, ReadTheValuesOfASingleRun) {
     SCOPED_TRACE(Joined(c.args));
     EXPECT_EQ(Record(c.args), Record(c.plain));
   }
-  const RunResult since = RunTolmerand({"--gps", "2005", "481530500", "--sow-unit", "ms",
-                                        "--since", "2005", "481520250", "--format", "{elapsed:.2}"});
+  const RunResult since = RunTolmerand({"--gps", "2005", "481530500", "--sow-unit", "ms", "--since",
+                                        "2005", "481520250", "--format", "{elapsed:.2}"});
   EXPECT_EQ(since.err, "");
   EXPECT_EQ(since.out, "10.25\n");
   const RunResult until =
@@ -372,7 +376,9 @@ TEST(SecondsUnits, ReadTheValuesOfASingleRun) {
   EXPECT_EQ(until.err, "");
   EXPECT_EQ(until.out, "gps_second_of_week=481530.500\ngps_second_of_week=481531.500\n");
   ExpectRefused({
-      {{"--date", "2018-06-15", "--sow-unit", "ms"}, "--sow-unit applies to --gps, --gal, --bds only", 2},
+      {{"--date", "2018-06-15", "--sow-unit", "ms"},
+       "--sow-unit applies to --gps, --gal, --bds only",
+       2},
       {{"--gps", "2005", "1", "--unix-unit", "ms"}, "--unix-unit applies to --unix only", 2},
       {{"--gps", "2005", "1", "--sow-unit", "ms", "--sow-unit", "us"}, "--sow-unit given twice", 2},
       {{"--gps", "2005", "1", "--sow-unit", "min"}, "--sow-unit takes s|ms|us|ns, not 'min'", 2},

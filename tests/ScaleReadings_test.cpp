@@ -285,11 +285,11 @@ TEST(PastWeek, TheLatestWeekNotAfterTheClocksWeek) {
       {kGpsWeeks, 10, {1023, last}, Gps(2019, 4, 8), 2047},
       {kGpsWeeks, 10, {0, 0}, Gps(2019, 4, 8), 2048},
       // Up to a cycle less one week before the clock's week.
-      {kGpsWeeks, 10, {982, 0}, Gps(2038, 1, 17), 2006},   // clock week 3028 = 2006 + 1022
-      {kGpsWeeks, 10, {981, 0}, Gps(2038, 1, 17), 2005},   // 3028 = 2005 + 1023
-      {kGpsWeeks, 10, {980, 0}, Gps(2038, 1, 17), 3028},   // 3028 itself
+      {kGpsWeeks, 10, {982, 0}, Gps(2038, 1, 17), 2006},  // clock week 3028 = 2006 + 1022
+      {kGpsWeeks, 10, {981, 0}, Gps(2038, 1, 17), 2005},  // 3028 = 2005 + 1023
+      {kGpsWeeks, 10, {980, 0}, Gps(2038, 1, 17), 3028},  // 3028 itself
       // Every width: 8 bits (the almanac), 12 (Galileo), 13 (BeiDou).
-      {kGpsWeeks, 8, {213, 0}, Gps(2018, 6, 15), 2005},    // 2005 = 7 x 256 + 213
+      {kGpsWeeks, 8, {213, 0}, Gps(2018, 6, 15), 2005},  // 2005 = 7 x 256 + 213
       {kGpsWeeks, 8, {214, 0}, Gps(2018, 6, 15), 2006 - 256},
       {WeekSystem::kGalileo, 12, {981, 0}, Gps(2018, 6, 15), 981},
       {WeekSystem::kBeiDou, 13, {649, 0}, Gps(2018, 6, 15), 649},
