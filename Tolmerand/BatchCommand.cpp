@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <ostream>
+#include <span>
 #include <sstream>
 #include <vector>
 
@@ -323,6 +324,16 @@ std::optional<ParsedEpoch> PlainLines::Read(std::string_view line, const InputFo
   return ParseEpoch(*form, FormValues(values.data(), count), options_.read, leaps_, why);
 }
 
+// "; with --delimiter ','?" when a header that named no column sought is one
+// column holding commas (or semicolons, whichever comes first) that are not
+// the `delimiter` (quoted); else empty.
+std::string DelimiterHint(std::span<const std::string_view> names, char delimiter) {
+  if (names.size() != 1) return "";
+  const std::size_t at = names[0].find_first_of(",;");
+  if (at == std::string_view::npos || names[0][at] == delimiter) return "";
+  return "; with --delimiter '" + std::string(1, names[0][at]) + "'?";
+}
+
 // The lines of a table: the form's values in columns among others.
 class TableLines final : public BatchLines {
  public:
@@ -369,7 +380,9 @@ BatchLines::Result TableLines::Line(std::uint64_t number, std::string_view text,
       return kDone;
     case LineKind::kRejected:
       why = reader_.reason();
-      return reader_.header_failed() ? kEndRun : kRejected;
+      if (!reader_.header_failed()) return kRejected;
+      why += DelimiterHint(reader_.names(), options_.columns.delimiter);
+      return kEndRun;
     case LineKind::kData:
       break;
   }
@@ -421,6 +434,13 @@ std::string FormsOf(const UnitOption& u) {
 
 }  // namespace
 
+bool CheckSecondsUnits(const BatchOptions& options, std::string& why) {
+  for (const UnitOption& u : kUnitOptions)
+    if ((options.*u.unit) && (!options.form || !u.applies(*options.form)))
+      return Fail(why, std::string(u.option) + " applies to " + FormsOf(u) + " only");
+  return true;
+}
+
 bool PrepareBatchOptions(BatchOptions& options, std::string& why) {
   if (options.output.line) {  // a template writes the whole line of a record
     if (options.keep) return Fail(why, "--format and --keep exclude each other");
@@ -428,9 +448,7 @@ bool PrepareBatchOptions(BatchOptions& options, std::string& why) {
       return Fail(why, "--format and --on-error keep exclude each other");
     if (options.line_numbers) return Fail(why, "--format and --line-numbers exclude each other");
   }
-  for (const UnitOption& u : kUnitOptions)
-    if ((options.*u.unit) && (!options.form || !u.applies(*options.form)))
-      return Fail(why, std::string(u.option) + " applies to " + FormsOf(u) + " only");
+  if (!CheckSecondsUnits(options, why)) return false;
   if (options.table_option.empty()) return true;
   if (!options.form)
     return Fail(why, options.table_option +

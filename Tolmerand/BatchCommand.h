@@ -83,6 +83,11 @@ struct BatchOptions {
 // "--keep needs the input form given with --batch (e.g. --batch --gps)".
 bool PrepareBatchOptions(BatchOptions& options, std::string& why);
 
+// The check of --sow-unit and --unix-unit that PrepareBatchOptions makes,
+// also for a single epoch: false and "--sow-unit applies to --gps, --gal,
+// --bds only" when a unit is given for a form without such a value.
+bool CheckSecondsUnits(const BatchOptions& options, std::string& why);
+
 // Runs the command: status 0 when every epoch line converted, 1 when any line
 // was rejected or the input could not be opened or read, 2 for a form that
 // takes no values (--now). Messages go to `err`, "tolmerand: ...".

@@ -68,6 +68,13 @@ bool Fixed(std::string_view s, std::size_t pos, std::size_t n, std::int64_t& v) 
 
 bool YearInRange(std::int64_t y) { return y >= kFirstYear && y <= kLastYear; }
 
+// A local date (a zone written) lies up to a day before or after its UTC
+// date: its year may be one outside the range, whose bounds the instant then
+// decides (ToGpsTime).
+bool LocalYearPossible(std::int64_t y, bool zoned) {
+  return zoned ? y >= kFirstYear - 1 && y <= kLastYear + 1 : YearInRange(y);
+}
+
 bool YearOutside(std::int64_t y, std::string& why) {
   return Fail(why, "year " + std::to_string(y) + " outside " + YearRange());
 }
@@ -132,8 +139,10 @@ bool ParseClock(std::string_view s, bool utc, Clock& c, std::string& why) {
 }
 
 // The calendar date `date` (year, month, day set) at the time of `clock`,
-// rounded: the year in range unless the rounded time reaches into it.
-bool SetCivil(const CivilTime& date, const Clock& clock, FormReading& r, std::string& why) {
+// rounded: the year in range unless the rounded time reaches into it; a
+// local date (`zoned`) is left to the check of its instant.
+bool SetCivil(const CivilTime& date, const Clock& clock, bool zoned, FormReading& r,
+              std::string& why) {
   r.is_civil = true;
   r.civil = date;
   r.civil.hour = static_cast<std::uint32_t>(clock.hour);
@@ -141,6 +150,7 @@ bool SetCivil(const CivilTime& date, const Clock& clock, FormReading& r, std::st
   r.civil.nanos = clock.second * kNanosPerSecond + TruncatedNanos(clock.fraction);
   r.round_up = RoundsUp(clock.fraction);
   r.decimals = static_cast<std::int64_t>(clock.fraction.size());
+  if (zoned) return LocalYearPossible(date.year, zoned) || YearOutside(date.year, why);
   // Only the last instant of the year before the range may round into it.
   if (!YearInRange(date.year) &&
       (date.year != kFirstYear - 1 || !IsValid(GpsTime{CountOf(r.civil) + (r.round_up ? 1 : 0)})))
@@ -150,17 +160,19 @@ bool SetCivil(const CivilTime& date, const Clock& clock, FormReading& r, std::st
 
 // A date of `length` characters and its optional time "THH:MM..." or " HH:MM...".
 // The date's syntax has been checked; `date_ok`/`date_why` tell its fields' check.
+// A zone (`layout.zoned`) makes the time UTC and its date local.
 bool ReadDateAndTime(std::string_view s, std::size_t length, const CivilTime& date, bool date_ok,
-                     std::string date_why, bool utc, FormReading& r, std::string& why) {
+                     std::string date_why, bool utc, const DateLayout& layout, FormReading& r,
+                     std::string& why) {
   Clock clock;
   std::string clock_why;
   const bool clock_ok =
-      s.size() == length || ParseClock(s.substr(length + 1), utc, clock, clock_why);
+      s.size() == length || ParseClock(s.substr(length + 1), utc || layout.zoned, clock, clock_why);
   if (!date_ok || !clock_ok) {
-    if (!YearInRange(date.year)) return YearOutside(date.year, why);
+    if (!LocalYearPossible(date.year, layout.zoned)) return YearOutside(date.year, why);
     return Fail(why, date_ok ? clock_why : date_why);
   }
-  return SetCivil(date, clock, r, why);
+  return SetCivil(date, clock, layout.zoned, r, why);
 }
 
 // ---- Readers ----------------------------------------------------------------------
@@ -170,6 +182,8 @@ bool FromZone(const DateLayout& layout, FormReading& r) {
   if (!layout.zoned) return true;
   r.civil = LocalToUtc(r.civil, layout.offset_minutes);
   r.is_utc = true;
+  r.zoned = true;
+  r.offset_minutes = layout.offset_minutes;
   return true;
 }
 
@@ -190,7 +204,7 @@ bool ReadDate(const InputForm& form, FormValues v, const ReadContext& context, F
                        0,
                        0,
                        0};
-  return ReadDateAndTime(s, 10, date, date_ok, date_why, context.as_utc || layout.zoned, r, why) &&
+  return ReadDateAndTime(s, 10, date, date_ok, date_why, context.as_utc, layout, r, why) &&
          FromZone(layout, r);
 }
 
@@ -207,7 +221,7 @@ bool ReadDoy(const InputForm& form, FormValues v, const ReadContext& context, Fo
   const bool date_ok = CheckDayOfYear(y, doy, date_why);
   CivilTime date{static_cast<std::int32_t>(y), 1, 1, 0, 0, 0};
   if (date_ok) SetDayOfYear(y, doy, date);
-  return ReadDateAndTime(s, 8, date, date_ok, date_why, context.as_utc || layout.zoned, r, why) &&
+  return ReadDateAndTime(s, 8, date, date_ok, date_why, context.as_utc, layout, r, why) &&
          FromZone(layout, r);
 }
 
@@ -303,14 +317,30 @@ bool WeekStart(const WeekNumberingRow& n, std::string_view text, GpsTime& start,
   return true;
 }
 
+// "; with --sow-unit ms?" when `whole` seconds, written in `unit`, would be
+// a second of week in the unit 1000 (10^6, 10^9) times smaller; else empty.
+std::string SowUnitHint(std::int64_t whole, SecondsUnit unit) {
+  std::int64_t scale = 1;
+  for (int decimals = kSecondsUnits[static_cast<std::size_t>(unit)].decimals + 3;
+       decimals <= kSecondsUnits.back().decimals; decimals += 3) {
+    scale *= 1000;
+    if (whole >= kSecondsPerWeek * scale) continue;
+    for (const SecondsUnitInfo& u : kSecondsUnits)
+      if (u.decimals == decimals) return "; with --sow-unit " + std::string(u.name) + "?";
+  }
+  return "";
+}
+
 // The second of week `text` in nanoseconds, or false and the reason.
-bool SecondOfWeek(std::string_view text, std::int64_t& nanos, std::int64_t& decimals,
-                  std::string& why) {
+bool SecondOfWeek(std::string_view text, SecondsUnit unit, std::int64_t& nanos,
+                  std::int64_t& decimals, std::string& why) {
   const std::optional<DecimalText> sow = ScanDecimal(text, true);
   if (!sow) return Fail(why, "second of week '" + std::string(text) + "' not a number");
-  if ((sow->negative && !IsZero(*sow)) || sow->whole >= kSecondsPerWeek)
+  const bool negative = sow->negative && !IsZero(*sow);
+  if (negative || sow->whole >= kSecondsPerWeek)
     return Fail(why, "second of week " + std::string(text) + " outside [0, " +
-                         std::to_string(kSecondsPerWeek) + ")");
+                         std::to_string(kSecondsPerWeek) + ")" +
+                         (negative ? "" : SowUnitHint(sow->whole, unit)));
   nanos = sow->whole * kNanosPerSecond + ScaleFraction(sow->fraction, kNanosPerSecond);
   decimals = static_cast<std::int64_t>(sow->fraction.size());
   return true;
@@ -335,13 +365,16 @@ bool TruncatedWeek(const WeekNumberingRow& n, std::string_view text, std::int64_
     return Fail(why, std::string(n.name) + " week " + std::to_string(*field) + " outside 0.." +
                          std::to_string(cycle - 1) + bits);
   WeekRefusal refusal{};
+  const WeekTime truncated{static_cast<std::int32_t>(*field), nanos};
+  const WeekSystem system = SystemOf(n.numbering);
   const std::optional<WeekTime> full =
-      truncweek2week(SystemOf(n.numbering), context.week_bits,
-                     {static_cast<std::int32_t>(*field), nanos}, context.near, &refusal);
+      context.clock
+          ? truncweek2pastweek(system, context.week_bits, truncated, context.near, &refusal)
+          : truncweek2week(system, context.week_bits, truncated, context.near, &refusal);
   if (!full)
     return Fail(why, std::string(n.name) + " week " + std::to_string(*field) + bits + ": " +
-                         Describe(refusal) + ", near " + IsoText(gps2civil(context.near), 0) +
-                         " GPS");
+                         Describe(refusal) + (context.clock ? ", by the clock " : ", near ") +
+                         IsoText(gps2civil(context.near), 0) + " GPS");
   count = n.start_of(*full)->nanos;
   return true;
 }
@@ -350,11 +383,12 @@ bool ReadWeek(const InputForm& form, FormValues v, const ReadContext& context, F
               std::string& why) {
   std::int64_t nanos = 0;
   if (context.week_bits != 0) {
-    return SecondOfWeek(v[1], nanos, r.decimals, why) &&
+    return SecondOfWeek(v[1], context.sow_unit, nanos, r.decimals, why) &&
            TruncatedWeek(*form.weeks, v[0], nanos, context, r.count, why);
   }
   GpsTime start{};
-  if (!WeekStart(*form.weeks, v[0], start, why) || !SecondOfWeek(v[1], nanos, r.decimals, why))
+  if (!WeekStart(*form.weeks, v[0], start, why) ||
+      !SecondOfWeek(v[1], context.sow_unit, nanos, r.decimals, why))
     return false;
   r.count = start.nanos + nanos;
   return true;
@@ -540,8 +574,40 @@ static_assert(OptionsBeforeTypeCodes());
 
 // ---- From the reading to GPS time ---------------------------------------------------
 
-std::string UtcRefusalText(UtcRefusal reason, const CivilTime& c, const LeapSecondList& leaps,
-                           std::uint32_t decimals) {
+// "+01:00": a zone's offset east of UTC.
+std::string OffsetText(std::int32_t minutes) {
+  const std::int32_t m = minutes < 0 ? -minutes : minutes;
+  return (minutes < 0 ? "-" : "+") + Pad(m / 60, 2) + ":" + Pad(m % 60, 2);
+}
+
+// Why a second 60 of a local time (a zone `offset` minutes east of UTC)
+// names no leap second; `utc` is that time in UTC. A leap second 23:59:60
+// UTC falls at another local time: the one ending the written local day's
+// UTC day is named, else one that falls on the written local day.
+std::string NoLocalLeapSecond(const CivilTime& utc, std::int32_t offset,
+                              const LeapSecondList& leaps) {
+  const CivilTime local = LocalToUtc(utc, -offset);
+  const std::int32_t day = civil2mjd(local.year, local.month, local.day);
+  const std::string zone = OffsetText(offset);
+  const auto local_leap = [&](std::int32_t d) {  // the local time of 23:59:60 UTC of day d
+    const CivilDate date = mjd2civil(d);
+    return LocalToUtc({date.year, date.month, date.day, 23, 59, 60 * kNanosPerSecond}, -offset);
+  };
+  const auto inserted = [&](std::int32_t d) {
+    return !leaps.empty() && d >= leaps[0].mjd &&
+           leaps.GpsMinusUtc(d + 1) == leaps.GpsMinusUtc(d) + 1;
+  };
+  for (const std::int32_t d : {day, day - 1, day + 1}) {
+    const CivilTime at = local_leap(d);
+    if (!inserted(d) || (d != day && civil2mjd(at.year, at.month, at.day) != day)) continue;
+    return "second 60 outside 00..59: at " + zone + " the leap second ending " + DateText(d) +
+           " UTC is " + IsoText(at, 0);
+  }
+  return "second 60 outside 00..59: no leap second at " + IsoText(local, 0) + zone;
+}
+
+std::string UtcRefusalText(UtcRefusal reason, const CivilTime& c, const FormReading& r,
+                           const LeapSecondList& leaps, std::uint32_t decimals) {
   const std::string utc = "UTC " + IsoText(c, decimals);
   const std::string day = DateText(civil2mjd(c.year, c.month, c.day));
   switch (reason) {
@@ -551,6 +617,7 @@ std::string UtcRefusalText(UtcRefusal reason, const CivilTime& c, const LeapSeco
              (leaps.empty() ? std::string("the leap seconds") : DateText(leaps[0].mjd)) +
              ", where UTC with leap seconds begins";
     case UtcRefusal::kNoLeapSecond:
+      if (r.zoned && r.offset_minutes != 0) return NoLocalLeapSecond(c, r.offset_minutes, leaps);
       return "second 60 outside 00..59: no leap second ends " + day;
     case UtcRefusal::kRemovedSecond:
       return utc + " does not exist: a leap second removed at the end of " + day +
@@ -563,12 +630,13 @@ std::string UtcRefusalText(UtcRefusal reason, const CivilTime& c, const LeapSeco
   return utc + " is no calendar time";
 }
 
-// GPS time of the UTC calendar time `c` rounded up by one nanosecond when
-// `round_up`. An existing UTC time rounds up to the instant 1 ns later; one
-// refused for its range (before the leap seconds, after the range), where no
-// leap second can lie, to its next nanosecond on the calendar.
-bool UtcToGps(CivilTime c, bool round_up, const LeapSecondList& leaps, std::uint32_t decimals,
-              std::int64_t& count, std::string& why) {
+// GPS time of the UTC calendar time `c` of `reading`, rounded up by one
+// nanosecond when the reading's digits round up. An existing UTC time rounds up to the instant 1 ns
+// later; one refused for its range (before the leap seconds, after the range), where no leap second
+// can lie, to its next nanosecond on the calendar.
+bool UtcToGps(CivilTime c, const FormReading& reading, const LeapSecondList& leaps,
+              std::uint32_t decimals, std::int64_t& count, std::string& why) {
+  bool round_up = reading.is_civil && reading.round_up;
   UtcRefusal reason{};
   std::optional<GpsTime> t = utc2gps(c, leaps, reason);
   const bool range = reason == UtcRefusal::kBeforeLeapData || reason == UtcRefusal::kOutOfRange;
@@ -577,7 +645,7 @@ bool UtcToGps(CivilTime c, bool round_up, const LeapSecondList& leaps, std::uint
     round_up = false;
     t = utc2gps(c, leaps, reason);
   }
-  if (!t) return Fail(why, UtcRefusalText(reason, c, leaps, decimals));
+  if (!t) return Fail(why, UtcRefusalText(reason, c, reading, leaps, decimals));
   count = t->nanos + (round_up ? 1 : 0);
   return true;
 }
@@ -588,7 +656,7 @@ bool ToGpsTime(const FormReading& r, bool utc, const LeapSecondList& leaps, std:
   std::int64_t count = r.count;
   if (utc) {
     const CivilTime c = r.is_civil ? r.civil : gps2civil(GpsTime{r.count});
-    if (!UtcToGps(c, r.is_civil && r.round_up, leaps, decimals, count, why)) return false;
+    if (!UtcToGps(c, r, leaps, decimals, count, why)) return false;
   } else if (r.is_civil) {
     count = CountOf(r.civil) + (r.round_up ? 1 : 0);
   }
@@ -631,6 +699,48 @@ bool EndsWithZone(std::string_view v) {
   return std::all_of(before.begin(), before.end(), [](char c) {
     return IsDigit(c) || c == '.' || c == ':' || c == '-' || c == '+' || c == 'T' || c == ' ';
   });
+}
+
+// The most values a form takes (type 1: YYYY MM DD takes three).
+constexpr std::size_t kMaxFormValues = 4;
+constexpr bool ValuesFit() {
+  for (const InputForm& f : kForms) {
+    std::size_t words = 0;
+    for (std::size_t i = 0; i < f.values.size(); ++i)
+      if (f.values[i] != ' ' && (i == 0 || f.values[i - 1] == ' ')) ++words;
+    if (words > kMaxFormValues) return false;
+  }
+  return true;
+}
+static_assert(ValuesFit());
+
+// The value of `form` that a unit option gives in its unit, and that unit:
+// the second of week of a week form (--sow-unit), the seconds of --unix
+// (--unix-unit); nullopt for the other forms.
+struct UnitValue {
+  std::size_t index;
+  SecondsUnit unit;
+};
+std::optional<UnitValue> UnitValueOf(const InputForm& form, const ReadOptions& options) {
+  if (form.weeks != nullptr) return UnitValue{1, options.sow_unit};
+  if (form.name == "--unix") return UnitValue{0, options.unix_unit};
+  return std::nullopt;
+}
+
+// `values` into `out`, the one written in a unit rewritten as seconds into
+// `storage`; false and the reason for a value that is no decimal number of
+// its unit. Contract: values.size() == form.ValueCount().
+bool InSeconds(const InputForm& form, FormValues values, const ReadOptions& options,
+               std::string& storage, std::array<std::string_view, kMaxFormValues>& out,
+               std::string& why) {
+  std::copy(values.begin(), values.end(), out.begin());
+  const std::optional<UnitValue> u = UnitValueOf(form, options);
+  if (options.in_seconds || !u || u->unit == SecondsUnit::kSecond) return true;
+  const std::string_view value = values[u->index];
+  storage.resize(value.size() + kUnitTextGrowth);
+  if (UnitToSeconds(value, u->unit, storage.data(), out[u->index])) return true;
+  return Fail(why, "'" + std::string(value) + "' is no decimal number of " +
+                       std::string(SecondsUnitName(u->unit)));
 }
 
 }  // namespace
@@ -719,10 +829,18 @@ std::optional<ParsedEpoch> ParseEpoch(const InputForm& form, FormValues values,
     reason = "needs " + std::to_string(form.ValueCount()) + " values";
     return fail();
   }
-  const ReadContext context{utc && form.utc == UtcRule::kReadsUtc, leaps, options.week_bits,
-                            options.near};
+  std::array<std::string_view, kMaxFormValues> seconds{};
+  std::string storage;
+  if (!InSeconds(form, values, options, storage, seconds, reason)) return fail();
+  const ReadContext context{utc && form.utc == UtcRule::kReadsUtc,
+                            leaps,
+                            options.week_bits,
+                            options.near,
+                            options.clock,
+                            options.sow_unit};
   FormReading r;
-  if (!form.read(form, values, context, r, reason)) return fail();
+  if (!form.read(form, FormValues(seconds.data(), values.size()), context, r, reason))
+    return fail();
   const std::uint32_t decimals = ClampDecimals(r.decimals);
   GpsTime epoch{};
   if (!ToGpsTime(r, context.as_utc || r.is_utc, leaps, decimals, epoch, reason)) return fail();

@@ -38,11 +38,13 @@
 //   - each field is checked as written (a second of week in [0, 604800), a
 //     second of minute below 60, or 61 in a UTC leap second);
 //   - the epoch is then rounded once to the nanosecond, a tie (a rest of
-//     exactly half a nanosecond) away from zero, up for every value of the
-//     range; a carry runs on into the minute, the day and the week;
+//     exactly half a nanosecond) to the later instant in every form (GPS
+//     seconds before 1980 too); a carry runs on into the minute, the day and
+//     the week;
 //   - the range, 1901-01-01T00:00:00 to 2199-12-31T23:59:59.999999999 GPS,
 //     is checked on the rounded epoch: a value that rounds into it is read,
-//     one that rounds out of it refused.
+//     one that rounds out of it refused; a time with a zone is checked as
+//     the instant it names, its local date may lie a day outside.
 // The epoch carries the seconds' decimals its input implies, [3, 9]: the
 // decimals of a second (date, week, Unix time), those of an MJD or JD less
 // 5, of a decimal year less 8, so that the output shows the input's digits.
@@ -56,8 +58,17 @@
 // of a form that counts GPS time it is the same error as --utc.
 //
 // --week-bits N (ReadOptions): the week of --gps, --gal and --bds is a field
-// of N bits, 8 to 13, resolved to the full week within half a cycle of a
-// reference epoch (gdata/ScaleReadings.h, truncweek2week).
+// of N bits, 8 to 13, resolved to the full week within half a cycle of the
+// reference epoch of --near (gdata/ScaleReadings.h, truncweek2week), or,
+// without --near, to the latest full week that does not begin after the week
+// of the system clock (truncweek2pastweek): a navigation message is never
+// from the future.
+//
+// --sow-unit and --unix-unit (ReadOptions): the second of week of the week
+// forms, the seconds of --unix, written in ms, us or ns, are read as seconds
+// by moving the decimal point (Tolmerand/Columns.h). A second of week out of
+// range that fits once divided by 1000, 10^6 or 10^9 hints at the unit:
+// "second of week 481530500 outside [0, 604800); with --sow-unit ms?".
 //
 //   std::string why;
 //   const InputForm& gps = *FindInputForm("--gps");
@@ -76,6 +87,7 @@
 #include <string>
 #include <string_view>
 
+#include "Tolmerand/Columns.h"
 #include "Tolmerand/EpochRecord.h"
 #include "gdata/Duration.h"
 #include "gdata/LeapSecondList.h"
@@ -102,21 +114,26 @@ struct WeekNumberingRow;
 // either a calendar time or a count of nanoseconds.
 struct FormReading {
   bool is_civil = false;
-  CivilTime civil{};          // on the input's scale, nanoseconds truncated
-  bool round_up = false;      // the digits below the nanosecond add one to `civil`
-  std::int64_t count = 0;     // nanoseconds from 1980-01-06 00:00 on the input's scale, rounded
-  bool is_utc = false;        // the values are UTC by themselves
-  std::int64_t decimals = 0;  // the seconds' decimals the input implies (any; clamped later)
-  FileSpans file{};           // what a file name gives besides its start
+  CivilTime civil{};       // on the input's scale, nanoseconds truncated
+  bool round_up = false;   // the digits below the nanosecond add one to `civil`
+  std::int64_t count = 0;  // nanoseconds from 1980-01-06 00:00 on the input's scale, rounded
+  bool is_utc = false;     // the values are UTC by themselves
+  bool zoned = false;      // a zone was written: `civil` is UTC, the values local time
+  std::int32_t offset_minutes = 0;  // the zone's offset east of UTC
+  std::int64_t decimals = 0;        // the seconds' decimals the input implies (any; clamped later)
+  FileSpans file{};                 // what a file name gives besides its start
 };
 
 // What a reader knows: whether the values are read as UTC, the leap seconds,
-// and the truncated weeks of --week-bits.
+// the truncated weeks of --week-bits, and the unit the second of week was
+// written in (for a hint when it is out of range).
 struct ReadContext {
   bool as_utc;
   const LeapSecondList& leaps;
   std::int32_t week_bits = 0;  // 0: full weeks
   GpsTime near{};              // the reference epoch of truncated weeks
+  bool clock = false;          // `near` is the system clock: the latest week not after its week
+  SecondsUnit sow_unit = SecondsUnit::kSecond;
 };
 
 struct InputForm;
@@ -183,11 +200,22 @@ std::optional<ParsedEpoch> ShiftEpoch(const ParsedEpoch& epoch, const Duration& 
                                       const InputForm& form, bool utc, const LeapSecondList& leaps,
                                       std::string& why);
 
-// How the options read the values: --utc, and --week-bits with its reference.
+// How the options read the values: --utc, --week-bits with its reference,
+// and the units of --sow-unit and --unix-unit.
 struct ReadOptions {
   bool utc = false;
   std::int32_t week_bits = 0;  // 0: full weeks; else 8..13, for the week forms only
-  GpsTime near{};              // the reference epoch of truncated weeks
+  GpsTime near{};              // the reference epoch of truncated weeks (--near, or the clock)
+  // `near` is the system clock (no --near): the latest full week that does
+  // not begin after its week (truncweek2pastweek), else the full week within
+  // half a cycle of `near` (truncweek2week).
+  bool clock = false;
+  // The units the second of week of the week forms and the seconds of --unix
+  // are written in; ParseEpoch reads them as seconds (Columns.h, UnitToSeconds)
+  // unless `in_seconds` (a table's columns, rewritten as they were read).
+  SecondsUnit sow_unit = SecondsUnit::kSecond;
+  SecondsUnit unix_unit = SecondsUnit::kSecond;
+  bool in_seconds = false;
 };
 
 // Parses the values of `form`: the epoch, or nullopt and one line in `why`

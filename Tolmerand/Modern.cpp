@@ -260,14 +260,18 @@ bool ApplyCalendarRow(Command& cmd, const OptionRow& row, const char* value, Arg
 
 // ---- The options of --batch (Tolmerand/BatchCommand.h) ----
 
-// Notes a batch option; false when it was given twice or without --batch.
-bool TakeBatchOption(Command& cmd, const OptionRow& row, std::string& why) {
-  const std::string shown = "--" + std::string(row.name);
-  if (!cmd.batch) return Fail(why, shown + " applies to --batch only");
+// Notes an option of the batch's set; false when it was given twice.
+bool NoteGiven(Command& cmd, const OptionRow& row, std::string& why) {
   for (const std::string_view given : cmd.batch_given)
-    if (given == row.name) return Fail(why, shown + " given twice");
+    if (given == row.name) return Fail(why, "--" + std::string(row.name) + " given twice");
   cmd.batch_given.emplace_back(row.name);
   return true;
+}
+
+// Notes a batch option; false when it was given twice or without --batch.
+bool TakeBatchOption(Command& cmd, const OptionRow& row, std::string& why) {
+  if (!cmd.batch) return Fail(why, "--" + std::string(row.name) + " applies to --batch only");
+  return NoteGiven(cmd, row, why);
 }
 
 // Notes an option that makes the batch's lines rows of a table.
@@ -330,10 +334,11 @@ bool ApplyLineNumbers(Command& cmd, const OptionRow& row, const char*, Arguments
   return TakeBatchOption(cmd, row, why);
 }
 
-// --sow-unit and --unix-unit.
+// --sow-unit and --unix-unit: a table option with --batch, else the unit of
+// the values on the command line.
 bool ApplySecondsUnit(Command& cmd, const OptionRow& row, const char* value, Arguments&,
                       std::string& why) {
-  if (!TakeTableOption(cmd, row, why)) return false;
+  if (cmd.batch ? !TakeTableOption(cmd, row, why) : !NoteGiven(cmd, row, why)) return false;
   const std::optional<tolmerand::SecondsUnit> unit = tolmerand::SecondsUnitFromName(value);
   if (!unit)
     return Fail(why, "--" + std::string(row.name) + " takes " + std::string(row.value) + ", not '" +
@@ -359,11 +364,15 @@ constexpr OptionRow kOptions[] = {
      &ApplyPrecision},
     {"week-bits", '\0', required_argument, "N",
      "the WEEK of {week-forms} is a week field of N bits, 8 to 13 (10 for GPS LNAV and NavIC, 12 "
-     "for Galileo, 13 for GPS CNAV and BeiDou), taken as the full week within half a cycle of "
-     "--near (the earlier at exactly half a cycle)",
+     "for Galileo, 13 for GPS CNAV and BeiDou), taken as the latest full week that does not "
+     "begin after the system clock's week (a navigation message is never from the future), or "
+     "with --near as the full week within half a cycle of DATE (the earlier at exactly half a "
+     "cycle)",
      &ApplyWeekBits},
     {"near", '\0', required_argument, "DATE",
-     "the reference epoch of --week-bits, a --date value (default: the system clock)", &ApplyNear},
+     "the reference epoch of --week-bits, a --date value: the full week within half a cycle of "
+     "it",
+     &ApplyNear},
     {"leap-seconds", '\0', required_argument, "FILE",
      "leap seconds from FILE, in the IETF/IERS leap-seconds.list format (its #h hash checked); "
      "without it, the file named by TOLMERAND_LEAP_SECONDS, else the system's tzdata file when it "
@@ -429,10 +438,11 @@ constexpr OptionRow kOptions[] = {
      "object \"input\"; not with --format",
      &ApplyKeep},
     {"sow-unit", '\0', required_argument, "s|ms|us|ns",
-     "with --batch: the unit of the second of week of --gps, --gal and --bds (default s)",
+     "the unit of the second of week of {week-forms} (default s), in the epoch's values, "
+     "--since, --until and the lines of --batch",
      &ApplySecondsUnit},
     {"unix-unit", '\0', required_argument, "s|ms|us|ns",
-     "with --batch: the unit of the seconds of --unix (default s)", &ApplySecondsUnit},
+     "the unit of the seconds of --unix (default s), as --sow-unit", &ApplySecondsUnit},
     {"on-error", '\0', required_argument, "skip|keep|stop",
      "with --batch: after a rejected line's message, no row for it (skip, the default), a row "
      "with its fields missing and an \"error\" field with the reason (keep; CSV and JSON rows "
@@ -732,10 +742,12 @@ std::optional<Command> ParseCommandLine(int argc, char* argv[], std::string& why
   while (optind < argc)  // the arguments after "--"
     if (!TakeNonOption(cmd, argv[optind++], args, why)) return std::nullopt;
   if (!CheckCombination(cmd, why)) return std::nullopt;
+  cmd.batch_options.form = cmd.form;
   if (cmd.batch) {
-    cmd.batch_options.form = cmd.form;
     cmd.batch_options.output = cmd.output;
     if (!tolmerand::PrepareBatchOptions(cmd.batch_options, why)) return std::nullopt;
+  } else if (!tolmerand::CheckSecondsUnits(cmd.batch_options, why)) {
+    return std::nullopt;
   }
   return cmd;
 }
@@ -807,7 +819,8 @@ constexpr std::string_view kUsage =
     "Usage: tolmerand [--json | --csv] [--utc] [--precision N] [--leap-seconds FILE]\n"
     "                 [--fields KEY,... | --format TEMPLATE] [--add DURATION]...\n"
     "                 [--since VALUE...] [--until VALUE... --step DURATION]\n"
-    "                 [--week-bits N [--near DATE]] FORM VALUE...\n"
+    "                 [--week-bits N [--near DATE]] [--sow-unit UNIT]\n"
+    "                 [--unix-unit UNIT] FORM VALUE...\n"
     "       tolmerand --batch [FORM] [--json | --csv] [--utc] [--precision N]\n"
     "                 [--fields KEY,... | --format TEMPLATE] [--add DURATION]...\n"
     "                 [--since VALUE...] [--week-bits N [--near DATE]]\n"
@@ -828,9 +841,9 @@ constexpr std::string_view kFormsNote =
     "ZONE after the time: Z (UTC) or an offset east of UTC, +HH:MM or +HHMM, which\n"
     "is subtracted. QZSS time is GPS time: read a QZSS week with --gps.\n"
     "Every value is read to the nanosecond from its decimal text; more digits round\n"
-    "once, to the nearest nanosecond (a half up). Seconds are written with as many\n"
-    "decimals as the input gave (an MJD or JD: 5 fewer, a decimal year: 8 fewer),\n"
-    "3 to 9, unless --precision.\n";
+    "once, to the nearest nanosecond (a half to the later instant). Seconds are\n"
+    "written with as many decimals as the input gave (an MJD or JD: 5 fewer, a\n"
+    "decimal year: 8 fewer), 3 to 9, unless --precision.\n";
 
 // The worked examples of templates; a test runs each on the epoch they name.
 constexpr std::string_view kTemplateNote =
@@ -900,7 +913,10 @@ std::optional<tolmerand::ReadOptions> Reading(const Command& cmd,
                                               const tolmerand::LeapSecondList& leaps,
                                               std::string& why) {
   tolmerand::ReadOptions read{cmd.utc, cmd.week_bits, {}};
+  read.sow_unit = cmd.batch_options.sow_unit.value_or(tolmerand::SecondsUnit::kSecond);
+  read.unix_unit = cmd.batch_options.unix_unit.value_or(tolmerand::SecondsUnit::kSecond);
   if (cmd.week_bits == 0) return read;
+  read.clock = cmd.near == nullptr;
   const std::string_view near[] = {cmd.near ? cmd.near : ""};
   const InputForm& form = *tolmerand::FindInputForm(cmd.near ? "--date" : "--now");
   const std::optional<tolmerand::ParsedEpoch> reference =
@@ -997,6 +1013,7 @@ int RunBatch(const Command& cmd, const tolmerand::ReadOptions& read,
   tolmerand::BatchOptions options = cmd.batch_options;
   options.form = cmd.form;
   options.read = read;
+  options.read.in_seconds = true;  // a table's columns are read as seconds (Columns.h)
   options.output = cmd.output;
   options.precision = cmd.precision;
   options.file = cmd.batch_file;

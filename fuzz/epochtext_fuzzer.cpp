@@ -20,7 +20,9 @@
 // - truncated weeks: the candidates field + k 2^bits about the reference are
 //   walked one by one;
 //   the result is the one within [reference - half a cycle, reference + half
-//   a cycle), and the refusals are those the inputs call for.
+//   a cycle), and the refusals are those the inputs call for; read by a
+//   clock (truncweek2pastweek), the latest candidate week not after the
+//   clock's week.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <chrono>
@@ -175,6 +177,32 @@ void CheckFileName(const std::string& text) {
 
 // ---- Truncated weeks ----------------------------------------------------------
 
+// The refusals a candidate week `found` calls for, else nullopt.
+std::optional<WeekRefusal> FoundRefusal(WeekSystem system, std::int64_t found, std::int64_t nanos) {
+  if (found < 0) return WeekRefusal::kBeforeZero;
+  if (!week2gps(system, {static_cast<std::int32_t>(found), nanos})) return WeekRefusal::kOutOfRange;
+  return std::nullopt;
+}
+
+// truncweek2pastweek on valid inputs: the candidates walked, the latest not
+// after the clock's week.
+void CheckPastWeek(WeekSystem system, std::int32_t bits, std::int32_t field, std::int64_t nanos,
+                   GpsTime clock) {
+  WeekRefusal why{};
+  const std::optional<WeekTime> got = truncweek2pastweek(system, bits, {field, nanos}, clock, &why);
+  const std::int64_t now = gps2week(system, clock).week;
+  const std::int64_t m = std::int64_t{1} << bits;
+  std::int64_t found = field - 20000 * m;  // below every week of the range
+  while (found + m <= now) found += m;
+  if (found > now || found + m <= now) fuzzing::Fail("past week: the model walked wrong");
+  if (const std::optional<WeekRefusal> refusal = FoundRefusal(system, found, nanos)) {
+    if (got || why != *refusal) fuzzing::Fail("past week: wrong refusal");
+    return;
+  }
+  if (!got || got->week != found || got->nanos != nanos)
+    fuzzing::Fail("past week: another week than the model's");
+}
+
 void CheckTruncatedWeek(FuzzedDataProvider& in) {
   const auto system = static_cast<WeekSystem>(in.ConsumeIntegralInRange<int>(0, 3));
   const std::int32_t bits = in.ConsumeIntegralInRange<std::int32_t>(6, 15);
@@ -194,8 +222,12 @@ void CheckTruncatedWeek(FuzzedDataProvider& in) {
     want_refusal = WeekRefusal::kTimeOfWeek;
   if (want_refusal) {
     if (got || why != *want_refusal) fuzzing::Fail("truncated week: wrong refusal");
+    WeekRefusal past{};
+    if (truncweek2pastweek(system, bits, {field, nanos}, reference, &past) || past != *want_refusal)
+      fuzzing::Fail("past week: wrong refusal of the inputs");
     return;
   }
+  CheckPastWeek(system, bits, field, nanos, reference);
   // The candidates, walked from far below: the one in the window.
   const WeekTime ref = gps2week(system, reference);
   const __int128 cycle = static_cast<__int128>(1 << bits) * kNanosPerWeek;

@@ -65,6 +65,18 @@ std::size_t WriteUnsigned(char* out, std::uint64_t v) {
   return n;
 }
 
+// Whether the digits of `fraction` beyond the ninth round the magnitude of
+// the nanoseconds up: more than a half always, exactly a half (5 and zeros)
+// toward the later instant, i.e. up for a positive value, down for a
+// negative one (-0.0000000005 s is 0 ns, as -1 ns + 0.5 ns rounds up).
+bool RestRoundsUp(std::string_view fraction, bool negative) {
+  if (fraction.size() <= 9 || fraction[9] < '5') return false;
+  if (fraction[9] > '5') return true;
+  for (std::size_t k = 10; k < fraction.size(); ++k)
+    if (fraction[k] != '0') return true;
+  return !negative;
+}
+
 // The two layouts of a SINEX epoch: their length and year digits.
 struct SinexLayout {
   std::size_t size;
@@ -97,7 +109,7 @@ std::optional<std::int64_t> decimal2nanos(std::string_view text, DecimalRefusal*
   std::uint64_t nanos = Value(whole) * kPow10[9];
   for (std::size_t k = 0; k < 9 && k < fraction.size(); ++k)
     nanos += static_cast<std::uint64_t>(fraction[k] - '0') * kPow10[8 - k];
-  if (fraction.size() > 9 && fraction[9] >= '5') ++nanos;  // a half and above: away from zero
+  if (RestRoundsUp(fraction, negative)) ++nanos;
   if (nanos >= kMaxDecimalNanos) return Refuse<R, std::int64_t>(R::kRange, why);
   const auto magnitude = static_cast<std::int64_t>(nanos);
   return negative ? -magnitude : magnitude;

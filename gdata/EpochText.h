@@ -44,9 +44,11 @@ enum class DecimalRefusal : std::uint8_t {
 const char* Describe(DecimalRefusal why) noexcept;
 
 // The nanoseconds of a decimal number of seconds, [+-]digits[.digits]. Digits
-// beyond the ninth decimal are rounded to the nearest nanosecond, a half
-// (exactly 5 followed by zeros) away from zero: "0.0000000005" reads 1 ns,
-// "-0.0000000005" reads -1 ns. Leading zeros are any number.
+// beyond the ninth decimal are rounded to the nearest nanosecond, a tie
+// (exactly 5 followed by zeros) to the later instant, toward +infinity:
+// "0.0000000005" reads 1 ns, "-0.0000000005" reads 0 ns,
+// "-1.0000000005" reads -1000000000 ns, "-1.00000000051" reads -1000000001 ns.
+// Leading zeros are any number.
 std::optional<std::int64_t> decimal2nanos(std::string_view text,
                                           DecimalRefusal* why = nullptr) noexcept;
 

@@ -15,7 +15,9 @@
 // A week field of N bits holds the week modulo 2^N: 8 bits (GPS almanac
 // reference week), 10 (GPS LNAV, NavIC), 12 (Galileo I/NAV and F/NAV), 13 (GPS
 // CNAV, BeiDou D1/D2). `truncweek2week` finds the full week the field stands
-// for, the one nearest a reference epoch (a receiver's clock, a file's date).
+// for, the one nearest a reference epoch (a file's date, the epoch of a
+// campaign); `truncweek2pastweek` the latest one not after the week of a
+// clock that reads the field (a receiver's clock: no message is from the future).
 //
 //   gps2tt(*gpsweek2gps({2005, 481530500000000}));   // 2018-06-15 13:46:21.684 TT
 //   gps2irnweek(*gpsweek2gps({2048, 0}));            // NavIC week 1024, second 0
@@ -87,5 +89,16 @@ const char* Describe(WeekRefusal why) noexcept;
 // (setting `*why` when `why` is given) for the reasons of `WeekRefusal`.
 std::optional<WeekTime> truncweek2week(WeekSystem n, std::int32_t bits, WeekTime truncated,
                                        GpsTime reference, WeekRefusal* why = nullptr) noexcept;
+
+// The full week of numbering `n` whose low `bits` bits are `truncated.week`,
+// read by a `clock` that cannot lie before it (a navigation message is never
+// from the future): the latest such week that does not begin after the
+// clock's week, i.e. the clock's week itself or up to 2^bits - 1 weeks
+// before it, whatever the time of week. Refuses as `truncweek2week` does
+// (`kBeforeZero`: that week lies before the numbering's week 0).
+//   truncweek2pastweek(WeekSystem::kGps, 10, {981, 0}, clock);  // 2005 for a clock in 2018..2038
+//   truncweek2pastweek(WeekSystem::kGps, 10, {676, 0}, clock);  // 1700 for a clock in 2012..2032
+std::optional<WeekTime> truncweek2pastweek(WeekSystem n, std::int32_t bits, WeekTime truncated,
+                                           GpsTime clock, WeekRefusal* why = nullptr) noexcept;
 
 }  // namespace tolmerand

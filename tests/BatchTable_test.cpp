@@ -424,6 +424,45 @@ TEST(BatchTable, AHeaderWithoutTheNamedColumnEndsTheRun) {
          1});
 }
 
+// A header that is one column holding commas or semicolons names the
+// delimiter it was written with; a second of week a thousand times too large
+// names its unit.
+TEST(BatchTable, HintsAtTheDelimiterAndTheUnit) {
+  Check({"commas under blank runs",
+         {"--batch", "--gps", "--columns", "week,tow", "--header"},
+         "week,tow\n2005,481530.5\n",
+         "",
+         "tolmerand: line 1: no column 'week' in the header (week,tow); with --delimiter ','?\n",
+         1});
+  Check({"semicolons under commas",
+         {"--batch", "--gps", "--columns", "week,tow", "--header", "--delimiter", ","},
+         "# log\nweek;tow;sats\n2005;481530.5;9\n",
+         "",
+         "tolmerand: line 2: no column 'week' in the header (week;tow;sats); with --delimiter "
+         "';'?\n",
+         1});
+  Check({"a quoted comma under commas: no hint",
+         {"--batch", "--gps", "--columns", "week,tow", "--header", "--delimiter", ","},
+         "\"week,tow\"\n",
+         "",
+         "tolmerand: line 1: no column 'week' in the header (week,tow)\n",
+         1});
+  Check({"milliseconds of week without --sow-unit",
+         {"--batch", "--gps", "--fields", "gps_second_of_week"},
+         "2005 481530.5\n2005 481531000\n",
+         "gps_second_of_week=481530.500\n",
+         "tolmerand: line 2: --gps 2005 481531000: second of week 481531000 outside [0, 604800); "
+         "with --sow-unit ms?\n",
+         1});
+  Check({"microseconds of week with --sow-unit ms",
+         {"--batch", "--gps", "--sow-unit", "ms", "--fields", "gps_second_of_week"},
+         "2005 481531000000\n",
+         "",
+         "tolmerand: line 1: --gps 2005 481531000.000: second of week 481531000.000 outside [0, "
+         "604800); with --sow-unit us?\n",
+         1});
+}
+
 // ---- With the output for scripts and the other input forms -------------------------
 //
 // The values: GPS week 2005, second 481530.5 is 2018-06-15T13:45:30.5 GPS

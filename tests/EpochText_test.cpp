@@ -153,8 +153,18 @@ TEST(DecimalSeconds, ReadsToTheNanosecondAndRoundsTheRest) {
       {"-0", 0},
       {"0000000000000001", kSec},
       {"1213105548.123456789", 1213105548123456789},
-      {"0.0000000005", 1},  // a half: away from zero
-      {"-0.0000000005", -1},
+      // A tie, exactly half a nanosecond, goes to the later instant (toward
+      // +infinity): up for a positive count, toward zero for a negative one;
+      // anything beyond the half rounds the magnitude up.
+      {"0.0000000005", 1},
+      {"-0.0000000005", 0},
+      {"-1.0000000005", -kSec},
+      {"-1.00000000050000000000", -kSec},
+      {"-1.00000000050000000001", -kSec - 1},
+      {"-0.00000000051", -1},
+      {"-0.0000000015", -1},
+      {"0.0000000015", 2},
+      {"-8999999999.9999999995", -8999999999999999999},
       {"0.00000000049999999999", 0},
       {"0.9999999995", kSec},
       {"1.0000000004999", kSec},

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "modern_run.h"
 
@@ -107,6 +109,98 @@ TEST(ZonedDate, OneRuleForZonesAndUtc) {
        "--date 2018-06-15T23:59:60Z: second 60 outside 00..59: no leap second ends 2018-06-15",
        1},
   });
+}
+
+// The range holds instants: a zoned time is checked as UTC, whatever its local
+// date. 2200-01-01T00:59:41+01:00 is 2199-12-31T23:59:41 UTC, GPS - UTC being
+// 18 s (IERS Bulletin C: none since 2017), 2199-12-31T23:59:59 GPS, the last
+// whole second of the range; 23:59:42 UTC is 2200-01-01T00:00:00 GPS, outside.
+TEST(ZonedDate, TheRangeIsCheckedOnTheInstantNotOnTheLocalDate) {
+  ExpectGpsTimes({
+      {{"--date", "2200-01-01T00:59:41+01:00"}, "2199-12-31T23:59:59.000"},
+      {{"--date", "2200-01-01T00:59:41.999999999+01:00"}, "2199-12-31T23:59:59.999999999"},
+      {{"--date", "22000101T005941+0100"}, "2199-12-31T23:59:59.000"},
+      {{"--doy", "2200-001T00:59:41+01:00"}, "2199-12-31T23:59:59.000"},
+  });
+  const std::string range =
+      " falls outside 1901-01-01T00:00:00.000000000 .. 2199-12-31T23:59:59.999999999 GPS";
+  ExpectRefused({
+      {{"--date", "2200-01-01T00:59:42+01:00"},
+       "--date 2200-01-01T00:59:42+01:00: UTC 2199-12-31T23:59:42.000" + range,
+       1},
+      {{"--date", "2200-01-01T01:00+01:00"},
+       "--date 2200-01-01T01:00+01:00: UTC 2200-01-01T00:00:00.000" + range,
+       1},
+      {{"--date", "2199-12-31T23:59:42Z"},
+       "--date 2199-12-31T23:59:42Z: UTC 2199-12-31T23:59:42.000" + range,
+       1},
+      // A local date in 1900 is a UTC time before UTC with leap seconds begins.
+      {{"--date", "1900-12-31T23:30-01:00"},
+       "--date 1900-12-31T23:30-01:00: UTC 1901-01-01T00:30:00.000 before 1972-01-01, where UTC "
+       "with leap seconds begins",
+       1},
+      // Two years out: no instant of the range has that local date.
+      {{"--date", "2201-01-01T00:00+01:00"},
+       "--date 2201-01-01T00:00+01:00: year 2201 outside 1901..2199",
+       1},
+      {{"--date", "2200-01-01"}, "--date 2200-01-01: year 2200 outside 1901..2199", 1},
+  });
+  // The same text as the second epoch, the end of a range, the reference of
+  // truncated weeks and a batch line.
+  const std::string zoned = "2200-01-01T00:59:41+01:00";
+  const RunResult since =
+      RunTolmerand({"--date", "2199-12-31T23:59:49", "--since", zoned, "--format", "{elapsed:.0}"});
+  EXPECT_EQ(since.err, "");
+  EXPECT_EQ(since.out, "-10\n");
+  const RunResult until = RunTolmerand(
+      {"--date", "2199-12-31T23:59:58", "--until", zoned, "--step", "1s", "--fields", "gps_time"});
+  EXPECT_EQ(until.err, "");
+  EXPECT_EQ(until.out, "gps_time=2199-12-31T23:59:58.000\ngps_time=2199-12-31T23:59:59.000\n");
+  // GPS week 11478 of the reference (2199-12-29..): field 0 of 10 bits is week
+  // 11264 = 11 x 1024, 214 weeks before.
+  EXPECT_EQ(Record({"--gps", "0", "0", "--week-bits", "10", "--near", zoned})["gps_week"], 11264);
+  const RunResult batch = RunTolmerand({"--batch", "--date", "--fields", "gps_time"},
+                                       zoned + "\n2200-01-01T00:59:42+01:00\n");
+  EXPECT_EQ(batch.out, "gps_time=2199-12-31T23:59:59.000\n");
+  EXPECT_EQ(batch.err,
+            "tolmerand: line 2: --date 2200-01-01T00:59:42+01:00: UTC 2199-12-31T23:59:42.000" +
+                range + "\n");
+}
+
+// A second 60 written with a zone: the leap second of that UTC day falls at
+// another local time, which the message names. The leap second at the end of
+// 2016-12-31 UTC (IERS Bulletin C 52) is 2017-01-01T00:59:60 at +01:00,
+// 2016-12-31T18:59:60 at -05:00 and 2017-01-01T05:29:60 at +05:30.
+TEST(ZonedDate, ASecond60NamesTheLocalTimeOfTheDaysLeapSecond) {
+  const std::string no60 = "second 60 outside 00..59: ";
+  ExpectRefused({
+      {{"--date", "2016-12-31T23:59:60.5+01:00"},
+       "--date 2016-12-31T23:59:60.5+01:00: " + no60 +
+           "at +01:00 the leap second ending 2016-12-31 UTC is 2017-01-01T00:59:60",
+       1},
+      {{"--date", "2016-12-31T23:59:60-05:00"},
+       "--date 2016-12-31T23:59:60-05:00: " + no60 +
+           "at -05:00 the leap second ending 2016-12-31 UTC is 2016-12-31T18:59:60",
+       1},
+      {{"--doy", "2016-366T23:59:60+0530"},
+       "--doy 2016-366T23:59:60+0530: " + no60 +
+           "at +05:30 the leap second ending 2016-12-31 UTC is 2017-01-01T05:29:60",
+       1},
+      // The local day holds the leap second of the UTC day before.
+      {{"--date", "2017-01-01T23:59:60+01:00"},
+       "--date 2017-01-01T23:59:60+01:00: " + no60 +
+           "at +01:00 the leap second ending 2016-12-31 UTC is 2017-01-01T00:59:60",
+       1},
+      // No leap second near: the local time named.
+      {{"--date", "2018-06-15T23:59:60+02:00"},
+       "--date 2018-06-15T23:59:60+02:00: " + no60 + "no leap second at 2018-06-15T23:59:60+02:00",
+       1},
+      {{"--date", "2018-06-15T23:59:60Z"},
+       "--date 2018-06-15T23:59:60Z: " + no60 + "no leap second ends 2018-06-15",
+       1},
+  });
+  // The time the message names is read.
+  ExpectGpsTimes({{{"--date", "2016-12-31T18:59:60.5-05:00"}, "2017-01-01T00:00:17.500"}});
 }
 
 // ---- SINEX epochs -------------------------------------------------------------
@@ -215,6 +309,122 @@ TEST(TruncatedWeekInput, ResolvesNearTheReference) {
   const Json now = Record({"--now"});
   const std::string week10 = now["gps_week_10bit"].dump();
   EXPECT_EQ(Record({"--gps", week10, "0", "--week-bits", "10"})["gps_week"], now["gps_week"]);
+}
+
+// Without --near, a week field read by the system clock stands for the latest
+// full week that does not begin after the clock's week: a navigation message
+// is never from the future. The clock's GPS week is counted here with
+// std::chrono (GPS = UTC + 18 s since 2017, IERS Bulletin C), before and after
+// the runs; the weeks expected follow by integer arithmetic, so the test holds
+// on any day.
+TEST(TruncatedWeekInput, WithoutNearTheLatestWeekNotAfterTheClocks) {
+  const auto gps_week = [] {
+    const auto since = system_clock::now() + seconds{18} - sys_days{1980y / January / 6};
+    return static_cast<int>(floor<weeks>(since).count());
+  };
+  // The week whose low 10 bits are `field` that the rule gives in week `w`.
+  const auto latest = [](int w, int field) { return w - ((w - field) % 1024 + 1024) % 1024; };
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const int before = gps_week();
+    std::vector<std::pair<int, Json>> got;
+    for (const int field : {676, (before + 1) % 1024, before % 1024, (before + 1023) % 1024})
+      got.emplace_back(field, Record({"--gps", std::to_string(field), "0", "--week-bits", "10",
+                                      "--fields", "gps_week"})["gps_week"]);
+    if (gps_week() != before) continue;  // a week began meanwhile
+    for (const auto& [field, week] : got) {
+      SCOPED_TRACE(field);
+      EXPECT_EQ(week, latest(before, field));
+      EXPECT_LE(week.get<int>(), before);
+      EXPECT_GT(week.get<int>(), before - 1024);
+    }
+    // Next week's field is a cycle back, this week's is this week.
+    EXPECT_EQ(got[1].second, before + 1 - 1024);
+    EXPECT_EQ(got[2].second, before);
+    return;
+  }
+  ADD_FAILURE() << "the GPS week changed during both attempts";
+}
+
+// --sow-unit and --unix-unit in a single run, as in a batch: the value read
+// as seconds by moving the point; --since and --until in the same unit.
+TEST(SecondsUnits, ReadTheValuesOfASingleRun) {
+  struct Same {
+    Args args;
+    Args plain;
+  } cases[] = {
+      {{"--gps", "2005", "481530500", "--sow-unit", "ms"}, {"--gps", "2005", "481530.5"}},
+      {{"--sow-unit", "us", "--gal", "981", "481530500001"}, {"--gal", "981", "481530.500001"}},
+      {{"--bds", "649", "481516500000000", "--sow-unit", "ns"}, {"--bds", "649", "481516.500000000"}},
+      {{"--gps", "2005", "481530.5", "--sow-unit", "s"}, {"--gps", "2005", "481530.5"}},
+      {{"--unix", "1529070312500000001", "--unix-unit", "ns"}, {"--unix", "1529070312.500000001"}},
+      {{"--unix", "1529070312500", "--unix-unit", "ms"}, {"--unix", "1529070312.5"}},
+      {{"--gps", "981", "481530500", "--sow-unit", "ms", "--week-bits", "10", "--near",
+        "2018-01-01"},
+       {"--gps", "2005", "481530.5"}},
+  };
+  for (const Same& c : cases) {
+    SCOPED_TRACE(Joined(c.args));
+    EXPECT_EQ(Record(c.args), Record(c.plain));
+  }
+  const RunResult since = RunTolmerand({"--gps", "2005", "481530500", "--sow-unit", "ms", "--since",
+                                        "2005", "481520250", "--format", "{elapsed:.2}"});
+  EXPECT_EQ(since.err, "");
+  EXPECT_EQ(since.out, "10.25\n");
+  const RunResult until =
+      RunTolmerand({"--gps", "2005", "481530500", "--sow-unit", "ms", "--until", "2005",
+                    "481532000", "--step", "1s", "--fields", "gps_second_of_week"});
+  EXPECT_EQ(until.err, "");
+  EXPECT_EQ(until.out, "gps_second_of_week=481530.500\ngps_second_of_week=481531.500\n");
+  ExpectRefused({
+      {{"--date", "2018-06-15", "--sow-unit", "ms"},
+       "--sow-unit applies to --gps, --gal, --bds only",
+       2},
+      {{"--gps", "2005", "1", "--unix-unit", "ms"}, "--unix-unit applies to --unix only", 2},
+      {{"--gps", "2005", "1", "--sow-unit", "ms", "--sow-unit", "us"}, "--sow-unit given twice", 2},
+      {{"--gps", "2005", "1", "--sow-unit", "min"}, "--sow-unit takes s|ms|us|ns, not 'min'", 2},
+      {{"--gps", "2005", "4.8e8", "--sow-unit", "ms"},
+       "--gps 2005 4.8e8: '4.8e8' is no decimal number of ms",
+       1},
+  });
+}
+
+// A second of week out of range that fits once divided by 1000, 10^6 or 10^9
+// names the unit it would be in: 481530500 ms is 481530.5 s.
+TEST(SecondsUnits, ASecondOfWeekInAFinerUnitHintsAtIt) {
+  const std::string range = " outside [0, 604800)";
+  ExpectRefused({
+      {{"--gps", "2005", "481530500"},
+       "--gps 2005 481530500: second of week 481530500" + range + "; with --sow-unit ms?",
+       1},
+      {{"--gal", "981", "481530500000.5"},
+       "--gal 981 481530500000.5: second of week 481530500000.5" + range + "; with --sow-unit us?",
+       1},
+      {{"--bds", "649", "481516500000000"},
+       "--bds 649 481516500000000: second of week 481516500000000" + range +
+           "; with --sow-unit ns?",
+       1},
+      // 604799999 ms fits, 604800000 ms does not: microseconds.
+      {{"--gps", "2005", "604799999"},
+       "--gps 2005 604799999: second of week 604799999" + range + "; with --sow-unit ms?",
+       1},
+      {{"--gps", "2005", "604800000"},
+       "--gps 2005 604800000: second of week 604800000" + range + "; with --sow-unit us?",
+       1},
+      // Given in ms, the value is a thousand times finer still.
+      {{"--gps", "2005", "481530500000", "--sow-unit", "ms"},
+       "--gps 2005 481530500000: second of week 481530500.000" + range + "; with --sow-unit us?",
+       1},
+      // No unit makes these fit.
+      {{"--gps", "2005", "604800000000000"},
+       "--gps 2005 604800000000000: second of week 604800000000000" + range,
+       1},
+      {{"--gps", "2005", "604800000000000", "--sow-unit", "ns"},
+       "--gps 2005 604800000000000: second of week 604800.000000000" + range,
+       1},
+      {{"--gps", "2005", "-481530500"},
+       "--gps 2005 -481530500: second of week -481530500" + range,
+       1},
+  });
 }
 
 TEST(TruncatedWeekInput, RefusesWhatTheFieldCannotHold) {

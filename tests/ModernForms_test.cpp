@@ -135,7 +135,9 @@ TEST(Grammar, InvalidValuesExitWith1AndOneLineNamingTheValueAndTheRange) {
        "--jd 2524593.5: JD 2524593.5 outside [2415385.5, 2524593.5), 1901-01-01 to 2199-12-31"},
       {{"--gps", "12000", "0"}, "--gps 12000 0: GPS week 12000 outside 0..11478"},
       {{"--gps", "-1", "0"}, "--gps -1 0: GPS week -1 outside 0..11478"},
-      {{"--gps", "2005", "604800"}, "--gps 2005 604800: second of week 604800 outside [0, 604800)"},
+      // 604800 / 1000 fits: the hint at milliseconds.
+      {{"--gps", "2005", "604800"},
+       "--gps 2005 604800: second of week 604800 outside [0, 604800); with --sow-unit ms?"},
       {{"--gps", "2005", "-1"}, "--gps 2005 -1: second of week -1 outside [0, 604800)"},
       {{"--gps", "2005", "-0.001"}, "--gps 2005 -0.001: second of week -0.001 outside [0, 604800)"},
       {{"--date",

@@ -144,6 +144,47 @@ TEST(Rounding, OnceToTheNanosecondFromTheDecimalText) {
   }
 }
 
+// A tie, a rest of exactly half a nanosecond, goes to the later instant in
+// every form, before the GPS epoch as after it. The expected instants by exact
+// arithmetic: -1.0000000005 s = -1000000000.5 ns, between -1000000001 and
+// -1000000000 ns, the later being 1980-01-05T23:59:59.000000000 GPS, the same
+// instant as 23:59:58.9999999995 rounds to; MJD 44244 (1980-01-06) less
+// 0.00000000000015625 d = 15625 x 864e-6 ns = 13.5 ns is 23:59:59.999999986.5,
+// the later 23:59:59.999999987 (JD = MJD + 2400000.5); 1980-01-01 less
+// 0.00000000000003125 of 1979 (365 d) = 3.125e-14 x 31536e12 ns = 985.5 ns is
+// 23:59:59.999999014.5, the later .999999015; 481530.5 s of GPS week 2005 is
+// 2018-06-15T13:45:30.5 GPS, Unix 1529070312.5 (UTC 13:45:12.5, GPS - UTC 18 s).
+TEST(Rounding, EveryFormRoundsATieToTheLaterInstant) {
+  struct Case {
+    Args args;
+    const char* gps_time;
+  } cases[] = {
+      {{"--gps-seconds", "-1.0000000005"}, "1980-01-05T23:59:59.000000000"},
+      {{"--date", "1980-01-05T23:59:58.9999999995"}, "1980-01-05T23:59:59.000000000"},
+      {{"--gps-seconds", "-1.00000000050000000001"}, "1980-01-05T23:59:58.999999999"},
+      {{"--gps-seconds", "-0.0000000005"}, "1980-01-06T00:00:00.000000000"},
+      {{"--gps-seconds", "-0.0000000015"}, "1980-01-05T23:59:59.999999999"},
+      {{"--gps-seconds", "0.0000000005"}, "1980-01-06T00:00:00.000000001"},
+      {{"--gps-seconds", "1213105530.5000000005"}, "2018-06-15T13:45:30.500000001"},
+      {{"--mjd", "44243.99999999999984375"}, "1980-01-05T23:59:59.999999987"},
+      {{"--jd", "2444244.49999999999984375"}, "1980-01-05T23:59:59.999999987"},
+      {{"--ydec", "1979.99999999999996875"}, "1979-12-31T23:59:59.999999015"},
+      {{"--doy", "1980-005T23:59:58.9999999995"}, "1980-01-05T23:59:59.000000000"},
+      {{"--gps", "2005", "481530.5000000005"}, "2018-06-15T13:45:30.500000001"},
+      {{"--gal", "981", "481530.5000000005"}, "2018-06-15T13:45:30.500000001"},
+      {{"--gps", "2005", "481530500.0000005", "--sow-unit", "ms"}, "2018-06-15T13:45:30.500000001"},
+      {{"--unix", "1529070312.5000000005"}, "2018-06-15T13:45:30.500000001"},
+      {{"--unix", "1529070312500.0000005", "--unix-unit", "ms"}, "2018-06-15T13:45:30.500000001"},
+      {{"--date", "2018-06-15T13:45:12.5000000005Z"}, "2018-06-15T13:45:30.500000001"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Joined(c.args));
+    Args args = c.args;
+    args.insert(args.end(), {"--precision", "9"});
+    EXPECT_EQ(Record(args)["gps_time"], c.gps_time);
+  }
+}
+
 // The range is checked on the rounded epoch, at both ends: what rounds into
 // it is read, what rounds out of it refused.
 TEST(Rounding, TheRangeFollowsTheRoundingAtBothEnds) {

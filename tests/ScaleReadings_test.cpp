@@ -256,4 +256,101 @@ TEST(TruncatedWeek, ExhaustiveFieldValuesStayWithinHalfACycle) {
   }
 }
 
+// ---- The latest week not after a clock's ---------------------------------------
+
+// A navigation message is never from the future: read by a clock, a week field
+// stands for the latest full week that does not begin after the clock's week.
+// GPS weeks by their start dates (IS-GPS-200; week 0 began 1980-01-06): 676
+// on 1992-12-20, 1700 on 2012-08-05, 2005 on 2018-06-10, 2048 (the second
+// rollover) on 2019-04-07, 2724 on 2032-03-21.
+TEST(PastWeek, TheLatestWeekNotAfterTheClocksWeek) {
+  struct Case {
+    WeekSystem n;
+    std::int32_t bits;
+    WeekTime truncated;
+    GpsTime clock;
+    std::int32_t week;
+  };
+  const std::int64_t last = kNanosPerWeek - 1;  // the week's last nanosecond
+  const Case cases[] = {
+      // 676 + 2 x 1024 = 2724 begins in 2032: read in 2025, it is 1700.
+      {kGpsWeeks, 10, {676, 0}, Gps(2025, 6, 1), 1700},
+      // The clock's own week, whatever the times of week.
+      {kGpsWeeks, 10, {981, last}, Gps(2018, 6, 10), 2005},
+      {kGpsWeeks, 10, {981, 0}, Gps(2018, 6, 16, 23, 59, 59 * kSec + 999999999), 2005},
+      // The week after the clock's: a whole cycle earlier.
+      {kGpsWeeks, 10, {982, 0}, Gps(2018, 6, 16, 23, 59, 59 * kSec + 999999999), 2006 - 1024},
+      {kGpsWeeks, 10, {982, 0}, Gps(2018, 6, 17), 2006},
+      // The week before the clock's: itself, also a day after a rollover.
+      {kGpsWeeks, 10, {1023, last}, Gps(2019, 4, 8), 2047},
+      {kGpsWeeks, 10, {0, 0}, Gps(2019, 4, 8), 2048},
+      // Up to a cycle less one week before the clock's week.
+      {kGpsWeeks, 10, {982, 0}, Gps(2038, 1, 17), 2006},  // clock week 3028 = 2006 + 1022
+      {kGpsWeeks, 10, {981, 0}, Gps(2038, 1, 17), 2005},  // 3028 = 2005 + 1023
+      {kGpsWeeks, 10, {980, 0}, Gps(2038, 1, 17), 3028},  // 3028 itself
+      // Every width: 8 bits (the almanac), 12 (Galileo), 13 (BeiDou).
+      {kGpsWeeks, 8, {213, 0}, Gps(2018, 6, 15), 2005},  // 2005 = 7 x 256 + 213
+      {kGpsWeeks, 8, {214, 0}, Gps(2018, 6, 15), 2006 - 256},
+      {WeekSystem::kGalileo, 12, {981, 0}, Gps(2018, 6, 15), 981},
+      {WeekSystem::kBeiDou, 13, {649, 0}, Gps(2018, 6, 15), 649},
+      {WeekSystem::kNavic, 10, {5, 0}, Gps(2019, 5, 15), 1029},  // GPS week 2053
+      {WeekSystem::kNavic, 10, {5, 0}, Gps(2019, 5, 1), 5},      // GPS week 2051: 1029 is ahead
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.bits << " bits, field " << c.truncated.week << ", clock "
+                                    << Text(gps2civil(c.clock)));
+    const std::optional<WeekTime> w = truncweek2pastweek(c.n, c.bits, c.truncated, c.clock);
+    ASSERT_TRUE(w.has_value());
+    EXPECT_EQ(w->week, c.week);
+    EXPECT_EQ(w->nanos, c.truncated.nanos);
+  }
+}
+
+TEST(PastWeek, RefusesAsTheNearestWeekDoes) {
+  struct Case {
+    WeekSystem n;
+    std::int32_t bits;
+    WeekTime truncated;
+    GpsTime clock;
+    WeekRefusal why;
+  };
+  const GpsTime clock = Gps(2018, 6, 15);
+  const Case cases[] = {
+      {kGpsWeeks, 7, {1, 0}, clock, WeekRefusal::kBits},
+      {kGpsWeeks, 10, {1024, 0}, clock, WeekRefusal::kWeek},
+      {kGpsWeeks, 10, {1, kNanosPerWeek}, clock, WeekRefusal::kTimeOfWeek},
+      // Galileo week 1000 read in week 18 of Galileo (1999-12-29 is in it):
+      // the latest such week is -24.
+      {WeekSystem::kGalileo, 10, {1000, 0}, Gps(1999, 12, 29), WeekRefusal::kBeforeZero},
+      // GPS week 11478 (from 2199-12-29) ends after the range: a second of
+      // week past the range's end is refused.
+      {kGpsWeeks, 13, {11478 % 8192, 604799 * kSec}, Gps(2199, 12, 31), WeekRefusal::kOutOfRange},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Describe(c.why));
+    WeekRefusal why = c.why == WeekRefusal::kBits ? WeekRefusal::kWeek : WeekRefusal::kBits;
+    EXPECT_FALSE(truncweek2pastweek(c.n, c.bits, c.truncated, c.clock, &why).has_value());
+    EXPECT_EQ(why, c.why);
+  }
+}
+
+// Every value of every width from three clocks: the week keeps the field's
+// low bits, does not begin after the clock's week and lies less than a cycle
+// before it.
+TEST(PastWeek, ExhaustiveFieldValuesLieWithinTheCycleUpToTheClock) {
+  for (const GpsTime clock : {Gps(2170, 1, 1), Gps(2180, 2, 28, 12), Gps(2199, 12, 28, 6)}) {
+    const std::int32_t now = gps2gpsweek(clock).week;
+    for (std::int32_t bits = kMinWeekBits; bits <= kMaxWeekBits; ++bits) {
+      const std::int32_t cycle = 1 << bits;
+      for (std::int32_t field = 0; field < cycle; ++field) {
+        const std::optional<WeekTime> w = truncweek2pastweek(kGpsWeeks, bits, {field, 0}, clock);
+        ASSERT_TRUE(w.has_value()) << bits << " " << field;
+        ASSERT_EQ(w->week % cycle, field);
+        ASSERT_LE(w->week, now) << bits << " " << field;
+        ASSERT_GT(w->week, now - cycle) << bits << " " << field;
+      }
+    }
+  }
+}
+
 }  // namespace
