@@ -15,6 +15,19 @@ LineReader::LineReader(int fd, std::size_t max_line, std::size_t block)
       capacity_(block + max_line + 1),
       buffer_(new char[block + max_line + 1]) {}
 
+namespace {
+
+// The first line feed or carriage return in data[begin, end), or `end`.
+std::size_t LineEnd(const char* data, std::size_t begin, std::size_t end) {
+  const void* feed = std::memchr(data + begin, '\n', end - begin);
+  const std::size_t stop =
+      feed != nullptr ? static_cast<std::size_t>(static_cast<const char*>(feed) - data) : end;
+  const void* cr = std::memchr(data + begin, '\r', stop - begin);
+  return cr != nullptr ? static_cast<std::size_t>(static_cast<const char*>(cr) - data) : stop;
+}
+
+}  // namespace
+
 bool LineReader::Fill() {
   if (at_end_ || error_ != 0) return false;
   if (begin_ == end_) {
@@ -50,23 +63,28 @@ LineReader::Result LineReader::Next() {
   bool skipping = false;  // inside a line too long to keep
   for (;;) {
     char* const data = buffer_.get();
-    const void* found = end_ > begin_ ? std::memchr(data + begin_, '\n', end_ - begin_) : nullptr;
-    if (found != nullptr) {
-      const auto feed = static_cast<std::size_t>(static_cast<const char*>(found) - data);
-      std::size_t length = feed - begin_;
-      if (length > 0 && data[feed - 1] == '\r') --length;
-      const std::size_t start = begin_;
-      begin_ = feed + 1;
-      ++number_;
-      if (skipping || length > max_line_) return kTooLong;
-      text_ = std::string_view(data + start, length);
-      return kLine;
+    if (after_cr_ && begin_ < end_) {  // a line feed right after a carriage return ends no line
+      after_cr_ = false;
+      if (data[begin_] == '\n') ++begin_;
     }
-    // No line feed among the unread bytes: a part of a line longer than
-    // max_line (and its carriage return) is dropped and the rest skipped.
-    if (skipping || end_ - begin_ > max_line_ + 1) {
-      skipping = true;
-      begin_ = end_ = 0;
+    if (!after_cr_) {
+      const std::size_t at = LineEnd(data, begin_, end_);
+      if (at < end_) {
+        const std::size_t start = begin_;
+        const std::size_t length = at - begin_;
+        after_cr_ = data[at] == '\r';
+        begin_ = at + 1;
+        ++number_;
+        if (skipping || length > max_line_) return kTooLong;
+        text_ = std::string_view(data + start, length);
+        return kLine;
+      }
+      // No line end among the unread bytes: a part of a line longer than
+      // max_line is dropped and the rest skipped.
+      if (skipping || end_ - begin_ > max_line_) {
+        skipping = true;
+        begin_ = end_ = 0;
+      }
     }
     if (Fill()) continue;
     if (error_ != 0) return kError;
@@ -75,16 +93,10 @@ LineReader::Result LineReader::Next() {
       return kTooLong;
     }
     if (begin_ == end_) return kEnd;
-    // The last line, without a line feed.
-    std::size_t length = end_ - begin_;
-    if (data[end_ - 1] == '\r') --length;
-    text_ = std::string_view(data + begin_, length);
+    // The last line, without a line end.
+    text_ = std::string_view(data + begin_, end_ - begin_);
     begin_ = end_;
     ++number_;
-    if (length > max_line_) {
-      text_ = {};
-      return kTooLong;
-    }
     return kLine;
   }
 }

@@ -1,10 +1,11 @@
 // LineReader: the lines of a file descriptor, read in large blocks.
 //
 // Memory stays bounded however long the input or its lines: one buffer of
-// `block + max_line + 1` bytes. A line is the bytes up to a line feed, without
-// the line feed and without one carriage return before it (CRLF); the last
-// line counts even without a line feed. Every other byte, NUL included, is
-// part of the line. A line longer than `max_line` bytes is not kept: it is
+// `block + max_line + 1` bytes. A line is the bytes up to its line end: a
+// line feed (Unix), a carriage return and a line feed (CRLF, DOS and
+// Windows), or a carriage return alone (old Mac OS files); the last line
+// counts even without one. Every other byte, NUL included, is part of the
+// line. A line longer than `max_line` bytes is not kept: it is
 // skipped up to its end and reported as `kTooLong`, with its number. A
 // non-blocking descriptor is waited for as a blocking one (WaitForInput,
 // Tolmerand/Process.h).
@@ -68,6 +69,7 @@ class LineReader {
   std::size_t end_ = 0;    // one past the last byte read
   bool at_end_ = false;    // the input is exhausted
   int error_ = 0;
+  bool after_cr_ = false;  // the last line ended at a carriage return
   std::uint64_t number_ = 0;
   std::string_view text_;
   std::function<void()> before_read_;
