@@ -442,9 +442,9 @@ TEST(BatchTable, EveryKeptRowHasTheHeadersColumns) {
        "tolmerand: line 2: column 4: text after the closing quote\n", 1},
       {"a quoted field broken by a line end", keep, head + "ALGO,2005,481530,\"a\nb\"\n",
        "station,week,tow,note,utc,gps_week,error\n,,,,,,column 4: quote not closed\n"
-       ",,,,,,column 2 (tow) missing: the line has 1 column\n",
+       ",,,,,,column 2 (week) missing: the line has 1 column\n",
        "tolmerand: line 2: column 4: quote not closed\n"
-       "tolmerand: line 3: column 2 (tow) missing: the line has 1 column\n",
+       "tolmerand: line 3: column 2 (week) missing: the line has 1 column\n",
        1},
       {"one field more than the header, as a trailing delimiter", keep,
        "week,tow\n2005,481531,\n2005,481531\n",

@@ -584,7 +584,7 @@ TEST(Range, EachStepToAUtcSecondThatDoesNotExistIsReportedAndTheRangeGoesOn) {
         std::any_of(std::begin(kBulletinC), std::end(kBulletinC),
                     [&](const BulletinCLeap& l) { return l.year == year + 1 && l.month == 1; });
     if (leap) {
-      out += second + "\n";
+      out += second + ".000\n";
       continue;
     }
     const RunResult line = RunTolmerand({"--batch", "--utc", "--date"}, second + "\n");
@@ -600,7 +600,7 @@ TEST(Range, EachStepToAUtcSecondThatDoesNotExistIsReportedAndTheRangeGoesOn) {
   const RunResult line = RunTolmerand({"--batch", "--utc", "--date"}, "1984-06-30T23:59:60.5\n");
   EXPECT_EQ(Outcome({"--utc", "--date", "1983-06-30T23:59:60.5", "--until", "1985-07-01", "--step",
                      "1y", "--format", "{utc}"}),
-            "1983-06-30T23:59:60.5\n1985-06-30T23:59:60.5\n"
+            "1983-06-30T23:59:60.500\n1985-06-30T23:59:60.500\n"
             "tolmerand: epoch 2 of the range: " +
                 line.err.substr(std::string("tolmerand: line 1: ").size()) + "[1]");
 }
