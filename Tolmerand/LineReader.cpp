@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -15,26 +16,25 @@ LineReader::LineReader(int fd, std::size_t max_line, std::size_t block)
       capacity_(block + max_line + 1),
       buffer_(new char[block + max_line + 1]) {}
 
-namespace {
-
-// The first line feed or carriage return in data[begin, end), or `end`.
-std::size_t LineEnd(const char* data, std::size_t begin, std::size_t end) {
-  const void* feed = std::memchr(data + begin, '\n', end - begin);
-  const std::size_t stop =
-      feed != nullptr ? static_cast<std::size_t>(static_cast<const char*>(feed) - data) : end;
-  const void* cr = std::memchr(data + begin, '\r', stop - begin);
-  return cr != nullptr ? static_cast<std::size_t>(static_cast<const char*>(cr) - data) : stop;
+std::size_t LineReader::Find(char byte, std::size_t& at) const {
+  if (at < begin_) at = begin_;
+  if (at < end_ && buffer_[at] != byte) {
+    const void* hit = std::memchr(buffer_.get() + at, byte, end_ - at);
+    at = hit != nullptr ? static_cast<std::size_t>(static_cast<const char*>(hit) - buffer_.get())
+                        : end_;
+  }
+  return at;
 }
-
-}  // namespace
 
 bool LineReader::Fill() {
   if (at_end_ || error_ != 0) return false;
   if (begin_ == end_) {
-    begin_ = end_ = 0;
+    begin_ = end_ = feed_ = cr_ = 0;
   } else if (begin_ > 0) {
     std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
     end_ -= begin_;
+    feed_ = feed_ > begin_ ? feed_ - begin_ : 0;
+    cr_ = cr_ > begin_ ? cr_ - begin_ : 0;
     begin_ = 0;
   }
   if (before_read_) before_read_();
@@ -68,7 +68,7 @@ LineReader::Result LineReader::Next() {
       if (data[begin_] == '\n') ++begin_;
     }
     if (!after_cr_) {
-      const std::size_t at = LineEnd(data, begin_, end_);
+      const std::size_t at = std::min(Find('\n', feed_), Find('\r', cr_));
       if (at < end_) {
         const std::size_t start = begin_;
         const std::size_t length = at - begin_;
@@ -83,7 +83,7 @@ LineReader::Result LineReader::Next() {
       // max_line is dropped and the rest skipped.
       if (skipping || end_ - begin_ > max_line_) {
         skipping = true;
-        begin_ = end_ = 0;
+        begin_ = end_ = feed_ = cr_ = 0;
       }
     }
     if (Fill()) continue;

@@ -60,6 +60,11 @@ class LineReader {
 
  private:
   bool Fill();  // reads once at end_; false at the end of input or on error
+  // The first `byte` at or after begin_ among the bytes read, else end_,
+  // searched from `at` on, which it moves there: no byte from begin_ up to
+  // `at` is one, so a file of one kind of line end is searched once for
+  // the other kind, not once per line.
+  std::size_t Find(char byte, std::size_t& at) const;
 
   int fd_;
   std::size_t max_line_;
@@ -70,6 +75,8 @@ class LineReader {
   bool at_end_ = false;    // the input is exhausted
   int error_ = 0;
   bool after_cr_ = false;  // the last line ended at a carriage return
+  std::size_t feed_ = 0;   // Find's place of the next line feed
+  std::size_t cr_ = 0;     // and of the next carriage return
   std::uint64_t number_ = 0;
   std::string_view text_;
   std::function<void()> before_read_;
