@@ -70,10 +70,13 @@ std::string_view WithoutCr(std::string_view line) {
   return line;
 }
 
-// A line written back with --keep: its text and the end of its data.
+// A line written back with --keep: its text and the end of its data; or,
+// for a rejected line that cannot stand in the table as it is written,
+// `missing` columns of missing values instead.
 struct Kept {
   std::string_view line;
   std::size_t data_end;
+  std::size_t missing = 0;
 };
 
 // The rows of the output with what the options add to the records: the
@@ -168,7 +171,13 @@ void RowWriter::KeptHeader(std::string& out, Kept kept) const {
 
 void RowWriter::KeptRow(std::string& out, std::uint64_t number, const EpochRecord* r,
                         std::string_view why, Kept kept) {
-  out.append(kept.line.substr(0, kept.data_end)) += delimiter_;
+  if (kept.missing > 0) {  // the line not written: its columns missing
+    out += missing_;
+    for (std::size_t i = 1; i < kept.missing; ++i) (out += delimiter_) += missing_;
+  } else {
+    out.append(kept.line.substr(0, kept.data_end));
+  }
+  out += delimiter_;
   if (numbers_) {
     Number(out, number);
     out += delimiter_;
@@ -347,15 +356,18 @@ class TableLines final : public BatchLines {
   Result Line(std::uint64_t number, std::string_view text, std::string& out,
               std::string& why) override;
   void Rejected(std::uint64_t number, std::string_view text, std::string_view why,
-                std::string& out) override {
-    const Kept kept{WithoutCr(text), text.empty() ? 0 : reader_.DataEnd()};
-    writer_.Row(out, number, nullptr, why, writer_.keep() ? &kept : nullptr);
-  }
+                std::string& out) override;
 
  private:
   std::optional<ParsedEpoch> Epoch(std::string& why);
   // Comment and blank lines, and the header, go into a kept table as they are.
   bool KeepsText() const { return writer_.keep() && writer_.format() != RecordFormat::kJson; }
+  // Why a line of data cannot go into the kept table as it is written, or
+  // empty: a field with malformed quoting (a CSV reader would run its quote
+  // on into the rows after it), or another count of fields than the
+  // header's (the added fields would stand under other keys). `fields`: the
+  // line's count of fields.
+  std::string NotKeepable(std::string_view line, std::size_t& fields);
 
   const BatchOptions& options_;
   const LeapSecondList& leaps_;
@@ -364,7 +376,33 @@ class TableLines final : public BatchLines {
   std::vector<std::string_view> keys_;  // of the input's columns in JSON
   std::string week_line_;               // "WEEK SOW" for the short way
   std::string joined_;                  // the columns of a one-value form
+  std::vector<char> scratch_ = std::vector<char>(LineReader::kMaxLine + 1);
 };
+
+std::string TableLines::NotKeepable(std::string_view line, std::size_t& fields) {
+  const RowFields row = ReadRowFields(line, reader_.syntax(), scratch_.data());
+  fields = row.count;
+  if (row.fault != FieldFault::kNone)
+    return "column " + std::to_string(row.faulty) + ": " + std::string(FieldFaultText(row.fault));
+  const std::size_t width = reader_.names().size();
+  if (options_.columns.header && row.count != width)
+    return "the line has " + Columns(row.count) + ", the header " + std::to_string(width);
+  return {};
+}
+
+void TableLines::Rejected(std::uint64_t number, std::string_view text, std::string_view why,
+                          std::string& out) {
+  if (!writer_.keep()) return writer_.Row(out, number, nullptr, why, nullptr);
+  // A line too long to keep arrives empty.
+  Kept kept{WithoutCr(text), text.empty() ? 0 : reader_.DataEnd()};
+  std::size_t fields = 1;
+  if (KeepsText() && (text.empty() || !NotKeepable(kept.line, fields).empty())) {
+    const std::size_t width = reader_.names().size();
+    kept = Kept{
+        {}, 0, options_.columns.header && width > 0 ? width : std::max<std::size_t>(fields, 1)};
+  }
+  writer_.Row(out, number, nullptr, why, &kept);
+}
 
 BatchLines::Result TableLines::Line(std::uint64_t number, std::string_view text, std::string& out,
                                     std::string& why) {
@@ -373,11 +411,19 @@ BatchLines::Result TableLines::Line(std::uint64_t number, std::string_view text,
     case LineKind::kComment:
       if (KeepsText()) out.append(WithoutCr(text)) += '\n';
       return kDone;
-    case LineKind::kHeader:
+    case LineKind::kHeader: {
       keys_ = InputObjectKeys(reader_.names());
       writer_.SetInput(&reader_.syntax(), keys_);
-      if (KeepsText()) writer_.KeptHeader(out, {WithoutCr(text), reader_.DataEnd()});
+      if (!KeepsText()) return kDone;
+      const RowFields row = ReadRowFields(WithoutCr(text), reader_.syntax(), scratch_.data());
+      if (row.fault != FieldFault::kNone) {  // no row could be read under it
+        why = "the header: column " + std::to_string(row.faulty) + ": " +
+              std::string(FieldFaultText(row.fault));
+        return kEndRun;
+      }
+      writer_.KeptHeader(out, {WithoutCr(text), reader_.DataEnd()});
       return kDone;
+    }
     case LineKind::kRejected:
       why = reader_.reason();
       if (!reader_.header_failed()) return kRejected;
@@ -386,6 +432,8 @@ BatchLines::Result TableLines::Line(std::uint64_t number, std::string_view text,
     case LineKind::kData:
       break;
   }
+  std::size_t fields = 0;
+  if (KeepsText() && !(why = NotKeepable(WithoutCr(text), fields)).empty()) return kRejected;
   const std::optional<ParsedEpoch> epoch = Epoch(why);
   EpochRecord record;
   if (!epoch || !ToRecord(*epoch, *options_.form, options_, leaps_, record, why)) return kRejected;

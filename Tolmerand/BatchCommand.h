@@ -28,7 +28,12 @@
 // with --since; a blank for blank runs; before a trailing comment, which
 // stays at the end), the header with the keys added, comment and blank
 // lines as they were; with --json the line's columns are an object under
-// "input", named by the header (else by column number).
+// "input", named by the header (else by column number). Every row of a
+// table kept as text has the header's columns: a line of malformed quoting
+// (which would open a quote over the rows after it) or, with --header, of
+// another count of fields is rejected, and its row, as a too long line's,
+// has the header's columns missing; a header of malformed quoting ends the
+// run.
 //
 // Rows that stay aligned. --on-error keep writes a row for a rejected line:
 // its fields missing (empty in CSV, null in JSON, "-" in text) and an

@@ -332,8 +332,10 @@ LineKind ColumnReader::Read(std::string_view line) {
     reason_ = "longer than " + std::to_string(max_line_) + " bytes";
     return LineKind::kRejected;
   }
+  // With the tab as delimiter a tab is no blank: a line that starts with one
+  // starts with an empty field, and a comment character after it is data.
   std::size_t p = 0;
-  while (p < line.size() && IsLineBlank(line[p])) ++p;
+  while (p < line.size() && syntax_.Of(line[p]) == LineSyntax::kBlank) ++p;
   if (p == line.size()) return LineKind::kBlank;
   if (syntax_.Of(line[p]) == LineSyntax::kComment) return LineKind::kComment;
   if (format_.header && !header_seen_) return ReadHeader(line);

@@ -14,12 +14,14 @@
 // it is one of the epoch's columns, and elsewhere reads as written, up to
 // the next delimiter. A quoted field ends on its line.
 //
-// Comments. A line whose first non-blank character is a comment character
-// (default `#` and `%`) is a comment line. Outside quotes, a comment
-// character that follows a blank (a space or a tab that is not the delimiter)
-// starts a trailing comment, which runs to the line's end and is not data;
-// right after the delimiter or inside a word it is data ("#12", "a#b",
-// ",#3" with the comma as delimiter). A line of blanks only is blank.
+// Comments. A blank is a space, or a tab that is not the delimiter. A line
+// whose first non-blank character is a comment character (default `#` and
+// `%`) is a comment line. Outside quotes, a comment character that follows a
+// blank starts a trailing comment, which runs to the line's end and is not
+// data; right after the delimiter or inside a word it is data ("#12", "a#b",
+// ",#3" with the comma as delimiter, "\t#7" with the tab: a line that
+// starts with the delimiter starts with an empty field). A line of blanks
+// only is blank; a line of delimiters is a row of empty fields.
 //
 // The epoch's columns are named by number from 1, or by name when the input
 // has a header: the first line that is neither blank nor a comment, its

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -15,13 +16,25 @@ LineReader::LineReader(int fd, std::size_t max_line, std::size_t block)
       capacity_(block + max_line + 1),
       buffer_(new char[block + max_line + 1]) {}
 
+std::size_t LineReader::Find(char byte, std::size_t& at) const {
+  if (at < begin_) at = begin_;
+  if (at < end_ && buffer_[at] != byte) {
+    const void* hit = std::memchr(buffer_.get() + at, byte, end_ - at);
+    at = hit != nullptr ? static_cast<std::size_t>(static_cast<const char*>(hit) - buffer_.get())
+                        : end_;
+  }
+  return at;
+}
+
 bool LineReader::Fill() {
   if (at_end_ || error_ != 0) return false;
   if (begin_ == end_) {
-    begin_ = end_ = 0;
+    begin_ = end_ = feed_ = cr_ = 0;
   } else if (begin_ > 0) {
     std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
     end_ -= begin_;
+    feed_ = feed_ > begin_ ? feed_ - begin_ : 0;
+    cr_ = cr_ > begin_ ? cr_ - begin_ : 0;
     begin_ = 0;
   }
   if (before_read_) before_read_();
@@ -50,23 +63,28 @@ LineReader::Result LineReader::Next() {
   bool skipping = false;  // inside a line too long to keep
   for (;;) {
     char* const data = buffer_.get();
-    const void* found = end_ > begin_ ? std::memchr(data + begin_, '\n', end_ - begin_) : nullptr;
-    if (found != nullptr) {
-      const auto feed = static_cast<std::size_t>(static_cast<const char*>(found) - data);
-      std::size_t length = feed - begin_;
-      if (length > 0 && data[feed - 1] == '\r') --length;
-      const std::size_t start = begin_;
-      begin_ = feed + 1;
-      ++number_;
-      if (skipping || length > max_line_) return kTooLong;
-      text_ = std::string_view(data + start, length);
-      return kLine;
+    if (after_cr_ && begin_ < end_) {  // a line feed right after a carriage return ends no line
+      after_cr_ = false;
+      if (data[begin_] == '\n') ++begin_;
     }
-    // No line feed among the unread bytes: a part of a line longer than
-    // max_line (and its carriage return) is dropped and the rest skipped.
-    if (skipping || end_ - begin_ > max_line_ + 1) {
-      skipping = true;
-      begin_ = end_ = 0;
+    if (!after_cr_) {
+      const std::size_t at = std::min(Find('\n', feed_), Find('\r', cr_));
+      if (at < end_) {
+        const std::size_t start = begin_;
+        const std::size_t length = at - begin_;
+        after_cr_ = data[at] == '\r';
+        begin_ = at + 1;
+        ++number_;
+        if (skipping || length > max_line_) return kTooLong;
+        text_ = std::string_view(data + start, length);
+        return kLine;
+      }
+      // No line end among the unread bytes: a part of a line longer than
+      // max_line is dropped and the rest skipped.
+      if (skipping || end_ - begin_ > max_line_) {
+        skipping = true;
+        begin_ = end_ = feed_ = cr_ = 0;
+      }
     }
     if (Fill()) continue;
     if (error_ != 0) return kError;
@@ -75,16 +93,10 @@ LineReader::Result LineReader::Next() {
       return kTooLong;
     }
     if (begin_ == end_) return kEnd;
-    // The last line, without a line feed.
-    std::size_t length = end_ - begin_;
-    if (data[end_ - 1] == '\r') --length;
-    text_ = std::string_view(data + begin_, length);
+    // The last line, without a line end.
+    text_ = std::string_view(data + begin_, end_ - begin_);
     begin_ = end_;
     ++number_;
-    if (length > max_line_) {
-      text_ = {};
-      return kTooLong;
-    }
     return kLine;
   }
 }

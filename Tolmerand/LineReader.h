@@ -1,10 +1,11 @@
 // LineReader: the lines of a file descriptor, read in large blocks.
 //
 // Memory stays bounded however long the input or its lines: one buffer of
-// `block + max_line + 1` bytes. A line is the bytes up to a line feed, without
-// the line feed and without one carriage return before it (CRLF); the last
-// line counts even without a line feed. Every other byte, NUL included, is
-// part of the line. A line longer than `max_line` bytes is not kept: it is
+// `block + max_line + 1` bytes. A line is the bytes up to its line end: a
+// line feed (Unix), a carriage return and a line feed (CRLF, DOS and
+// Windows), or a carriage return alone (old Mac OS files); the last line
+// counts even without one. Every other byte, NUL included, is part of the
+// line. A line longer than `max_line` bytes is not kept: it is
 // skipped up to its end and reported as `kTooLong`, with its number. A
 // non-blocking descriptor is waited for as a blocking one (WaitForInput,
 // Tolmerand/Process.h).
@@ -59,6 +60,11 @@ class LineReader {
 
  private:
   bool Fill();  // reads once at end_; false at the end of input or on error
+  // The first `byte` at or after begin_ among the bytes read, else end_,
+  // searched from `at` on, which it moves there: no byte from begin_ up to
+  // `at` is one, so a file of one kind of line end is searched once for
+  // the other kind, not once per line.
+  std::size_t Find(char byte, std::size_t& at) const;
 
   int fd_;
   std::size_t max_line_;
@@ -68,6 +74,9 @@ class LineReader {
   std::size_t end_ = 0;    // one past the last byte read
   bool at_end_ = false;    // the input is exhausted
   int error_ = 0;
+  bool after_cr_ = false;  // the last line ended at a carriage return
+  std::size_t feed_ = 0;   // Find's place of the next line feed
+  std::size_t cr_ = 0;     // and of the next carriage return
   std::uint64_t number_ = 0;
   std::string_view text_;
   std::function<void()> before_read_;

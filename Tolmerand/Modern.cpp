@@ -435,7 +435,8 @@ constexpr OptionRow kOptions[] = {
      "with --batch: write the table back, each line with the converted fields (those of "
      "--fields, else every key) added in its delimiter (before a trailing comment), the header "
      "with the keys, comment and blank lines as they are; with --json, the line's columns as an "
-     "object \"input\"; not with --format",
+     "object \"input\"; not with --format. A line of malformed quoting, or with --header of "
+     "another count of fields than the header's, is refused",
      &ApplyKeep},
     {"sow-unit", '\0', required_argument, "s|ms|us|ns",
      "the unit of the second of week of {week-forms} (default s), in the epoch's values, "
@@ -963,15 +964,28 @@ int WriteRange(const Command& cmd, tolmerand::GpsTime first, std::uint32_t decim
   }
   decimals = cmd.precision.value_or(std::max(decimals, end->decimals));
   std::string block = tolmerand::RecordHeader(cmd.output, since.has_value());
-  for (tolmerand::GpsTime t{}; range->Next(t);) {
-    tolmerand::AppendRecord(block, tolmerand::ComputeRecord(t, leaps, decimals, since), cmd.output);
-    if (block.size() < tolmerand::kBatchBlock) continue;
+  int status = tolmerand::kConvertedStatus;
+  tolmerand::GpsTime t{};
+  tolmerand::CivilTime missing{};
+  for (tolmerand::EpochRange::Step step;
+       (step = range->Next(t, missing)) != tolmerand::EpochRange::kEnd;) {
+    if (step == tolmerand::EpochRange::kNoSuchTime) {  // its message, after the records before it
+      std::cout.write(block.data(), static_cast<std::streamsize>(block.size())).flush();
+      block.clear();
+      tolmerand::WriteMessage(std::cerr,
+                              tolmerand::NoSuchTimeText(range->number(), missing, leaps));
+      status = tolmerand::kInvalidStatus;
+    } else {
+      tolmerand::AppendRecord(block, tolmerand::ComputeRecord(t, leaps, decimals, since),
+                              cmd.output);
+    }
+    if (block.size() < tolmerand::kBatchBlock && std::cout) continue;
     std::cout.write(block.data(), static_cast<std::streamsize>(block.size()));
     block.clear();
-    if (!std::cout) return tolmerand::kConvertedStatus;  // main reports the failed write
+    if (!std::cout) return status;  // main reports the failed write
   }
   std::cout.write(block.data(), static_cast<std::streamsize>(block.size()));
-  return tolmerand::kConvertedStatus;
+  return status;
 }
 
 // One epoch, moved by --add: its record on standard output (or the records

@@ -100,6 +100,18 @@ void AppendDelimitedField(std::string& out, std::string_view text, char delimite
   out += '"';
 }
 
+RowFields ReadRowFields(std::string_view line, const LineSyntax& syntax, char* scratch) {
+  FieldScanner scanner(line, syntax, scratch);
+  RowFields row;
+  for (Field f; scanner.Next(f);) {
+    ++row.count;
+    if (f.fault == FieldFault::kNone || row.faulty != 0) continue;
+    row.faulty = row.count;
+    row.fault = f.fault;
+  }
+  return row;
+}
+
 std::vector<std::string_view> InputObjectKeys(std::span<const std::string_view> names) {
   std::vector<std::string_view> keys(names.begin(), names.end());
   for (std::size_t i = 0; i < keys.size(); ++i)

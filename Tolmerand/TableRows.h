@@ -5,6 +5,7 @@
 //   std::string row;
 //   AppendDelimitedField(row, "a,b", ',');       // "a,b" quoted: "\"a,b\""
 //   AppendJsonString(row, "say \"hi\"\t\xff");   // "\"say \\\"hi\\\"\\t\\ufffd\""
+//   ReadRowFields("2005,481531,", syntax, scratch);  // 3 fields, none malformed
 //   AppendInputObject(row, "2005,481530.5", syntax, InputObjectKeys(names), scratch);
 //   // {"week":"2005","tow":"481530.5"} with the header's names, else
 //   // {"1":"2005","2":"481530.5"}
@@ -33,6 +34,18 @@ void AppendJsonString(std::string& out, std::string_view text);
 // writes it (in double quotes, a quote doubled) when it holds the output
 // delimiter, a double quote, a carriage return or a line feed.
 void AppendDelimitedField(std::string& out, std::string_view text, char delimiter);
+
+// The fields of `line` as a row of its table, read as FieldScanner reads
+// them: how many, and the first whose quoting is malformed. `scratch` holds
+// at least line.size() bytes.
+//   "2005,481531,"   -> {3, 0, kNone}
+//   "1,\"rain,2005"  -> {3, 2, kQuoteNotClosed}
+struct RowFields {
+  std::size_t count = 0;
+  std::size_t faulty = 0;  // the column of the first malformed field, from 1; 0: none
+  FieldFault fault = FieldFault::kNone;
+};
+RowFields ReadRowFields(std::string_view line, const LineSyntax& syntax, char* scratch);
 
 // The keys of the input's columns for AppendInputObject: the header's
 // names, with an empty name for a name that repeats an earlier one.

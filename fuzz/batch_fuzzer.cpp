@@ -9,7 +9,7 @@
 // bytes after them are the input.
 //
 // The run is compared with a model of the whole outcome, line by line: lines
-// as the line reader documents them (LF or CRLF ends, a last line without
+// as the line reader documents them (LF, CRLF or a lone CR ends, a last line without
 // one, longer than 4096 bytes skipped with a message, a UTF-8 byte-order mark
 // at the start dropped), blank and comment lines skipped, the form and its
 // values taken from each line as the batch does, and every other line
@@ -281,13 +281,17 @@ class Harness {
     // The model, line by line.
     std::vector<Expected> expected;
     std::uint64_t n = 0;
+    // A line ends at a line feed, a carriage return and a line feed, or a
+    // carriage return alone.
     for (std::size_t at = 0; at < content.size();) {
-      std::size_t end = content.find('\n', at);
+      std::size_t end = content.find_first_of("\r\n", at);
       if (end == std::string::npos) end = content.size();
       std::string_view text(content.data() + at, end - at);
       at = end + 1;
+      if (end < content.size() && content[end] == '\r' && at < content.size() &&
+          content[at] == '\n')
+        ++at;
       ++n;
-      if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
       if (text.size() > 4096) {
         expected.push_back(
             {Expected::kMessage, n,

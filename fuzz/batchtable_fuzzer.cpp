@@ -13,7 +13,8 @@
 // characters (bits 6-7: "#%", none, "#", ";"); the rest is the file.
 //
 // The run's whole output, messages and status are compared with a model of
-// every line: the lines as the line reader gives them, the fields of each as
+// every line: the lines as the line reader gives them (ended by LF, CRLF or
+// a lone CR), the fields of each as
 // the model of fuzz/columns_model.h reads them (comments, quotes, the header
 // and its names), the values in their columns and unit, the epoch of those
 // values read by the library's ParseEpoch (so the batch's short way for
@@ -23,7 +24,11 @@
 // the error field; the fields of --fields picked by their keys from the
 // record's whole CSV row, JSON object and summary, elapsed after every key
 // with --since; the epoch moved by a day with --add, refused past the end
-// of the range.
+// of the range; in a table kept as text, a line refused when a field's
+// quoting is malformed or its count of fields is not the header's (its row
+// then the header's count of missing columns, as a too long line's), and a
+// header of malformed quoting ending the run.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -98,19 +103,21 @@ std::string Pick(const std::vector<std::string>& parts, const std::vector<std::s
   return row;
 }
 
-// The lines of a file as the line reader gives them: LF or CRLF ends, the
-// last line without one.
+// The lines of a file as the line reader gives them: a line feed, a
+// carriage return and a line feed, or a carriage return alone ends each,
+// the last line without one.
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    const bool last = end == std::string::npos;
-    if (last) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
+    const std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
     start = end + 1;
+    if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
   }
   return lines;
 }
@@ -144,6 +151,12 @@ class RowModel {
     if (o_.format != RecordFormat::kCsv || o_.keep) return "";
     return (o_.numbers ? "line," : "") + KeysJoined(keys_, ',') +
            (o_.on_error == 1 ? ",error" : "") + "\n";
+  }
+  // The columns of a kept line that is not written: `n` missing values.
+  std::string MissingColumns(std::size_t n) const {
+    std::string columns;
+    for (std::size_t i = 0; i < n; ++i) columns += (i > 0 ? std::string(1, d_) : "") + missing_;
+    return columns;
   }
   std::string KeptHeader(const std::string& line, std::size_t data_end) const {
     return line.substr(0, data_end) + d_ + (o_.numbers ? "line" + std::string(1, d_) : "") +
@@ -259,6 +272,20 @@ Expected Model(const Options& o, const std::string& file) {
   std::vector<std::string> names;
   std::size_t week = o.week, sow = o.sow;
   std::uint64_t n = 0;
+  const bool kept_as_is = o.keep && o.format != RecordFormat::kJson;
+  // Why a line of data cannot stand in a kept table as it is written: a
+  // field with malformed quoting, or another count of fields than the
+  // header's; empty when it can.
+  const auto not_keepable = [&](const ModelLine& line) -> std::string {
+    for (std::size_t i = 0; i < line.fields.size(); ++i)
+      if (!line.fields[i].fault.empty())
+        return "column " + std::to_string(i + 1) + ": " + line.fields[i].fault;
+    const std::size_t count = line.fields.size();
+    if (o.header && count != names.size())
+      return "the line has " + std::to_string(count) + (count == 1 ? " column" : " columns") +
+             ", the header " + std::to_string(names.size());
+    return "";
+  };
   for (std::string line : SplitLines(file)) {
     ++n;
     std::string why;
@@ -271,8 +298,7 @@ Expected Model(const Options& o, const std::string& file) {
     } else {
       if (n == 1 && line.rfind("\xef\xbb\xbf", 0) == 0) line.erase(0, 3);  // a byte-order mark
       if (!line.empty() && line.back() == '\r') line.pop_back();
-      const std::size_t first = line.find_first_not_of(" \t");
-      const bool kept_as_is = o.keep && o.format != RecordFormat::kJson;
+      const std::size_t first = columns.FirstNonBlank(line);
       if (first == std::string::npos || columns.Comment(line[first])) {
         if (kept_as_is) e.out += line + "\n";
         continue;
@@ -301,7 +327,16 @@ Expected Model(const Options& o, const std::string& file) {
             *targets[k] = i + 1;
           }
         }
-        if (kept_as_is) e.out += rows.KeptHeader(line, data_end);
+        if (kept_as_is) {
+          for (std::size_t i = 0; i < m.fields.size(); ++i) {
+            if (m.fields[i].fault.empty()) continue;
+            e.err += "tolmerand: line " + std::to_string(n) + ": the header: column " +
+                     std::to_string(i + 1) + ": " + m.fields[i].fault + "\n";
+            e.status = 1;
+            return e;
+          }
+          e.out += rows.KeptHeader(line, data_end);
+        }
         continue;
       }
       // The first fault or empty value in column order, then a missing column.
@@ -335,6 +370,7 @@ Expected Model(const Options& o, const std::string& file) {
       if (why.empty() && !fuzzing::ModelSeconds(values[1], unit.decimals, values[1]))
         why = label[1] + ": '" + m.fields[sow - 1].text + "' is no decimal number of " +
               std::string(unit.name);
+      if (why.empty() && kept_as_is) why = not_keepable(m);
       std::optional<tolmerand::ParsedEpoch> epoch;
       if (why.empty()) {
         const std::string_view v[] = {values[0], values[1]};
@@ -367,6 +403,12 @@ Expected Model(const Options& o, const std::string& file) {
     if (o.on_error == 1) {
       std::string input = "{}";
       if (!too_long && o.keep && o.format == RecordFormat::kJson) input = InputObject(names, m);
+      if (kept_as_is && (too_long || !not_keepable(m).empty())) {
+        // Not written: the header's count of missing columns (else the line's).
+        line = rows.MissingColumns(
+            o.header && !names.empty() ? names.size() : std::max<std::size_t>(m.fields.size(), 1));
+        data_end = line.size();
+      }
       e.out += rows.Row(n, nullptr, why, line, data_end, input);
     }
   }

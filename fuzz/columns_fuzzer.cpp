@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             context + "a line over the limit not rejected", input);
       continue;
     }
-    const std::size_t first = line.find_first_not_of(" \t");
+    const std::size_t first = model.FirstNonBlank(line);
     if (first == std::string::npos) {
       Check(kind == LineKind::kBlank, context + "not blank", input);
       continue;

@@ -36,6 +36,14 @@ struct ColumnsModel {
   }
   bool Quotes() const { return f.delimiter == ','; }
 
+  // Where the line's first character that is no blank stands (a tab that is
+  // the delimiter is none), or npos for a blank line.
+  std::size_t FirstNonBlank(const std::string& line) const {
+    std::size_t i = 0;
+    while (i < line.size() && Blank(line[i])) ++i;
+    return i < line.size() ? i : std::string::npos;
+  }
+
   // The text from `i` read unquoted: to the delimiter, to a comment
   // character after a blank, or to the end; blanks at its end dropped.
   // Returns where it stopped.

@@ -167,29 +167,32 @@ TEST(BatchTable, KeepsACsvLogWithQuotedFieldsAndAHeader) {
   const std::string errors =
       "tolmerand: line 7: column 3 (tow): text after the closing quote\n"
       "tolmerand: line 8: --gps 2005 #481535: second of week '#481535' not a number\n";
+  // Written back as a table, the line of the unclosed quote is refused too: a
+  // CSV reader would read every row after it as part of its note.
+  const std::string kept_errors = "tolmerand: line 6: column 4: quote not closed\n" + errors;
   Check({"--keep --csv", table, "",
          "# exported by the network's quality monitor\n"
          "station,week,tow,\"note, free text\",status," +
              Keys(',') + "\n" + "ALGO,2005,481530.5,\"clear \"\"sky\"\"\",OK," +
              Csv("2005", "481530.5") + "\n" + "\"ALGO\", 2005 ,\"481531.0\",\"rain, light\",OK," +
              Csv("2005", "481531.0") + "\n" + "NRC1,2005,481532.0,,WARN," +
-             Csv("2005", "481532.0") + " # antenna swapped\n" +
-             "DRAO,2005,481533.0,\"unclosed,OK," + Csv("2005", "481533.0") + "\n",
-         errors, 1});
+             Csv("2005", "481532.0") + " # antenna swapped\n",
+         kept_errors, 1});
   Args keep_errors = table;
   keep_errors.insert(keep_errors.end() - 1, {"--on-error", "keep"});
-  Check(
-      {"--keep --csv --on-error keep: an error column, quoted where it needs", keep_errors, "",
-       "# exported by the network's quality monitor\n"
-       "station,week,tow,\"note, free text\",status," +
-           Keys(',') + ",error\n" + "ALGO,2005,481530.5,\"clear \"\"sky\"\"\",OK," +
-           Csv("2005", "481530.5") + ",\n" + "\"ALGO\", 2005 ,\"481531.0\",\"rain, light\",OK," +
-           Csv("2005", "481531.0") + ",\n" + "NRC1,2005,481532.0,,WARN," + Csv("2005", "481532.0") +
-           ", # antenna swapped\n" + "DRAO,2005,481533.0,\"unclosed,OK," + Csv("2005", "481533.0") +
-           ",\n" + "YELL,2005,\"481534\"x,\"snow\",OK," + MissingFields(',', "") +
-           ",column 3 (tow): text after the closing quote\n" + "PIE1,2005,#481535,,OK," +
-           MissingFields(',', "") + ",--gps 2005 #481535: second of week '#481535' not a number\n",
-       errors, 1});
+  Check({"--keep --csv --on-error keep: an error column, quoted where it needs", keep_errors, "",
+         "# exported by the network's quality monitor\n"
+         "station,week,tow,\"note, free text\",status," +
+             Keys(',') + ",error\n" + "ALGO,2005,481530.5,\"clear \"\"sky\"\"\",OK," +
+             Csv("2005", "481530.5") + ",\n" + "\"ALGO\", 2005 ,\"481531.0\",\"rain, light\",OK," +
+             Csv("2005", "481531.0") + ",\n" + "NRC1,2005,481532.0,,WARN," +
+             Csv("2005", "481532.0") + ", # antenna swapped\n" +
+             // The rows of the lines of malformed quoting: the header's five columns, missing.
+             ",,,,," + MissingFields(',', "") + ",column 4: quote not closed\n" + ",,,,," +
+             MissingFields(',', "") + ",column 3 (tow): text after the closing quote\n" +
+             "PIE1,2005,#481535,,OK," + MissingFields(',', "") +
+             ",--gps 2005 #481535: second of week '#481535' not a number\n",
+         kept_errors, 1});
   Check({"--json: the line's columns named by the header",
          {"--batch", "--gps", "--columns", "week,tow", "--delimiter", "comma", "--header", "--keep",
           "--json", "--line-numbers", Log("stations.csv")},
@@ -236,9 +239,10 @@ TEST(BatchTable, ReadsATabSeparatedLogWithCrLf) {
              "\n# gap\n" +                                                                //
              "2005\t481531.5\t8\t1.6\t" + Fields("2005", "481531.5", '\t', "-") +         //
              "  # smoothed\n" +                                                           //
-             "2005\t481532.5\t8\t#1.6\t" + Fields("2005", "481532.5", '\t', "-") + "\n" +
-             "2005\t481533.5\t" + Fields("2005", "481533.5", '\t', "-") + "\n",
-         "tolmerand: line 3: column 2 is empty\n",
+             "2005\t481532.5\t8\t#1.6\t" + Fields("2005", "481532.5", '\t', "-") +
+             "\n",  // the last line, two columns of the header's four, refused
+         "tolmerand: line 3: column 2 is empty\n"
+         "tolmerand: line 8: the line has 2 columns, the header 4\n",
          1});
 }
 
@@ -354,6 +358,125 @@ TEST(BatchTable, KeepsARowForALineTooLongToRead) {
              "2005,481530.5," + Csv("2005", "481530.5") + ",\n",
          "tolmerand: line 1: longer than 4096 bytes, skipped\n",
          1});
+}
+
+// A tab-separated table: a line that starts with the tab starts with an empty
+// field, so a comment character after it is data and the line is a row; a
+// line of tabs is a row of empty fields; blanks before a comment character
+// still make a comment line.
+TEST(BatchTable, ALeadingEmptyFieldIsAField) {
+  const Args tsv = {"--batch", "--gps", "--delimiter", "\\t", "--columns", "3,4"};
+  Args keep = tsv;
+  keep.insert(keep.end(), {"--keep", "--on-error", "keep", "--fields", "gps_week"});
+  const Case cases[] = {
+      {"a first field empty, a second starting with #", tsv, "a\tb\t2100\t0\n\t#7\t2101\t0\n",
+       Summary("2100", "0") + "\n" + Summary("2101", "0") + "\n", "", 0},
+      {"the same, with a comma",
+       {"--batch", "--gps", "--delimiter", ",", "--columns", "3,4"},
+       ",#7,2101,0\n",
+       Summary("2101", "0") + "\n",
+       "",
+       0},
+      {"kept", keep, "\t#7\t2101\t0\n %c\n\t\t\t\n",
+       "\t#7\t2101\t0\t2101\t-\n %c\n\t\t\t\t-\tcolumn 3 is empty\n",
+       "tolmerand: line 3: column 3 is empty\n", 1},
+      {"blank runs: a leading tab is a blank",
+       {"--batch", "--gps", "--columns", "1,2"},
+       "\t#7 2101 0\n\t2101 0\n",
+       Summary("2101", "0") + "\n",
+       "",
+       0},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+// Lines ended by a carriage return alone (old Mac OS files) are lines as
+// those of LF and CRLF, mixed in one input too.
+TEST(BatchTable, ACarriageReturnAloneEndsALine) {
+  const Case cases[] = {
+      {"plain lines, JSON",
+       {"--batch", "--gps", "--json"},
+       "2005 481530.5\r2005 481531.5\r",
+       "{" + JsonBody("2005", "481530.5") + "}\n{" + JsonBody("2005", "481531.5") + "}\n",
+       "",
+       0},
+      {"mixed ends, a bad line numbered",
+       {"--batch", "--gps", "--csv"},
+       "2005 481530.5\r\n2005 x\r2005 481531.5\n",
+       Keys(',') + "\n" + Csv("2005", "481530.5") + "\n" + Csv("2005", "481531.5") + "\n",
+       "tolmerand: line 2: --gps 2005 x: second of week 'x' not a number\n",
+       1},
+      {"a kept table",
+       {"--batch", "--gps", "--delimiter", ",", "--header", "--keep", "--csv"},
+       "week,tow\r# c\r2005,481530.5\r",
+       "week,tow," + Keys(',') + "\n# c\n2005,481530.5," + Csv("2005", "481530.5") + "\n",
+       "",
+       0},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+// A kept table stays one that CSV readers read whole: a line whose quoting
+// is malformed, or whose count of fields is not the header's, is refused;
+// its row (with --on-error keep) has the header's columns, all missing, as
+// has the row of a line too long to read.
+TEST(BatchTable, EveryKeptRowHasTheHeadersColumns) {
+  const Args csv = {"--batch",  "--gps",  "--delimiter", ",",        "--header",    "--columns",
+                    "week,tow", "--keep", "--csv",       "--fields", "utc,gps_week"};
+  Args keep = csv;
+  keep.insert(keep.end(), {"--on-error", "keep"});
+  const std::string head = "station,week,tow,note\n";
+  const std::string a = "ALGO,2005,481531,x,2018-06-15T13:45:13.000,2005";
+  const std::string ragged_more = "the line has 3 columns, the header 2";
+  const std::string long_line(5000, '7');
+  const Case cases[] = {
+      {"an unclosed quote outside the epoch's columns", csv,
+       head + "ALGO,2005,481530,\"open\nALGO,2005,481531,x\n",
+       head.substr(0, head.size() - 1) + ",utc,gps_week\n" + a + "\n",
+       "tolmerand: line 2: column 4: quote not closed\n", 1},
+      {"its row, all missing", keep, head + "ALGO,2005,481530,\"open\nALGO,2005,481531,x\n",
+       "station,week,tow,note,utc,gps_week,error\n,,,,,,column 4: quote not closed\n" + a + ",\n",
+       "tolmerand: line 2: column 4: quote not closed\n", 1},
+      {"text after the closing quote", keep, head + "ALGO,2005,481531,\"a\"b\n",
+       "station,week,tow,note,utc,gps_week,error\n,,,,,,column 4: text after the closing quote\n",
+       "tolmerand: line 2: column 4: text after the closing quote\n", 1},
+      {"a quoted field broken by a line end", keep, head + "ALGO,2005,481530,\"a\nb\"\n",
+       "station,week,tow,note,utc,gps_week,error\n,,,,,,column 4: quote not closed\n"
+       ",,,,,,column 2 (week) missing: the line has 1 column\n",
+       "tolmerand: line 2: column 4: quote not closed\n"
+       "tolmerand: line 3: column 2 (week) missing: the line has 1 column\n",
+       1},
+      {"one field more than the header, as a trailing delimiter", keep,
+       "week,tow\n2005,481531,\n2005,481531\n",
+       "week,tow,utc,gps_week,error\n,,,,\"" + ragged_more +
+           "\"\n2005,481531,2018-06-15T13:45:13.000,2005,\n",
+       "tolmerand: line 2: " + ragged_more + "\n", 1},
+      {"one field fewer, skipped", csv, head + "ALGO,2005,481531\n",
+       "station,week,tow,note,utc,gps_week\n",
+       "tolmerand: line 2: the line has 3 columns, the header 4\n", 1},
+      {"a line too long to read", keep, "week,tow\n" + long_line + "\n2005,481531\n",
+       "week,tow,utc,gps_week,error\n,,,,\"longer than 4096 bytes, skipped\"\n"
+       "2005,481531,2018-06-15T13:45:13.000,2005,\n",
+       "tolmerand: line 2: longer than 4096 bytes, skipped\n", 1},
+      {"blank runs: the missing columns as -",
+       {"--batch", "--gps", "--header", "--columns", "week,tow", "--keep", "--fields", "gps_week",
+        "--on-error", "keep"},
+       "week tow sats\n2005 481531 # no sats\n2005 481531 9\n",
+       "week tow sats gps_week error\n- - - - the line has 2 columns, the header 3\n"
+       "2005 481531 9 2005 -\n",
+       "tolmerand: line 2: the line has 2 columns, the header 3\n",
+       1},
+      {"a header with an unclosed quote ends the run", keep, "week,tow,\"note\n2005,481531,x\n", "",
+       "tolmerand: line 1: the header: column 3: quote not closed\n", 1},
+      {"--json keeps any row: its columns are an object",
+       {"--batch", "--gps", "--delimiter", ",", "--header", "--columns", "week,tow", "--keep",
+        "--json", "--fields", "gps_week"},
+       "week,tow\n2005,481531,\"x\n",
+       "{\"input\":{\"week\":\"2005\",\"tow\":\"481531\",\"3\":\"\\\"x\"},\"gps_week\":2005}\n",
+       "",
+       0},
+  };
+  for (const Case& c : cases) Check(c);
 }
 
 // JSON Lines records joined to their input lines by "line": every line that

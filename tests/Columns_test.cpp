@@ -413,6 +413,10 @@ TEST(ColumnReader, ClassifiesEachLineAndReadsTheEpochColumns) {
        "rejected: column 3: quote not closed\n"
        "rejected: column 3: text after the closing quote\n"
        "data 2005|481530.5\ndata 20\"05|1\n"},
+      {"the tab as delimiter: a line that starts with one starts with an empty field",
+       Format('\t', "3,4"),
+       {"\t#7\t2101\t0", " %c", "\t\t\t", " \t#x\t1\t2", "  "},
+       "data 2101|0\ncomment\nrejected: column 3 is empty\ndata 1|2\nblank\n"},
       {"no comment characters",
        Format('\0', "1,2", false, ""),
        {"#2005 481530.5", "%"},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "gdata/FilePeriod.h"
+#include "tests/bulletin_c.h"
 #include "tests/chrono_calendar.h"
 
 namespace {
@@ -105,6 +107,57 @@ TEST(EpochRange, MonthlyStepsCountFromTheFirstEpoch) {
   EXPECT_EQ(Walk(nov, mar, {1, 0}, &leaps),
             (Texts{"2016-11-01T00:00:00", "2016-12-01T00:00:00", "2017-01-01T00:00:00",
                    "2017-02-01T00:00:00", "2017-03-01T00:00:00"}));
+}
+
+// A yearly range of UTC from a leap second: the steps that land on a
+// 23:59:60 without a leap second (IERS Bulletin C: a year ends with one when
+// TAI - UTC changes on January 1 of the next) are reported with their UTC
+// time, and the range goes on to its end.
+TEST(EpochRange, AStepToAUtcSecondThatDoesNotExistIsReportedAndTheRangeGoesOn) {
+  const LeapSecondList& leaps = LeapSecondList::BuiltIn();
+  const auto leap_second_ends = [](int year) {
+    for (const BulletinCLeap& b : kBulletinC)
+      if (b.year == year + 1 && b.month == 1) return true;
+    return false;
+  };
+  const auto walk = [&](GpsTime first, GpsTime end, Duration step) {
+    std::string error;
+    std::optional<EpochRange> r = EpochRange::Make(first, end, step, &leaps, error);
+    EXPECT_TRUE(r.has_value()) << error;
+    std::vector<std::string> out;
+    GpsTime t{};
+    CivilTime missing{};
+    for (EpochRange::Step s; r && (s = r->Next(t, missing)) != EpochRange::kEnd;) {
+      const bool epoch = s == EpochRange::kEpoch;
+      out.push_back(std::to_string(r->number()) + (epoch ? " " : " no ") +
+                    Text(epoch ? gps2utc(t, leaps)->civil : missing));
+    }
+    return out;
+  };
+  const GpsTime first = *utc2gps({1972, 12, 31, 23, 59, 60 * kSec}, leaps);
+  const GpsTime end = *utc2gps({1995, 12, 31, 23, 59, 60 * kSec}, leaps);
+  Texts expected;
+  for (int year = 1972; year <= 1995; ++year)
+    expected.push_back(std::to_string(year - 1971) + (leap_second_ends(year) ? " " : " no ") +
+                       std::to_string(year) + "-12-31T23:59:60");
+  const Texts got = walk(first, end, {12, 0});
+  EXPECT_EQ(got, expected);
+  EXPECT_EQ(std::count_if(got.begin(), got.end(),
+                          [](const std::string& s) { return s.find(" no ") == std::string::npos; }),
+            12);
+  // Next(t) passes over the steps that do not exist.
+  EXPECT_EQ(Walk(first, end, {12, 0}, &leaps).size(), 12u);
+  // A missing step has its place one second after 23:59:59: an end at
+  // 23:59:59 leaves it out, an end at 00:00:00 of the next day takes it.
+  const GpsTime before = *utc2gps({1980, 12, 31, 23, 59, 59 * kSec}, leaps);
+  EXPECT_EQ(walk(first, before, {12, 0}).size(), 8u);
+  EXPECT_EQ(walk(first, GpsTime{before.nanos + kSec}, {12, 0}).back(), "9 no 1980-12-31T23:59:60");
+  // A step of a month and a half second from 1981-06-30T23:59:60: no month
+  // of the year after has a leap second on its 30th.
+  const Texts half = walk(*utc2gps({1981, 6, 30, 23, 59, 60 * kSec}, leaps),
+                          *utc2gps({1981, 9, 1, 0, 0, 0}, leaps), {1, kSec / 2});
+  EXPECT_EQ(half, (Texts{"1 1981-06-30T23:59:60", "2 no 1981-07-30T23:59:60",
+                         "3 no 1981-08-30T23:59:60"}));
 }
 
 TEST(EpochRange, StopsAtTheEndOfTheTimeRange) {

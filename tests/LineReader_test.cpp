@@ -1,5 +1,6 @@
-// LineReader: line ends, the last line without a line feed, lines too long to
-// keep, binary bytes, read errors; every split of the input into reads.
+// LineReader: line ends (LF, CRLF, a lone CR), the last line without a line
+// end, lines too long to keep, binary bytes, read errors; every split of the
+// input into reads.
 #include "Tolmerand/LineReader.h"
 
 #include <fcntl.h>
@@ -59,8 +60,20 @@ TEST(LineReader, ReadsLinesOfEveryKind) {
       {"no final line feed", "a\nbc", {{L, 1, "a"}, {L, 2, "bc"}, {E, 0, ""}}},
       {"CRLF", "a\r\nb\r\n", {{L, 1, "a"}, {L, 2, "b"}, {E, 0, ""}}},
       {"CR of a last line without line feed", "a\r\nb\r", {{L, 1, "a"}, {L, 2, "b"}, {E, 0, ""}}},
-      {"only one CR is a line end", "a\r\r\n", {{L, 1, "a\r"}, {E, 0, ""}}},
-      {"CR inside a line", "a\rb\n", {{L, 1, "a\rb"}, {E, 0, ""}}},
+      {"a lone CR ends a line (old Mac OS)",
+       "a\rb\rc",
+       {{L, 1, "a"}, {L, 2, "b"}, {L, 3, "c"}, {E, 0, ""}}},
+      {"CR, then CRLF: an empty line between", "a\r\r\n", {{L, 1, "a"}, {L, 2, ""}, {E, 0, ""}}},
+      {"LF, then CR: an empty line between",
+       "a\n\rb",
+       {{L, 1, "a"}, {L, 2, ""}, {L, 3, "b"}, {E, 0, ""}}},
+      {"CR and LF mixed",
+       "a\rb\r\nc\nd\r",
+       {{L, 1, "a"}, {L, 2, "b"}, {L, 3, "c"}, {L, 4, "d"}, {E, 0, ""}}},
+      {"lone CRs only", "\r\r", {{L, 1, ""}, {L, 2, ""}, {E, 0, ""}}},
+      {"too long before a lone CR",
+       "123456789\rok\r\n12345678\r",
+       {{T, 1, ""}, {L, 2, "ok"}, {L, 3, "12345678"}, {E, 0, ""}}},
       {"empty lines", "\n\r\n\n", {{L, 1, ""}, {L, 2, ""}, {L, 3, ""}, {E, 0, ""}}},
       {"NUL and high bytes",
        nul_line + "\xff\xfe\n",
@@ -106,7 +119,8 @@ TEST(LineReader, ReportsAReadErrorWithItsErrno) {
 }
 
 // Input arriving through a pipe in pieces of every size, with the default
-// buffer: lines of every length around the limit keep their order and count.
+// buffer: lines of every length around the limit, ended by CRLF, CR or LF,
+// keep their order and count.
 TEST(LineReader, PipeInPiecesKeepsEveryLineInOrder) {
   std::string input;
   std::vector<std::size_t> lengths;
@@ -115,7 +129,7 @@ TEST(LineReader, PipeInPiecesKeepsEveryLineInOrder) {
     lengths.push_back(length);
     input += std::to_string(i);
     input.append(length, '.');
-    input += i % 3 == 0 ? "\r\n" : "\n";
+    input += i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\r" : "\n";
   }
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);

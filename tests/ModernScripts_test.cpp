@@ -572,6 +572,39 @@ TEST(Range, CrossesAMonthEndAYearEndAndALeapSecond) {
             Lines({"2018-06-10T12:00:00.000", "2018-06-11T12:00:00.000"}));
 }
 
+// A yearly range of UTC from a leap second: each year that ends without one
+// (IERS Bulletin C) gets the message of a batch line holding that 23:59:60,
+// the step's number for the line's, and the range goes on: the epochs of the
+// years that end with one, status 1.
+TEST(Range, EachStepToAUtcSecondThatDoesNotExistIsReportedAndTheRangeGoesOn) {
+  std::string out = "utc\n", err;
+  for (int year = 1972; year <= 1995; ++year) {
+    const std::string second = std::to_string(year) + "-12-31T23:59:60";
+    const bool leap =
+        std::any_of(std::begin(kBulletinC), std::end(kBulletinC),
+                    [&](const BulletinCLeap& l) { return l.year == year + 1 && l.month == 1; });
+    if (leap) {
+      out += second + ".000\n";
+      continue;
+    }
+    const RunResult line = RunTolmerand({"--batch", "--utc", "--date"}, second + "\n");
+    const std::string prefix = "tolmerand: line 1: ";
+    ASSERT_EQ(line.err.substr(0, prefix.size()), prefix);
+    err += "tolmerand: epoch " + std::to_string(year - 1971) +
+           " of the range: " + line.err.substr(prefix.size());
+  }
+  EXPECT_EQ(Outcome({"--utc", "--date", "1972-12-31T23:59:60", "--until", "1995-12-31T23:59:60",
+                     "--step", "1y", "--csv", "--fields", "utc"}),
+            out + err + "[1]");
+  // A fraction of the second, at the end of June.
+  const RunResult line = RunTolmerand({"--batch", "--utc", "--date"}, "1984-06-30T23:59:60.5\n");
+  EXPECT_EQ(Outcome({"--utc", "--date", "1983-06-30T23:59:60.5", "--until", "1985-07-01", "--step",
+                     "1y", "--format", "{utc}"}),
+            "1983-06-30T23:59:60.500\n1985-06-30T23:59:60.500\n"
+            "tolmerand: epoch 2 of the range: " +
+                line.err.substr(std::string("tolmerand: line 1: ").size()) + "[1]");
+}
+
 TEST(Range, WritesBatchRecordsInEveryFormat) {
   EXPECT_EQ(
       Out({"--date", "2018-06-10", "--until", "2018-06-11", "--step", "1d", "--json", "--fields",

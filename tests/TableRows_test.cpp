@@ -119,6 +119,40 @@ TEST(AppendDelimitedField, ReadsBackAsItselfInCsv) {
   }
 }
 
+// The count of a row's fields and its first of malformed quoting, which
+// decide whether a kept table may hold the line as it is written.
+TEST(ReadRowFields, CountsTheFieldsAndFindsTheFirstMalformedQuoting) {
+  using tolmerand::FieldFault;
+  struct Case {
+    char delimiter;
+    const char* line;
+    std::size_t count, faulty;
+    FieldFault fault;
+  };
+  const Case cases[] = {
+      {',', "2005,481531", 2, 0, FieldFault::kNone},
+      {',', "2005,481531,", 3, 0, FieldFault::kNone},
+      {',', "\"a, b\",2005  # c, d", 2, 0, FieldFault::kNone},
+      {',', "1,\"rain,2005", 3, 2, FieldFault::kQuoteNotClosed},
+      {',', "\"a\"b,\"open", 2, 1, FieldFault::kTextAfterQuote},
+      {'\t', "\t#7\t2101\t0", 4, 0, FieldFault::kNone},
+      {'\t', "\"open\t1", 2, 0, FieldFault::kNone},  // quotes are CSV's only
+      {'\0', "2005  481531 # c", 2, 0, FieldFault::kNone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    tolmerand::ColumnFormat f;
+    f.delimiter = c.delimiter;
+    const tolmerand::LineSyntax syntax(f);
+    const std::string_view line = c.line;
+    std::vector<char> scratch(line.size());
+    const tolmerand::RowFields row = tolmerand::ReadRowFields(line, syntax, scratch.data());
+    EXPECT_EQ(row.count, c.count);
+    EXPECT_EQ(row.faulty, c.faulty);
+    EXPECT_EQ(row.fault, c.fault);
+  }
+}
+
 TEST(AppendInputObject, NamesColumnsByTheHeaderElseByNumber) {
   struct Case {
     const char* name;
