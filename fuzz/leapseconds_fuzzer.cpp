@@ -22,9 +22,10 @@
 // The program is run with the file as --leap-seconds: a file the model
 // refuses ends the run with status 1 and one message line, and so does a
 // file it reads unverified (data to use must carry its "#h" line: the
-// message says so); with a file it accepts verified, the records of the instants just before and at the changes of its
-// first and last lines agree with the record model under the file's table,
-// and --leap-info shows the file's hash state, expiry and last change.
+// message says so); with a file it accepts verified, the records of the
+// instants just before and at the changes of its first and last lines agree
+// with the record model under the file's table, and --leap-info shows the
+// file, its verified hash, the expiry and the last change.
 #include <openssl/evp.h>
 
 #include <array>
