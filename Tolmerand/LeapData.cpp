@@ -55,7 +55,7 @@ void WriteLeapInfo(std::ostream& out, const LeapSecondData& data) {
     Label(out, "File");
     out << Printable(data.path.data()) << '\n';
     Label(out, "Hash (#h)");
-    out << (data.list.hash_verified() ? "verified" : "none in the file (not verified)") << '\n';
+    out << "verified\n";  // a file is used only with its #h line matched (LeapSecondData.h)
   }
   Label(out, "Expires");
   out << DateText(data.list.expiry(), date) << "  (UTC from that day on is provisional)\n";

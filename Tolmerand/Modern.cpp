@@ -374,7 +374,8 @@ constexpr OptionRow kOptions[] = {
      "it",
      &ApplyNear},
     {"leap-seconds", '\0', required_argument, "FILE",
-     "leap seconds from FILE, in the IETF/IERS leap-seconds.list format (its #h hash checked); "
+     "leap seconds from FILE, in the IETF/IERS leap-seconds.list format (its #h hash line "
+     "required and checked); "
      "without it, the file named by TOLMERAND_LEAP_SECONDS, else the system's tzdata file when it "
      "expires later than the built-in table, else that table",
      &ApplyLeapSeconds},

@@ -81,13 +81,16 @@ fuzzing::LeapTable OtherLeaps() {
   t.rows.push_back({59215, 37});
   return t;
 }
+// The file of OtherLeaps(), with the #h line data to use must carry: the
+// SHA-1 of the expiry's and the data lines' digits (computed once with
+// Python's hashlib; it changes with the table).
 std::string LeapFileText(const fuzzing::LeapTable& t) {
   std::string text =
       "# a table for the batch harness\n#@ " + std::to_string((t.expiry - 15020) * 86400) + "\n";
   for (const fuzzing::LeapRow& r : t.rows)
     text += std::to_string((r.mjd - 15020) * 86400) + "\t" + std::to_string(r.tai_minus_utc) +
             "\t# a day\n";
-  return text;
+  return text + "#h 3b441356 2005831b c80428ed d9e63809 0f6d91a1\n";
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }

@@ -20,10 +20,12 @@
 // the file, and is then verified; a file without one is read unverified.
 //
 // The program is run with the file as --leap-seconds: a file the model
-// refuses ends the run with status 1 and one message line; with a file it
-// accepts, the records of the instants just before and at the changes of its
-// first and last lines agree with the record model under the file's table,
-// and --leap-info shows the file's hash state, expiry and last change.
+// refuses ends the run with status 1 and one message line, and so does a
+// file it reads unverified (data to use must carry its "#h" line: the
+// message says so); with a file it accepts verified, the records of the
+// instants just before and at the changes of its first and last lines agree
+// with the record model under the file's table, and --leap-info shows the
+// file, its verified hash, the expiry and the last change.
 #include <openssl/evp.h>
 
 #include <array>
@@ -238,11 +240,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The program with the file as --leap-seconds.
   static fuzzing::MemoryFile file("leap-seconds.list");
   file.Set(input);
-  if (!want.ok) {
+  if (!want.ok || !want.verified) {
     const fuzzing::ModernOutcome o = fuzzing::RunModernArgs(
         {"--leap-seconds", file.path(), "--json", "--gps", "2005", "0"}, input);
+    const std::string unverified =
+        "tolmerand: " + file.path() + ": no hash line (#h) to verify the data\n";
     if (o.status != 1 || !o.out.empty() || fuzzing::CountLines(o.err) != 1 ||
-        o.err.rfind("tolmerand: " + file.path(), 0) != 0)
+        o.err.rfind("tolmerand: " + file.path(), 0) != 0 || (want.ok && o.err != unverified))
       Fail("a refused leap-second file that does not end the run with its message", input, o.out,
            o.err);
     return 0;
@@ -255,8 +259,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string info =
         "Source          --leap-seconds FILE\n"
         "File            " + file.path() + "\n"
-        "Hash (#h)       " + (want.verified ? "verified" : "none in the file (not verified)") +
-        "\n"
+        "Hash (#h)       verified\n"
         "Expires         " + DateOfMjd(want.table.expiry) +
         "  (UTC from that day on is provisional)\n"
         "Last change     " + DateOfMjd(last.mjd) + "  TAI-UTC " +

@@ -1,19 +1,20 @@
 // LeapSecondData: the leap-second data a program uses, chosen once, so that
 // it stays current without a new build of the library. In this order:
-//   1. a file the caller names (e.g. an option on its command line): used,
-//      or an error;
+//   1. a file the caller names (e.g. an option on its command line, an empty
+//      name included): used, or an error;
 //   2. else the file named by the environment variable TOLMERAND_LEAP_SECONDS
 //      (when set and not empty): used, or an error;
 //   3. else the system's time-zone data, leap-seconds.list in $TZDIR (when
 //      set and not empty, the directory the C library's time-zone functions
-//      read too) or in /usr/share/zoneinfo (Debian's tzdata), when it reads
-//      without fault, has a `#h` line that matches its data, and expires
-//      later than the built-in table; a system file that exists but fails is
-//      passed over with a warning, a missing one silently;
+//      read too) or in /usr/share/zoneinfo (Debian's tzdata), when it is a
+//      regular file, reads without fault, expires later than the built-in
+//      table and holds every leap second of that table; a system file that
+//      exists but fails is passed over with a warning, a missing one or one
+//      that expires no later than the table silently;
 //   4. else the built-in table (LeapSecondList::BuiltIn()).
-// A file is read with `ReadLeapSecondFile` (LeapSecondList.h): its `#h` hash,
-// when it has one, must match. Nothing here allocates: paths and messages
-// live in fixed arrays, a path of more than 4095 bytes is refused.
+// Every file is read with `ReadVerifiedLeapSecondFile`: it must carry a `#h`
+// line, and its hash must match the data. Nothing here allocates: paths and
+// messages live in fixed arrays, a path of more than 4095 bytes is refused.
 //
 //   LeapSecondData data;
 //   LeapSecondMessage error;
@@ -48,9 +49,10 @@ inline constexpr std::size_t kMaxLeapSecondsPath = 4096;  // bytes with the NUL,
 using LeapSecondPath = std::array<char, kMaxLeapSecondsPath>;
 using LeapSecondMessage = std::array<char, kMaxLeapSecondsPath + 256>;
 
-// The places to look, in the order of choice; a null or empty one is skipped.
+// The places to look, in the order of choice; a null one is skipped, and an
+// empty environment value or system path too.
 struct LeapSecondPlaces {
-  const char* file = nullptr;         // named by the caller
+  const char* file = nullptr;         // named by the caller: "" is an error
   const char* environment = nullptr;  // the value of TOLMERAND_LEAP_SECONDS
   LeapSecondPath system{};            // the system's file
 };
@@ -64,6 +66,8 @@ LeapSecondPlaces DefaultLeapSecondPlaces(const char* file) noexcept;
 //   source   where they came from
 //   path     the file read, NUL-terminated; empty for the built-in table
 //   warning  why the system's file was passed over, e.g.
+//            "/usr/share/zoneinfo/leap-seconds.list: not a regular file; the
+//            built-in table is used",
 //            "/usr/share/zoneinfo/leap-seconds.list:120: the hash (#h) does not
 //            match the data: the file is damaged or edited; the built-in table
 //            is used"; empty when it was not
@@ -73,6 +77,14 @@ struct LeapSecondData {
   LeapSecondPath path{};
   LeapSecondMessage warning{};
 };
+
+// Reads the leap-seconds.list file at `path` as data to use:
+// ReadLeapSecondFile's list (LeapSecondList.h), refused also when the file
+// has no `#h` line (a kHash error of line 0, "no hash line (#h) to verify the
+// data"), as nothing then shows the data whole. Returns false with `error`
+// set and `list` empty.
+bool ReadVerifiedLeapSecondFile(const char* path, LeapSecondList& list,
+                                LeapSecondListError& error) noexcept;
 
 // Chooses the data from `places` (see above) into `data`. Returns false when
 // the file named by the caller or by the environment cannot be used; `error`

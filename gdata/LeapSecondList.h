@@ -148,7 +148,8 @@ struct LeapSecondListError {
 // it: the SHA-1 of the digits of the update time, of the expiry and of every
 // data line's two numbers, in the order of the file; the five words are
 // hexadecimal, leading zeros may be left out. A file without a `#h` line is
-// read unverified (`hash_verified()` false).
+// read unverified (`hash_verified()` false): data to use is read with
+// ReadVerifiedLeapSecondFile (LeapSecondData.h), which refuses such a file.
 // Returns false with `error` set on the first fault; `list` is then empty.
 bool ReadLeapSecondList(std::istream& in, LeapSecondList& list, LeapSecondListError& error);
 // The same, from the file at `path`, read with the system's open and read

@@ -48,24 +48,22 @@ void LoadNumbers(const NumberColumn& c, std::size_t first, std::size_t n,
 
 std::ptrdiff_t LoadText(const TextColumn& c, std::size_t i, char* out) noexcept {
   const char* p = static_cast<const char*>(c.data) + static_cast<std::ptrdiff_t>(i) * c.stride;
-  std::size_t n = 0;
-  if (c.ucs4) {
-    for (; n < c.width; ++n) {
-      std::uint32_t u;
+  std::size_t length = 0;  // up to the last unit that is not NUL
+  bool nul = false;        // a NUL before it
+  for (std::size_t n = 0; n < c.width; ++n) {
+    std::uint32_t u;
+    if (c.ucs4) {
       std::memcpy(&u, p + 4 * n, 4);
-      if (u == 0) break;
-      if (u >= 0x80) return -1;
-      out[n] = static_cast<char>(u);
+    } else {
+      u = static_cast<unsigned char>(p[n]);
     }
-  } else {
-    for (; n < c.width; ++n) {
-      const char b = p[n];
-      if (b == '\0') break;
-      if (static_cast<unsigned char>(b) >= 0x80) return -1;
-      out[n] = b;
-    }
+    if (u >= 0x80) return kNotAscii;
+    out[n] = static_cast<char>(u);
+    if (u == 0) continue;
+    nul = nul || length < n;
+    length = n + 1;
   }
-  return static_cast<std::ptrdiff_t>(n);
+  return nul ? kInnerNul : static_cast<std::ptrdiff_t>(length);
 }
 
 }  // namespace tolmerand

@@ -41,7 +41,9 @@ struct NumberColumn {
 
 // A column of texts of `width` code units each, element i at data + i *
 // stride: numpy's bytes ('S', one byte a unit) or str ('U', UCS-4, four
-// bytes a unit). A text ends at its first NUL or after `width` units.
+// bytes a unit). A text ends after its last unit that is not NUL (numpy pads
+// with NULs, and drops a text's own trailing NULs); a NUL before that is
+// within the text.
 struct TextColumn {
   const void* data;
   std::ptrdiff_t stride;
@@ -59,7 +61,10 @@ void LoadNumbers(const NumberColumn& c, std::size_t first, std::size_t n,
                  long double* out) noexcept;
 
 // Element `i` of `c` as ASCII into `out` (room for c.width bytes): the
-// length, or -1 for a code unit outside ASCII or a UCS-4 unit of 0x80 and up.
+// length, or kNotAscii for a code unit of 0x80 and up, or kInnerNul for a NUL
+// within the text (which C strings would cut short).
+inline constexpr std::ptrdiff_t kNotAscii = -1;
+inline constexpr std::ptrdiff_t kInnerNul = -2;
 std::ptrdiff_t LoadText(const TextColumn& c, std::size_t i, char* out) noexcept;
 
 // What a kernel made of its columns: the index of the first element it

@@ -16,7 +16,6 @@ constexpr std::int32_t kLastYear = 2199;
 static_assert(civil2mjd(kFirstYear, 1, 1) == kMjdFirstDay);
 static_assert(civil2mjd(kLastYear, 12, 31) == kMjdLastDay);
 
-constexpr long double kNanosPerSecondL = 1e9L;
 constexpr std::string_view kRange = "1901-01-01 .. 2199-12-31 (GPS time)";
 
 // ---- Texts of reasons ----------------------------------------------------------
@@ -63,16 +62,42 @@ bool IsWhole(long double v) {
   return std::fabs(v) <= 1e15L && v == static_cast<long double>(static_cast<std::int64_t>(v));
 }
 
-// `v` units of `nanos_per_unit` nanoseconds, rounded to the nearest
-// nanosecond (halves away from zero), when the result lies in [lo, hi); v
-// finite. Rounded by a truncating conversion (one instruction with SSE3),
-// checked first: a value outside int64 never reaches it.
-bool ScaledNanos(long double v, long double nanos_per_unit, std::int64_t lo, std::int64_t hi,
-                 std::int64_t& out) {
-  const long double n = v * nanos_per_unit;
-  if (!(n > static_cast<long double>(lo) - 1 && n < static_cast<long double>(hi) + 1)) return false;
-  out = static_cast<std::int64_t>(n < 0 ? n - 0.5L : n + 0.5L);
-  return out >= lo && out < hi;
+// Integers of 128 bits, which GCC and Clang give on the 64-bit targets the
+// module is built for: a 64-bit significand times a scale of up to 47 bits.
+__extension__ typedef __int128 Int128;
+__extension__ typedef unsigned __int128 UInt128;
+
+// The nearest whole number of nanoseconds to `v` units of `nanos_per_unit`
+// nanoseconds, less `offset` nanoseconds: v's exact binary value (a 64-bit
+// significand times a power of two; every float, double and x87 long double
+// is one) scaled in integers and rounded once, a tie to the later instant
+// (up, as the command line rounds). True when the result lies in [lo, hi);
+// v not NaN (an infinity lies outside).
+bool ScaledNanos(long double v, std::int64_t nanos_per_unit, Int128 offset, std::int64_t lo,
+                 std::int64_t hi, std::int64_t& out) {
+  constexpr long double kBeyond = 0x1p40L;  // units beyond every range (and whole)
+  if (!(std::fabs(v) < kBeyond)) return false;
+  int exponent = 0;
+  const long double fraction = std::frexp(std::fabs(v), &exponent);  // [0.5, 1), or 0
+  const auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, 64));  // exact
+  // |v| * nanos_per_unit = product / 2^shift, the product below 2^111.
+  const int shift = 64 - exponent;  // 24 and more
+  const UInt128 product = UInt128{significand} * static_cast<std::uint64_t>(nanos_per_unit);
+  UInt128 whole = 0;
+  bool above_half = false;  // the rest above one half
+  bool half = false;        // exactly one half
+  if (shift < 128) {        // else below 2^-17: nearest 0
+    whole = product >> shift;
+    const UInt128 rest = product - (whole << shift);
+    const UInt128 one_half = UInt128{1} << (shift - 1);
+    above_half = rest > one_half;
+    half = rest == one_half;
+  }
+  const auto w = static_cast<Int128>(whole);
+  const Int128 n = (v < 0 ? -w - (above_half ? 1 : 0) : w + (above_half || half ? 1 : 0)) - offset;
+  if (n < lo || n >= hi) return false;
+  out = static_cast<std::int64_t>(n);
+  return true;
 }
 
 // ---- Calendar fields -----------------------------------------------------------------
@@ -190,7 +215,7 @@ bool FromWeek(const Numbering& n, const long double* v, GpsTime& t, std::string*
                 [&] { return std::string(n.what) + " week outside 0.." + std::to_string(last); });
   std::int64_t nanos = 0;
   if (std::isnan(v[1])) return Fail(why, [] { return "second of week not a number"; });
-  if (!ScaledNanos(v[1], kNanosPerSecondL, 0, kNanosPerWeek, nanos))
+  if (!ScaledNanos(v[1], kNanosPerSecond, 0, 0, kNanosPerWeek, nanos))
     return Fail(why, [] { return "second of week outside [0, 604800)"; });
   const std::optional<GpsTime> g = n.to_gps({static_cast<std::int32_t>(v[0]), nanos});
   if (!g) return Fail(why, [] { return "the instant lies outside " + std::string(kRange); });
@@ -200,7 +225,7 @@ bool FromWeek(const Numbering& n, const long double* v, GpsTime& t, std::string*
 
 bool FromGpsSeconds(const long double* v, GpsTime& t, std::string* why) {
   if (std::isnan(v[0])) return Fail(why, [] { return "GPS seconds not a number"; });
-  if (!ScaledNanos(v[0], kNanosPerSecondL, kFirstGpsTime, kEndGpsTime, t.nanos))
+  if (!ScaledNanos(v[0], kNanosPerSecond, 0, kFirstGpsTime, kEndGpsTime, t.nanos))
     return Fail(why, [] {
       return "GPS seconds outside [" + std::to_string(kFirstGpsTime / kNanosPerSecond) + ", " +
              std::to_string(kEndGpsTime / kNanosPerSecond) + "), " + std::string(kRange);
@@ -215,7 +240,7 @@ bool FromUnixSeconds(const long double* v, const LeapSecondList& leaps, GpsTime&
   const std::int64_t end = (kMjdLastDay + 1 - std::int64_t{kMjdUnixEpoch}) * kNanosPerDay;
   if (std::isnan(v[0])) return Fail(why, [] { return "Unix time not a number"; });
   std::int64_t nanos = 0;
-  if (leaps.empty() || !ScaledNanos(v[0], kNanosPerSecondL, first, end, nanos))
+  if (leaps.empty() || !ScaledNanos(v[0], kNanosPerSecond, 0, first, end, nanos))
     return Fail(why, [&] {
       return "Unix time outside [" + std::to_string(first / kNanosPerSecond) + ", " +
              std::to_string(end / kNanosPerSecond) + "), " +
@@ -225,17 +250,23 @@ bool FromUnixSeconds(const long double* v, const LeapSecondList& leaps, GpsTime&
   return CivilToInstant(unixNanos2utc(nanos), true, leaps, t, why);
 }
 
-// MJD `mjd` (JD when `jd`; the text names it) on GPS time or UTC.
-bool FromMjd(long double mjd, bool jd, bool utc, const LeapSecondList& leaps, GpsTime& t,
+// JD of MJD 0 in half days: JD = MJD + 2400000.5.
+constexpr std::int64_t kJdMjdHalfDays = 4800001;
+
+// A Modified Julian Date, or a Julian date when `jd` (the text names it), on
+// GPS time or UTC.
+bool FromMjd(long double day, bool jd, bool utc, const LeapSecondList& leaps, GpsTime& t,
              std::string* why) {
   const char* what = jd ? "JD" : "MJD";
-  if (std::isnan(mjd)) return Fail(why, [&] { return std::string(what) + " not a number"; });
-  // Whole days, then the nanoseconds of the day (a day of UTC too: a UTC MJD
-  // names no leap second).
+  if (std::isnan(day)) return Fail(why, [&] { return std::string(what) + " not a number"; });
+  // Nanoseconds since the GPS epoch, 1980-01-06 00:00 (MJD 44244, JD
+  // 2444244.5), in days of 86400 s (a day of UTC too: a UTC MJD names no leap
+  // second).
+  const Int128 epoch = Int128{kMjdGpsEpoch} * kNanosPerDay +
+                       (jd ? Int128{kJdMjdHalfDays} * (kNanosPerDay / 2) : 0);
   const std::int64_t first = (kMjdFirstDay - std::int64_t{kMjdGpsEpoch}) * kNanosPerDay;
   std::int64_t nanos = 0;
-  if (!ScaledNanos(mjd - kMjdGpsEpoch, static_cast<long double>(kNanosPerDay), first, kEndGpsTime,
-                   nanos))
+  if (!ScaledNanos(day, kNanosPerDay, epoch, first, kEndGpsTime, nanos))
     return Fail(why, [&] {
       return jd ? "JD outside [2415385.5, 2524593.5), 1901-01-01 .. 2199-12-31"
                 : "MJD outside [15385, 124593), 1901-01-01 .. 2199-12-31";
@@ -265,7 +296,7 @@ bool FromFields(const long double* v, bool day_of_year, bool utc, const LeapSeco
   const long double second = v[whole];
   if (std::isnan(second)) return Fail(why, [] { return "second not a number"; });
   std::int64_t nanos = 0;
-  if (!ScaledNanos(second, kNanosPerSecondL, 0, 61 * kNanosPerSecond, nanos))
+  if (!ScaledNanos(second, kNanosPerSecond, 0, 0, 61 * kNanosPerSecond, nanos))
     nanos = -1;  // refused by MakeCivil, with the range of the scale
   CivilTime c{};
   const bool made = day_of_year ? MakeCivil(f[0], 0, f[1], f[2], f[3], nanos, utc, c, why)
@@ -469,7 +500,7 @@ Outcome InstantsFromNumbers(InstantForm form, const NumberColumn* columns, std::
       });
     case InstantForm::kJd:
       return run([&](const long double* v, GpsTime& t, std::string* why) {
-        return FromMjd(v[0] - 2400000.5L, true, utc, leaps, t, why);
+        return FromMjd(v[0], true, utc, leaps, t, why);
       });
     case InstantForm::kCalendar:
       return run([&](const long double* v, GpsTime& t, std::string* why) {
@@ -491,7 +522,9 @@ Outcome InstantsFromTexts(const TextColumn& column, std::size_t count, const Ins
     const std::ptrdiff_t len = LoadText(column, i, buffer.data());
     const std::string_view s(buffer.data(), len < 0 ? 0 : static_cast<std::size_t>(len));
     const auto element = [&](GpsTime& t, std::string* why) {
-      if (len < 0) return Fail(why, [] { return "a character outside ASCII"; });
+      if (len == kNotAscii) return Fail(why, [] { return "a character outside ASCII"; });
+      if (len == kInnerNul)
+        return Fail(why, [] { return "a NUL character within the text"; });
       return FromText(s, o.utc, *o.leaps, t, why);
     };
     if (!Take(i, element, o, out, bad, r)) return r;

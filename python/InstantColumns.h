@@ -3,8 +3,9 @@
 //
 // An instant is the library's `GpsTime` count: nanoseconds of GPS time since
 // 1980-01-06 00:00:00 GPS, within [kFirstGpsTime, kEndGpsTime) (1901-01-01
-// to the end of 2199-12-31, GPS). A number with a fraction is rounded to the
-// nearest nanosecond; a text's digits below the nanosecond are dropped.
+// to the end of 2199-12-31, GPS). A number with a fraction is rounded once,
+// from its exact binary value, to the nearest nanosecond, a tie to the later
+// instant; a text's digits below the nanosecond are dropped.
 //
 // Forms and their columns (InstantFormColumns):
 //   kGpsWeek, kGalWeek, kBdsWeek  week, second of week (GPS, Galileo, BeiDou numbering)

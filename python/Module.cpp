@@ -51,13 +51,14 @@ LeapSeconds BuiltIn() { return {LeapSecondList::BuiltIn(), "built-in"}; }
   throw py::error_already_set();
 }
 
-// The file at `path`, read as the command line reads --leap-seconds FILE (its
-// #h hash checked when it has one): OSError when it cannot be opened or read,
-// ValueError with the command line's message when it is malformed.
+// The file at `path`, read as the command line reads --leap-seconds FILE (it
+// must carry a #h line, and the hash must match): OSError when it cannot be
+// opened or read, ValueError with the command line's message when it is
+// malformed or unverified.
 LeapSeconds FromFile(const std::filesystem::path& path) {
   LeapSeconds l{LeapSecondList(), path.string()};
   tolmerand::LeapSecondListError e;
-  if (tolmerand::ReadLeapSecondFile(path.c_str(), l.list, e)) return l;
+  if (tolmerand::ReadVerifiedLeapSecondFile(path.c_str(), l.list, e)) return l;
   if (e.kind == tolmerand::LeapSecondListError::kOpen ||
       e.kind == tolmerand::LeapSecondListError::kRead)
     RaiseOsError(e.system_error != 0 ? e.system_error : EIO, path.string());
@@ -411,9 +412,10 @@ PYBIND11_MODULE(_core, m) {
                   ".expiry).")
       .def_static("from_file", &FromFile, py::arg("path"),
                   "The IETF/IERS leap-seconds.list file at `path`, read as the command line's "
-                  "--leap-seconds FILE\nreads it (its #h hash must match when it has one). "
-                  "OSError when it cannot be read;\nValueError naming the line when it is "
-                  "malformed or its hash does not match.")
+                  "--leap-seconds FILE\nreads it (it must carry a #h line, and the hash must "
+                  "match its data). OSError when it\ncannot be read; ValueError naming the line "
+                  "when it is malformed, and when it has no #h\nline or its hash does not "
+                  "match.")
       .def_static("system", &System,
                   "The system's time-zone data: leap-seconds.list in $TZDIR, else in "
                   "/usr/share/zoneinfo\n(Debian's tzdata). OSError when it is missing; "
@@ -421,10 +423,10 @@ PYBIND11_MODULE(_core, m) {
       .def_static("default", &Default,
                   "The data the command line uses when given none (the functions' leap=None): "
                   "the file named\nby TOLMERAND_LEAP_SECONDS, else the system's file when it "
-                  "reads without fault, its hash\nmatches and it expires later than the "
-                  "built-in table, else the built-in table. ValueError\nwhen the file named "
-                  "by the environment cannot be used; a RuntimeWarning when the system's\n"
-                  "file is passed over for a fault.")
+                  "reads without fault, its hash\nmatches, it expires later than the "
+                  "built-in table and it holds all that table's leap\nseconds, else the "
+                  "built-in table. ValueError when the file named by the environment cannot\n"
+                  "be used; a RuntimeWarning when the system's file is passed over for a fault.")
       .def_property_readonly(
           "expiry", [](const LeapSeconds& l) { return Date(l.list.expiry()); },
           "The first day (datetime.date) the data no longer vouches for: UTC from that day on is "

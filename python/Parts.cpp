@@ -24,10 +24,22 @@ Outcome InParts(std::size_t count, unsigned threads,
       errors[k] = std::current_exception();
     }
   };
+  // Parts 1.. on threads of their own, as many as the system lets start (a
+  // process or container limit may refuse some); the calling thread runs
+  // part 0 and every part whose thread did not start. Each thread started is
+  // joined before the pool ends: a joinable std::thread must never be destroyed.
   std::vector<std::thread> pool;
   pool.reserve(parts - 1);
-  for (std::size_t k = 1; k < parts; ++k) pool.emplace_back(run, k);
+  std::size_t started = 1;  // parts [1, started) run on the pool
+  for (; started < parts; ++started) {
+    try {
+      pool.emplace_back(run, started);
+    } catch (const std::exception&) {  // std::system_error, or no memory for its state
+      break;
+    }
+  }
   run(0);
+  for (std::size_t k = started; k < parts; ++k) run(k);
   for (std::thread& t : pool) t.join();
   for (const std::exception_ptr& e : errors)
     if (e) std::rethrow_exception(e);

@@ -22,8 +22,10 @@ inline constexpr std::size_t kMinPart = 32768;
 // Runs part(first, n) over [0, count) in up to `threads` parts of about
 // equal length, the first on the calling thread, and merges their outcomes:
 // the earliest refused element (its index counted from 0) and its reason,
-// and the refusals of every part summed. An exception of a part is thrown
-// again here, once every part has ended.
+// and the refusals of every part summed. A part whose thread the system
+// refuses to start (a limit on processes, as in containers) runs on the
+// calling thread too: the same parts, the same outcome. An exception of a
+// part is thrown again here, once every part has ended.
 Outcome InParts(std::size_t count, unsigned threads,
                 const std::function<Outcome(std::size_t first, std::size_t n)>& part);
 

@@ -306,7 +306,8 @@ TEST(CalendarOptions, LeapSecondsOfTheFileGiven) {
       "#@\t4054752000\n"
       "2272060800\t10\t# 1 Jan 1972\n"
       "3692217600\t11\t# 1 Jan 2017\n"
-      "3770928000\t12\t# 1 Jul 2019\n");
+      "3770928000\t12\t# 1 Jul 2019\n"
+      "#h\ta8f7bdff c4dcba14 6cb31791 5458cf38 351b7f9b\n");  // SHA-1 by Python's hashlib
   const RunResult r =
       RunTolmerand({"--calendar", "2019", "--html", "--today", "none", "--leap-seconds", path});
   EXPECT_EQ(r.status, 0);

@@ -4,7 +4,11 @@
 // list and its notice, and --leap-info.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -33,6 +37,9 @@ const std::string kLater = kLaterDir + "/leap-seconds.list";
 const std::string kTampered = kTamperedDir + "/leap-seconds.list";
 const std::string kExpired = kData + "expired.list";
 const std::string kUnhashed = kData + "unhashed.list";
+const std::string kCut1990 = kData + "cut-1990.list";  // sed '/^2840140800/q': no #h
+const std::string kCutDir = kData + "tzdata-cut";      // the later list cut after 1990, hashed
+const std::string kCut = kCutDir + "/leap-seconds.list";
 const std::string kHint = "Try 'tolmerand --help' for more information.\n";
 
 // Sets an environment variable for one scope (null: unset), then restores
@@ -127,10 +134,10 @@ TEST(LeapInfo, SaysWhichDataIsInUse) {
       {"--leap-seconds before the environment's",
        kExpired.c_str(),
        kLaterDir,
-       {"--leap-seconds", kUnhashed},
+       {"--leap-seconds", kPublished},
        "Source          --leap-seconds FILE\n"
-       "File            " + kUnhashed + "\n"
-       "Hash (#h)       none in the file (not verified)\n"
+       "File            " + kPublished + "\n"
+       "Hash (#h)       verified\n"
        "Expires         2027-06-28  (UTC from that day on is provisional)\n"
        "Last change     2017-01-01  TAI-UTC 37 s  GPS-UTC 18 s\n" +
            kNewerData},
@@ -245,6 +252,74 @@ TEST(LeapData, AFileThatCannotBeReadSaysWhy) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, c.err);
   }
+}
+
+// A list without its #h line, such as one cut after 1990 (GPS - UTC would
+// stay 6 s ever after), is refused where the user names it, with its reason;
+// an empty name is refused as a name of no file. Nothing is written.
+TEST(LeapData, ANamedFileWithoutItsHashOrNameIsRefused) {
+  const std::string no_hash = ": no hash line (#h) to verify the data\n";
+  struct Case {
+    const char* environment;
+    Args args;
+    std::string err;
+  } cases[] = {
+      {nullptr, {"--leap-seconds", kCut1990, "--gps", "2005", "0"},
+       "tolmerand: " + kCut1990 + no_hash},
+      {nullptr, {"--leap-seconds", kUnhashed, "--leap-info"}, "tolmerand: " + kUnhashed + no_hash},
+      {nullptr, {"--batch", "--gps", "--leap-seconds", kCut1990}, "tolmerand: " + kCut1990 + no_hash},
+      {kCut1990.c_str(), {"--date", "2018-06-15"},
+       "tolmerand: TOLMERAND_LEAP_SECONDS=" + kCut1990 + no_hash},
+      {nullptr, {"--leap-seconds", "", "--gps", "2005", "0"},
+       "tolmerand: : cannot open: No such file or directory\n"},
+      {kPublished.c_str(), {"--leap-seconds", "", "--leap-info"},
+       "tolmerand: : cannot open: No such file or directory\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.err);
+    const Places places(c.environment, kPublishedDir);
+    const RunResult r = RunTolmerand(c.args, "2005 0\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.err);
+  }
+  // As the batch refuses a file named '' (status 1, the system's reason).
+  const RunResult batch = RunTolmerand({"--batch", "--gps", ""});
+  EXPECT_EQ(batch.status, 1);
+  EXPECT_EQ(batch.err, "tolmerand: : No such file or directory\n");
+}
+
+// The system's file (TZDIR) that is no regular file (a FIFO: the run must
+// not wait for a writer) or that lacks a leap second of the built-in table
+// is passed over with one warning; the built-in table gives GPS - UTC 18 s.
+TEST(LeapData, TheSystemsFileIsPassedOverWhenNotRegularOrLackingALeapSecond) {
+  const std::filesystem::path fifo_dir =
+      std::filesystem::temp_directory_path() / ("tolmerand-fifo-run-" + std::to_string(getpid()));
+  std::filesystem::create_directories(fifo_dir);
+  const std::string fifo = (fifo_dir / "leap-seconds.list").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    std::string tzdir;
+    std::string warning;
+  } cases[] = {
+      {fifo_dir.string(),
+       "tolmerand: warning: " + fifo + ": not a regular file; the built-in table is used\n"},
+      {kCutDir, "tolmerand: warning: " + kCut +
+                    ": no TAI-UTC 26 s from 1991-01-01, which the built-in table holds; the "
+                    "built-in table is used\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tzdir);
+    const Places places(nullptr, c.tzdir);
+    const RunResult r = RunTolmerand({"--date", "2018-06-15", "--json"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, c.warning);
+    EXPECT_EQ(Json::parse(r.out)["gps_minus_utc"], 18);
+    const RunResult info = RunTolmerand({"--leap-info"});
+    EXPECT_EQ(info.err, c.warning);
+    EXPECT_EQ(info.out.rfind("Source          built-in table\n", 0), 0u);
+  }
+  std::filesystem::remove_all(fifo_dir);
 }
 
 // Past the expiry of the data in use the text record says so on the UTC line

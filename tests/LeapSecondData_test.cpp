@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -30,6 +34,12 @@ const std::string kLater = kData + "tzdata-later/leap-seconds.list";
 const std::string kTampered = kData + "tzdata-tampered/leap-seconds.list";
 const std::string kExpired = kData + "expired.list";
 const std::string kMissing = kData + "no-such-dir/leap-seconds.list";
+// The published file without its #h line; cut after its 1990 line (sed
+// '/^2840140800/q', so without #h); the later list cut after 1990 with its
+// hash made anew (expiring 2027-12-28, lacking the leap seconds from 1991 on).
+const std::string kUnhashed = kData + "unhashed.list";
+const std::string kCut1990 = kData + "cut-1990.list";
+const std::string kCut = kData + "tzdata-cut/leap-seconds.list";
 
 LeapSecondPlaces Places(const char* file, const char* environment, const std::string& system) {
   LeapSecondPlaces p;
@@ -69,7 +79,11 @@ TEST(ChooseLeapSecondData, TakesTheFirstPlaceInTheOrderOfChoice) {
   const Choice env = Choose(Places(nullptr, kExpired.c_str(), kLater));
   EXPECT_EQ(env.source, LeapSecondSource::kEnvironment);
   EXPECT_EQ(env.path, kExpired);
-  EXPECT_EQ(Choose(Places("", kExpired.c_str(), kLater)).source, LeapSecondSource::kEnvironment);
+  // A file named, however empty the name, is the one to read: no other place.
+  const Choice empty = Choose(Places("", kExpired.c_str(), kLater));
+  EXPECT_FALSE(empty.ok);
+  EXPECT_EQ(empty.source, LeapSecondSource::kBuiltIn);
+  EXPECT_EQ(empty.error, ": cannot open: No such file or directory");
 
   const Choice system = Choose(Places(nullptr, nullptr, kLater));
   EXPECT_EQ(system.source, LeapSecondSource::kSystem);
@@ -132,12 +146,27 @@ TEST(ChooseLeapSecondData, UnreadableAndUnverifiableFiles) {
   EXPECT_EQ(dir.error, "TOLMERAND_LEAP_SECONDS=" + kData + ": cannot read: Is a directory");
   const Choice system_dir = Choose(Places(nullptr, nullptr, kData));
   EXPECT_EQ(system_dir.source, LeapSecondSource::kBuiltIn);
-  EXPECT_EQ(system_dir.warning, kData + ": cannot read: Is a directory; the built-in table is used");
-  // A system file must carry a hash to be trusted; a named one need not.
-  const std::string unhashed = std::string(TOLMERAND_SOURCE_DIR) + "/tests/data/unhashed.list";
-  const Choice named = Choose(Places(unhashed.c_str(), nullptr, ""));
-  EXPECT_TRUE(named.ok);
-  EXPECT_EQ(named.source, LeapSecondSource::kFile);
+  EXPECT_EQ(system_dir.warning, kData + ": not a regular file; the built-in table is used");
+  // Every file must carry a hash: without one a list cut short (here after
+  // 1990, GPS - UTC 6 s ever after) would pass for whole. An error where named.
+  for (const std::string& unverified : {kUnhashed, kCut1990}) {
+    SCOPED_TRACE(unverified);
+    const Choice named = Choose(Places(unverified.c_str(), nullptr, ""));
+    EXPECT_FALSE(named.ok);
+    EXPECT_EQ(named.source, LeapSecondSource::kBuiltIn);
+    EXPECT_EQ(named.error, unverified + ": no hash line (#h) to verify the data");
+    const Choice env = Choose(Places(nullptr, unverified.c_str(), ""));
+    EXPECT_FALSE(env.ok);
+    EXPECT_EQ(env.error,
+              "TOLMERAND_LEAP_SECONDS=" + unverified + ": no hash line (#h) to verify the data");
+    LeapSecondList list;
+    LeapSecondListError error;
+    EXPECT_FALSE(ReadVerifiedLeapSecondFile(unverified.c_str(), list, error));
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(error.kind, LeapSecondListError::kHash);
+    EXPECT_EQ(error.line, 0u);
+  }
+  const std::string unhashed = kUnhashed;
   const Choice system = Choose(Places(nullptr, nullptr, unhashed));
   EXPECT_EQ(system.source, LeapSecondSource::kBuiltIn);
   EXPECT_EQ(system.warning,
@@ -147,6 +176,44 @@ TEST(ChooseLeapSecondData, UnreadableAndUnverifiableFiles) {
   const Choice too_long = Choose(Places(long_name.c_str(), nullptr, ""));
   EXPECT_FALSE(too_long.ok);
   EXPECT_EQ(too_long.error, long_name + ": cannot open: File name too long");
+}
+
+// A system file that is no regular file (a FIFO would hold the run until
+// something writes to it) or that lacks a leap second of the built-in table
+// (the later list cut after 1990, its hash made anew) is passed over with one
+// warning, and the built-in table used.
+TEST(ChooseLeapSecondData, TheSystemsFileMustBeARegularFileHoldingTheTablesLeapSeconds) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("tolmerand-fifo-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string fifo = (dir / "leap-seconds.list").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    std::string system;
+    std::string warning;
+  } cases[] = {
+      {fifo, fifo + ": not a regular file; the built-in table is used"},
+      {"/dev/null", "/dev/null: not a regular file; the built-in table is used"},
+      {kData, kData + ": not a regular file; the built-in table is used"},
+      {kCut, kCut + ": no TAI-UTC 26 s from 1991-01-01, which the built-in table holds; the "
+                    "built-in table is used"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.system);
+    const Choice choice = Choose(Places(nullptr, nullptr, c.system));
+    EXPECT_TRUE(choice.ok);
+    EXPECT_EQ(choice.source, LeapSecondSource::kBuiltIn);
+    EXPECT_EQ(choice.expiry, Mjd(2027, 6, 28));
+    EXPECT_EQ(choice.warning, c.warning);
+  }
+  std::filesystem::remove_all(dir);
+  // The cut list itself is sound: named, it is read and used as it is.
+  LeapSecondData data;
+  LeapSecondMessage error;
+  ASSERT_TRUE(ChooseLeapSecondData(Places(kCut.c_str(), nullptr, ""), data, error));
+  EXPECT_TRUE(data.list.hash_verified());
+  EXPECT_EQ(data.list.expiry(), Mjd(2027, 12, 28));
+  EXPECT_EQ(data.list.GpsMinusUtc(Mjd(2018, 6, 15)), 6);
 }
 
 // Sets an environment variable for one scope (null: unset), then restores it.

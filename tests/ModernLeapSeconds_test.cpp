@@ -30,7 +30,8 @@ TEST(LeapSeconds, AFileReplacesTheBuiltInTable) {
       "#@\t4054752000\n"
       "2272060800\t10\t# 1 Jan 1972\n"
       "3692217600\t11\t# 1 Jan 2017\n"
-      "3723753600\t12\t# 1 Jan 2018\n");
+      "3723753600\t12\t# 1 Jan 2018\n"
+      "#h\t797d6cb7 51c5b3d2 0b6eee67 9c5c348a 0b963561\n");  // SHA-1 by Python's hashlib
   const Json before = Record({"--leap-seconds", path, "--utc", "--date", "2017-12-31T23:59:60"});
   EXPECT_EQ(before["gps_minus_utc"], -8);
   EXPECT_EQ(before["utc"], "2017-12-31T23:59:60.000");
@@ -46,7 +47,8 @@ TEST(LeapSeconds, ANegativeLeapSecondNamesTheSecondItRemoves) {
   const std::string path = TempText(
       "#@\t4054752000\n"
       "2272060800\t10\t# 1 Jan 1972\n"
-      "3723753600\t9\t# 1 Jan 2018\n");
+      "3723753600\t9\t# 1 Jan 2018\n"
+      "#h\teb050582 4719a938 193af5a4 fc9e775f 6fffbe62\n");  // SHA-1 by Python's hashlib
   EXPECT_EQ(
       Record({"--leap-seconds", path, "--utc", "--date", "2017-12-31T23:59:58.999"})["gps_time"],
       "2017-12-31T23:59:49.999");

@@ -30,7 +30,8 @@ INSTANTS
       from_datetime64(values, utc=)  numpy datetime64 (or pandas timestamps)
 
     Numbers may be of any integer or floating dtype (float16 to longdouble;
-    lists and pandas columns too) and are rounded to the nearest nanosecond:
+    lists and pandas columns too) and are rounded to the nearest nanosecond
+    from their exact binary value (once; a tie goes to the later instant):
     a float64 resolves about 0.1 ns in a second of week, 0.2 us in GPS or Unix
     seconds, 1 us in an MJD and 40 us in a JD (np.longdouble, or integer
     seconds, carry more). Weeks, years, months, days, hours and minutes must be
@@ -103,10 +104,12 @@ LEAP SECONDS
     Every function that needs UTC takes leap=: a LeapSeconds object from
     LeapSeconds.builtin() (the library's table), LeapSeconds.system() (the
     time-zone data's leap-seconds.list, in $TZDIR or /usr/share/zoneinfo),
-    LeapSeconds.from_file(path), or None for LeapSeconds.default(), the data
-    the command line uses when given none: the file named by
-    TOLMERAND_LEAP_SECONDS, else the system's file when it is sound (its #h
-    hash matching) and expires later than the built-in table, else the table
+    LeapSeconds.from_file(path) (a file with its #h hash line, which must
+    match), or None for LeapSeconds.default(), the data the command line
+    uses when given none: the file named by TOLMERAND_LEAP_SECONDS, else the
+    system's file when it is sound (a regular file, its #h hash matching, all
+    the table's leap seconds in it) and expires later than the built-in
+    table, else the table
     (`tolmerand --leap-info` shows which). leap=None reads it once per process,
     and again when TOLMERAND_LEAP_SECONDS or TZDIR changes. `.expiry` is the
     first day the data no longer vouches for.
@@ -392,8 +395,10 @@ def from_iso(texts: npt.ArrayLike, *, utc: bool = False, leap: Optional[LeapSeco
 
     YYYY-MM-DD or YYYY-DDD (day of year), optionally followed by 'T' or a blank and
     HH:MM, :SS and a fraction of any number of digits (those below the nanosecond are
-    dropped); with utc=True a final 'Z' is allowed. numpy str or bytes arrays are read as
-    they are; lists and object arrays (pandas text columns) are converted to str first.
+    dropped); with utc=True a final 'Z' is allowed. A NUL character within a text is
+    refused, as the command line refuses it (numpy drops a text's trailing NULs). numpy str
+    or bytes arrays are read as they are; lists and object arrays (pandas text columns) are
+    converted to str first.
     """
     mark = _mark(errors)
     a = np.asarray(texts)

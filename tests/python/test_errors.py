@@ -72,6 +72,13 @@ REFUSED = [
      "(text='2018-06-15T13:45:30.5Z')"),
     (lambda: tolmerand.from_iso(["2018-06-15T13:45:3\u00e9"]),
      "element 0: a character outside ASCII (text='2018-06-15T13:45:3\u00e9')"),
+    # A NUL within the text (numpy keeps it; only trailing NULs are padding).
+    (lambda: tolmerand.from_iso(["2018-06-15\x0012:00"]),
+     "element 0: a NUL character within the text (text='2018-06-15\\x0012:00')"),
+    (lambda: tolmerand.from_iso(np.array(["2018-06-15T12:00", "2018-06-15\x00T12:00"], "S")),
+     "element 1: a NUL character within the text (text=b'2018-06-15\\x00T12:00')"),
+    (lambda: tolmerand.from_iso(["\x002018-06-15"]),
+     "element 0: a NUL character within the text (text='\\x002018-06-15')"),
     (lambda: tolmerand.from_iso(["2199-12-31T23:59:59"], utc=True),
      "element 0: UTC 2199-12-31T23:59:59 is 2200-01-01T00:00:17 GPS, outside 1901-01-01 .. "
      "2199-12-31 (GPS time) (text='2199-12-31T23:59:59')"),
@@ -139,9 +146,9 @@ def test_masks():
     out = tolmerand.fields(np.array([T0, tolmerand.END_INSTANT]), "gps_week", errors="mask")
     assert out["gps_week"].tolist() == [2005, None]
     # Every constructor marks; a valid element is never masked.
-    texts = tolmerand.from_iso(["2018-06-15", "bad", "2016-12-31T23:59:60"], utc=True,
-                               errors="mask")
-    assert texts.mask.tolist() == [False, True, False]
+    texts = tolmerand.from_iso(["2018-06-15", "bad", "2016-12-31T23:59:60", "2018-06-15\x0012:00",
+                                "2018-06-15\x00"], utc=True, errors="mask")
+    assert texts.mask.tolist() == [False, True, False, True, False]  # a trailing NUL is padding
     stamps = tolmerand.from_datetime64(np.array(["NaT", "2018-01-01"], "datetime64[s]"),
                                        utc=False, errors="mask")
     assert stamps.mask.tolist() == [True, False]

@@ -1,6 +1,12 @@
 """The constructors' inputs: every dtype they accept, shapes, broadcasting,
 empty and non-contiguous arrays, datetime64 units, and round trips through
 the quantities they read."""
+import math
+import os
+import subprocess
+import sys
+from fractions import Fraction
+
 import numpy as np
 import pytest
 
@@ -50,6 +56,82 @@ def test_integer_seconds_are_exact():
     big = np.array([2**62 + 1], dtype=np.uint64)  # beyond the range, not wrapped
     with pytest.raises(ValueError, match="GPS seconds outside"):
         tolmerand.from_gps_seconds(big)
+
+
+# The float forms' exact instants, computed here with Python's fractions from
+# the exact binary value of each number: nanoseconds since 1980-01-06 00:00
+# GPS (MJD 44244, JD 2444244.5; Unix time 0 is 315964800 s before it, and
+# GPS - UTC from the built-in table's day), rounded to the nearest, a tie to
+# the later instant. Each form: the constructor, the exact instant of a
+# number, and the range the random numbers are drawn from.
+NS = 10**9
+NS_PER_DAY = 86400 * NS
+BUILTIN = tolmerand.LeapSeconds.builtin()
+
+
+def _exact(x) -> Fraction:
+    return Fraction(*x.as_integer_ratio())
+
+
+def _nearest(exact: Fraction) -> int:
+    return math.floor(exact + Fraction(1, 2))
+
+
+def _unix_instant(x) -> int:
+    nanos = _nearest(_exact(x) * NS)
+    day = 40587 + nanos // NS_PER_DAY
+    return nanos - 315964800 * NS + BUILTIN.gps_minus_utc(day) * NS
+
+
+FLOAT_FORMS = {
+    "gps_seconds": (tolmerand.from_gps_seconds, lambda x: _nearest(_exact(x) * NS),
+                    (-2493417600, 6942153600)),
+    "unix": (lambda x: tolmerand.from_unix(x, leap=BUILTIN), _unix_instant,
+             (63072000, 7258118400)),
+    "mjd": (tolmerand.from_mjd, lambda x: _nearest((_exact(x) - 44244) * NS_PER_DAY),
+            (15385, 124593)),
+    "jd": (tolmerand.from_jd,
+           lambda x: _nearest((_exact(x) - Fraction(4888489, 2)) * NS_PER_DAY),
+           (2415385.5, 2524593.5)),
+}
+
+
+@pytest.mark.parametrize("dtype", [np.float64, np.longdouble], ids=lambda d: np.dtype(d).name)
+@pytest.mark.parametrize("form", FLOAT_FORMS)
+def test_floats_round_once_to_the_nearest_nanosecond(form, dtype):
+    """Random floats over the form's range: every instant the nearest nanosecond to the
+    number's exact value (a long double carrying bits a double does not)."""
+    convert, instant, (lo, hi) = FLOAT_FORMS[form]
+    rng = np.random.default_rng(17)
+    x = rng.uniform(lo, hi - 1, 20000).astype(dtype)
+    if dtype is np.longdouble:
+        x = x + rng.random(x.size).astype(np.longdouble) * np.longdouble(2) ** -20
+    assert convert(x).tolist() == [instant(v) for v in x]
+
+
+# Numbers exactly halfway between two nanoseconds (an odd multiple of 2^-10 s,
+# of 2^-17 day) and the later nanosecond they go to.
+TIES = [
+    ("gps_seconds", 2**-10, 976563),
+    ("gps_seconds", -(2**-10), -976562),
+    ("gps_seconds", -1000 - 3 * 2**-10, -1000002929687),
+    ("gps_seconds", 1213105530 + 2**-10, 1213105530000976563),
+    ("unix", 1483228800 + 2**-10, 1167264018000976563),  # 2017-01-01 UTC, GPS - UTC 18 s
+    ("unix", 1483228799 + 1023 * 2**-10, 1167264016999023438),  # before the leap second
+    ("mjd", 58284 + 2**-17, 1213056000659179688),
+    ("mjd", 44243 + 2**-17, -86399340820312),
+    ("jd", 2444244.5 + 2**-17, 659179688),
+    ("jd", 2444244.5 - 2**-17, -659179687),
+]
+
+
+@pytest.mark.parametrize("dtype", [np.float64, np.longdouble], ids=lambda d: np.dtype(d).name)
+@pytest.mark.parametrize("form, number, expected", TIES)
+def test_ties_go_to_the_later_instant(form, number, expected, dtype):
+    convert, instant, _ = FLOAT_FORMS[form]
+    x = np.array([number], dtype=dtype)
+    assert instant(x[0]) == expected
+    assert convert(x).tolist() == [expected]
 
 
 def test_texts_of_every_kind():
@@ -209,3 +291,48 @@ def test_threads_give_the_same_results():
     for bad in (0, -1, 1.5, True):
         with pytest.raises(ValueError, match="set_threads"):
             tolmerand.set_threads(bad)
+
+
+# A process whose system lets `allowed` more threads start (argv[1]) and then
+# refuses every one (tests/python/refuse_threads.cpp, preloaded), asking for 8
+# threads: every kernel over 5 parts, its results printed as text.
+REFUSED_THREADS_RUN = r"""
+import ctypes, hashlib, os, sys
+import numpy as np
+import tolmerand
+n = 5 * 32768 + 17  # five parts of at least MIN_PART
+week = np.random.default_rng(2).integers(0, 2600, n)
+second = np.random.default_rng(3).random(n) * 604800
+week[[40000, 150000]] = -1
+texts = np.array(["2018-06-15T13:45:30.5", "2016-12-31T23:59:60.25", "1999-02-30"] * (n // 3))
+tolmerand.set_threads(int(sys.argv[2]))
+ctypes.CDLL(os.environ["TOLMERAND_REFUSE_THREADS"]).tolmerand_refuse_threads(int(sys.argv[1]))
+t = tolmerand.from_gps(week, second, errors="mask")
+f = tolmerand.fields(t, ["gps_seconds", "utc"], errors="mask")
+iso = tolmerand.from_iso(texts, utc=True, errors="mask")
+d = tolmerand.to_datetime64(t, utc=True)
+try:
+    tolmerand.from_gps(week, second)
+except ValueError as e:
+    print(e)
+for a in (t.data, t.mask, f["gps_seconds"].data, f["utc"].data, f["utc"].mask, iso.data, iso.mask,
+          d.values.view(np.int64), d.leap_second):
+    print(hashlib.sha1(a.tobytes()).hexdigest())
+"""
+
+
+@pytest.mark.skipif(not os.environ.get("TOLMERAND_REFUSE_THREADS"),
+                    reason="TOLMERAND_REFUSE_THREADS is not set: run through ctest (python.*)")
+@pytest.mark.parametrize("allowed", [0, 1, 3])
+def test_threads_the_system_refuses(allowed):
+    """Threads the system will not start: the parts run on the threads that did start and on
+    the calling one, with the results of one thread; the interpreter is never ended."""
+    env = dict(os.environ, LD_PRELOAD=os.environ["TOLMERAND_REFUSE_THREADS"])
+    run = [sys.executable, "-c", REFUSED_THREADS_RUN]
+    refused = subprocess.run(run + [str(allowed), "8"], env=env, capture_output=True, text=True)
+    assert refused.returncode == 0, refused.stderr
+    assert refused.stderr == ""
+    one = subprocess.run(run + ["-1", "1"], env=env, capture_output=True, text=True)
+    assert one.returncode == 0, one.stderr
+    assert refused.stdout.startswith("element 40000: GPS week outside 0..11478 ")
+    assert refused.stdout == one.stdout

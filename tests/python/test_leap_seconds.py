@@ -2,8 +2,10 @@
 themselves, against IERS Bulletin C and astropy/ERFA."""
 import copy
 import datetime
+import hashlib
 import os
 import pickle
+import re
 import subprocess
 
 import numpy as np
@@ -28,9 +30,13 @@ def ntp(day):
 
 
 def leap_file(path, entries, expiry):
-    """A file in the IETF/IERS leap-seconds.list format."""
+    """A file in the IETF/IERS leap-seconds.list format, with its #h line: the SHA-1
+    (hashlib's) of the expiry's digits and of each data line's two numbers."""
     lines = ["# leap seconds for the tests", f"#@\t{ntp(expiry)}"]
-    lines += [f"{ntp(datetime.date(y, m, 1))}\t{v}\t# {y}-{m:02d}" for y, m, v in entries]
+    data = [(ntp(datetime.date(y, m, 1)), v) for y, m, v in entries]
+    lines += [f"{n}\t{v}\t# {y}-{m:02d}" for (n, v), (y, m, _) in zip(data, entries)]
+    digest = hashlib.sha1((str(ntp(expiry)) + "".join(f"{n}{v}" for n, v in data)).encode())
+    lines.append("#h\t" + " ".join(digest.hexdigest()[i:i + 8] for i in range(0, 40, 8)))
     path.write_text("\n".join(lines) + "\n")
     return path
 
@@ -71,7 +77,8 @@ def leap_info(program, env):
     ("TZDIR", "tzdata-later"),      # a later-expiring system file is chosen
     ("TZDIR", "tzdata-2026f"),      # one expiring with the table is not
     ("TZDIR", "none"),              # no system file: the table, silently
-    ("TOLMERAND_LEAP_SECONDS", "unhashed.list"),
+    ("TOLMERAND_LEAP_SECONDS", "expired.list"),
+    ("TZDIR", "tzdata-cut"),        # lacking the table's leap seconds from 1991 on: passed over
 ])
 def test_default_is_the_command_lines(program, monkeypatch, variable, value):
     env = dict(os.environ)
@@ -91,8 +98,13 @@ def test_default_is_the_command_lines(program, monkeypatch, variable, value):
         default.gps_minus_utc(default.expiry_mjd)]
 
 
-def test_default_refuses_or_warns_as_the_command_line(program, monkeypatch):
-    monkeypatch.setenv("TOLMERAND_LEAP_SECONDS", "/nonexistent/leap-seconds.list")
+@pytest.mark.parametrize("named", ["/nonexistent/leap-seconds.list",
+                                   os.path.join(DATA, "unhashed.list"),
+                                   os.path.join(DATA, "cut-1990.list")])
+def test_default_refuses_as_the_command_line(program, monkeypatch, named):
+    """The file the environment names: missing, or without its #h line (the list cut after
+    1990 would give GPS - UTC 6 s in 2018): a ValueError, the command line's message."""
+    monkeypatch.setenv("TOLMERAND_LEAP_SECONDS", named)
     p = subprocess.run([program, "--leap-info"], capture_output=True, text=True)
     assert p.returncode == 1
     with pytest.raises(ValueError) as e:
@@ -100,12 +112,24 @@ def test_default_refuses_or_warns_as_the_command_line(program, monkeypatch):
     assert "tolmerand: " + str(e.value) + "\n" == p.stderr
     with pytest.raises(ValueError):
         tolmerand.fields(tolmerand.from_gps([2005], [0]), "utc")
-    monkeypatch.delenv("TOLMERAND_LEAP_SECONDS")
-    monkeypatch.setenv("TZDIR", os.path.join(DATA, "tzdata-tampered"))
+
+
+@pytest.mark.parametrize("tzdir, why", [
+    ("tzdata-tampered", ":124: the hash (#h) does not match the data: the file is damaged or "
+                        "edited"),
+    ("tzdata-cut", ": no TAI-UTC 26 s from 1991-01-01, which the built-in table holds"),
+    (None, ": not a regular file"),  # a FIFO: nothing waits for a writer
+])
+def test_default_warns_as_the_command_line(program, monkeypatch, tmp_path, tzdir, why):
+    monkeypatch.delenv("TOLMERAND_LEAP_SECONDS", raising=False)
+    if tzdir is None:
+        os.mkfifo(tmp_path / "leap-seconds.list")
+    monkeypatch.setenv("TZDIR", os.path.join(DATA, tzdir) if tzdir else str(tmp_path))
     p = subprocess.run([program, "--leap-info"], capture_output=True, text=True)
     with pytest.warns(RuntimeWarning) as w:
         assert tolmerand.LeapSeconds.default() == tolmerand.LeapSeconds.builtin()
     assert p.stderr == f"tolmerand: warning: {w[0].message}\n"
+    assert str(w[0].message).endswith(why + "; the built-in table is used")
 
 
 def test_every_leap_second(astropy_time):
@@ -166,7 +190,9 @@ def test_file_errors(tmp_path, program):
     bad = tmp_path / "bad.list"
     bad.write_text("#@\t4023129600\n2272060800\t10\n2287785600\t13\n")
     tampered = os.path.join(DATA, "tzdata-tampered", "leap-seconds.list")
-    for path in (str(bad), tampered):  # the command line's message, word for word
+    unhashed = os.path.join(DATA, "unhashed.list")
+    cut = os.path.join(DATA, "cut-1990.list")
+    for path in (str(bad), unhashed, cut, tampered):  # the command line's message, word for word
         with pytest.raises(ValueError) as e:
             tolmerand.LeapSeconds.from_file(path)
         p = subprocess.run([program, "--leap-seconds", path, "--gps", "2005", "0"],
@@ -175,8 +201,12 @@ def test_file_errors(tmp_path, program):
     assert str(e.value).startswith(f"{tampered}:124: the hash (#h) does not match")
     with pytest.raises(IsADirectoryError):
         tolmerand.LeapSeconds.from_file(tmp_path)
-    unhashed = tolmerand.LeapSeconds.from_file(os.path.join(DATA, "unhashed.list"))
-    assert not unhashed.hash_verified
+    for path in (unhashed, cut):
+        with pytest.raises(ValueError, match=r"^" + re.escape(path) +
+                           r": no hash line \(#h\) to verify the data$"):
+            tolmerand.LeapSeconds.from_file(path)
+    with pytest.raises(FileNotFoundError):  # as --leap-seconds '' is refused
+        tolmerand.LeapSeconds.from_file("")
 
 
 def test_system_file(monkeypatch):
