@@ -306,8 +306,10 @@ TEST(Format, UnknownPlaceholdersAndBadSpecsAreUsageErrors) {
     const char* format;
     std::string message;
   } cases[] = {
-      {"{gps_wek}", "--format: unknown placeholder {gps_wek} at column 1" + keys},
-      {"algo{DOY}0", "--format: unknown placeholder {DOY} at column 5" + keys},
+      {"{gps_wek}", "--format: unknown placeholder {gps_wek} at column 1" + keys +
+                        "\ntolmerand: did you mean 'gps_week'?"},
+      {"algo{DOY}0", "--format: unknown placeholder {DOY} at column 5" + keys +
+                         "\ntolmerand: did you mean 'doy'?"},
       {"{}", "--format: unknown placeholder {} at column 1" + keys},
       {"{doy:x}", "--format: bad SPEC in {doy:x}" + spec},
       {"{doy:.19}", "--format: bad SPEC in {doy:.19}" + spec},
@@ -335,26 +337,37 @@ TEST(Format, UnknownPlaceholdersAndBadSpecsAreUsageErrors) {
 // field read back (at 9 decimals, and its measures at theirs) for every key
 // JSON writes as a number, at an epoch where every key has one.
 TEST(Format, EveryNumberKeyGivesItsValueWithDecimals) {
-  const Args epoch = {"--file-name", "IGS0OPSFIN_20181661345_01D_30S_ORB.SP3", "--since",
-                      "2005", "0", "--precision", "9"};
-  std::string json = Out(With(epoch, "--json"));  // its own texts, not a double's
-  ASSERT_EQ(json.substr(0, 2), "{\"");
-  json = json.substr(1, json.size() - 3);  // the fields "key":value, no quote or comma in one
-  std::size_t numbers = 0;
-  for (const std::string& field : Split(json, ',')) {
-    const std::size_t colon = field.find(':');
-    const std::string key = field.substr(1, colon - 2);
-    const std::string text = field.substr(colon + 1);
-    ASSERT_NE(text, "null") << key;
-    if (text[0] == '"' || text == "true" || text == "false") continue;
-    const std::size_t point = text.find('.');
-    const std::size_t decimals = point == std::string::npos ? 0 : text.size() - point - 1;
-    Args args = epoch;
-    args.insert(args.end(), {"--format", "{" + key + ":." + std::to_string(decimals) + "}"});
-    EXPECT_EQ(Out(args), text + "\n") << key;
-    ++numbers;
+  // A file name gives every key a value; a second of week with nine decimals
+  // gives every one but the file's period and sampling.
+  struct Epoch {
+    Args args;
+    std::size_t numbers;  // the keys JSON writes as numbers
+  } epochs[] = {
+      {{"--file-name", "IGS0OPSFIN_20181661345_01D_30S_ORB.SP3", "--since",
+        "IGS0OPSFIN_20181650000_01D_30S_ORB.SP3", "--precision", "9"},
+       24},  // every key but the texts and utc_provisional
+      {{"--gps", "2005", "481530.123456789", "--since", "2004", "0.5"}, 22},
+  };
+  for (const Epoch& epoch : epochs) {
+    SCOPED_TRACE(Joined(epoch.args));
+    std::string json = Out(With(epoch.args, "--json"));  // its own texts, not a double's
+    ASSERT_EQ(json.substr(0, 2), "{\"");
+    json = json.substr(1, json.size() - 3);  // the fields "key":value, no quote or comma in one
+    std::size_t numbers = 0;
+    for (const std::string& field : Split(json, ',')) {
+      const std::size_t colon = field.find(':');
+      const std::string key = field.substr(1, colon - 2);
+      const std::string text = field.substr(colon + 1);
+      if (text[0] == '"' || text == "true" || text == "false" || text == "null") continue;
+      const std::size_t point = text.find('.');
+      const std::size_t decimals = point == std::string::npos ? 0 : text.size() - point - 1;
+      Args args = epoch.args;
+      args.insert(args.end(), {"--format", "{" + key + ":." + std::to_string(decimals) + "}"});
+      EXPECT_EQ(Out(args), text + "\n") << key;
+      ++numbers;
+    }
+    EXPECT_EQ(numbers, epoch.numbers);
   }
-  EXPECT_EQ(numbers, 24u);  // every key but the texts and utc_provisional
   // The values by hand: GPS seconds as astropy's "gps" format gives them
   // (Time("2018-06-15T13:45:30.5", scale="tai") + 19 s ...: 1213105530.5),
   // the NavIC week as the IRNSS ICD counts it (from 1999-08-22, as Galileo:
