@@ -103,7 +103,9 @@ TEST(Grammar, UnknownNamesNameTheNearestOnes) {
     EXPECT_EQ(r.out, "");
     const std::size_t end = r.err.find('\n');
     ASSERT_NE(end, std::string::npos);
-    if (!c.err.empty()) EXPECT_EQ(r.err.substr(0, end), "tolmerand: " + c.err);
+    if (!c.err.empty()) {
+      EXPECT_EQ(r.err.substr(0, end), "tolmerand: " + c.err);
+    }
     EXPECT_EQ(r.err.substr(end + 1),
               (c.hint.empty() ? "" : "tolmerand: did you mean " + c.hint + "?\n") + kHint);
   }
