@@ -132,8 +132,10 @@ TEST(Fields, ALoneMissingCsvFieldIsAnEmptyQuotedText) {
         "gps_week"},
        "", "gps_week\n\"\"\n0\n1\n"},
       {{"--date", "2018-06-15", "--csv", "--fields", "file_period"}, "", "file_period\n\"\"\n"},
-      // Two fields make a comma: a row already.
+      // Two fields make a comma: a row already; so do a line number and an error.
       {{"--date", "1950-01-01", "--csv", "--fields", "gps_week,utc"}, "", "gps_week,utc\n,\n"},
+      {{"--batch", "--date", "--csv", "--fields", "gps_week", "--line-numbers"},
+       "1950-01-01\n2018-01-01\n", "line,gps_week\n1,\n2,1982\n"},
       // Other formats keep their missing texts.
       {{"--date", "1950-01-01", "--fields", "gps_week"}, "", "gps_week=-\n"},
       {{"--date", "1950-01-01", "--json", "--fields", "gps_week"}, "", "{\"gps_week\":null}\n"},
@@ -142,6 +144,21 @@ TEST(Fields, ALoneMissingCsvFieldIsAnEmptyQuotedText) {
     SCOPED_TRACE(Joined(c.args));
     EXPECT_EQ(Out(c.args, c.input), c.want);
   }
+}
+
+// With --on-error keep, the row of a rejected line and of a missing field.
+TEST(Fields, ALoneMissingCsvFieldBesideAnErrorIsEmpty) {
+  const RunResult r = RunTolmerand(
+      {"--batch", "--date", "--csv", "--fields", "gps_week", "--on-error", "keep"},
+      "1950-01-01\nxx\n2018-01-01\n");
+  const std::vector<std::string> rows = Split(r.out, '\n');
+  ASSERT_EQ(rows.size(), 5u) << r.out;
+  EXPECT_EQ(rows[0], "gps_week,error");
+  EXPECT_EQ(rows[1], ",");
+  EXPECT_EQ(rows[2].substr(0, 12), ",--date xx: ");  // the reason as the message gives it
+  EXPECT_EQ(rows[3], "1982,");
+  EXPECT_EQ(rows[4], "");
+  EXPECT_EQ(r.status, 1);
 }
 
 // A JSON object names each key once: a key twice in --fields is refused.
