@@ -218,7 +218,14 @@ void RowWriter::Row(std::string& out, std::uint64_t number, const EpochRecord* r
         Number(out, number);
         out += ',';
       }
-      r != nullptr ? AppendRecord(out, *r, output_) : Missing(out);
+      {
+        const std::size_t begin = out.size();
+        r != nullptr ? AppendRecord(out, *r, output_) : Missing(out);
+        // A record of one empty field is "" to stand as a row (EpochRecord.h);
+        // beside a line number or an error it is a row already.
+        if ((numbers_ || errors_) && std::string_view(out).substr(begin) == "\"\"\n")
+          out.replace(begin, std::string::npos, "\n");
+      }
       if (errors_) {
         out.back() = ',';
         if (r == nullptr) AppendDelimitedField(out, Printable(why), ',');

@@ -545,7 +545,7 @@ constexpr InputForm kForms[] = {
     {"--bds", "WEEK SOW", "BeiDou Time week and second of week", "649 481516.5", UtcRule::kNeverUtc,
      kBdsWeeks, &ReadWeek},
     {"--gps-seconds", "SECONDS[.FRACTION]", "seconds since 1980-01-06 00:00 GPS (astropy's gps)",
-     "1213105548.5", UtcRule::kNeverUtc, nullptr, &ReadGpsSeconds},
+     "1213105530.5", UtcRule::kNeverUtc, nullptr, &ReadGpsSeconds},
     {"--unix", "SECONDS[.FRACTION]", "Unix time (UTC)", "1529070312.5", UtcRule::kIsUtc, nullptr,
      &ReadUnix},
     {"--file-name", "NAME", "the start of a RINEX 2, RINEX 3/4 or IGS product file name",

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "Tolmerand/Suggest.h"
 #include "gdata/EpochText.h"
 #include "gdata/FilePeriod.h"
 #include "gdata/ScaleReadings.h"
@@ -31,7 +32,7 @@ constexpr std::int64_t kLastYearOfRange = mjd2civil(kMjdLastDay).year;
 
 // A field's kind: a quoted string, a number (a count or a clock reading,
 // cut toward the past), a measure (a number rounded to the nearest: MJD, JD,
-// the decimal year), true or false.
+// the decimal year, elapsed), true or false.
 enum class Kind { kString, kNumber, kMeasure, kBool };
 
 // Index of each key in kRecordKeys.
@@ -269,11 +270,12 @@ class Out {
     p_ += 7;
     return *this;
   }
-  // A signed time of `magnitude` nanoseconds as seconds with `decimals`
-  // decimals, cut toward the past as `Seconds`.
+  // A signed duration of `magnitude` nanoseconds as seconds with `decimals`
+  // decimals, rounded to the nearest, a half away from zero (so that the
+  // time from A to B is minus the time from B to A); no sign on a zero.
   Out& SignedNanos(bool negative, std::uint64_t magnitude, std::uint32_t decimals) {
     const std::uint64_t unit = kPowersOf10[9 - decimals];
-    const std::uint64_t units = magnitude / unit + (negative && magnitude % unit != 0 ? 1 : 0);
+    const std::uint64_t units = magnitude / unit + (magnitude % unit >= unit - unit / 2 ? 1 : 0);
     if (negative && units != 0) Char('-');
     Uint(units / kPowersOf10[decimals]);
     if (decimals > 0) Char('.').Digits(units % kPowersOf10[decimals], decimals);
@@ -438,8 +440,13 @@ void FormatUtc(const EpochRecord& r, Sink& s) {
     s.template Put<kUtcProvisional, Kind::kBool>(
         [&](Out& o) { r.utc_provisional ? o.Chars("true") : o.Chars("false"); });
     s.template Put<kGlonassTime, Kind::kString>([&](Out& o) { o.Iso(r.glonass, n); });
-    s.template Put<kGlonassN4, Kind::kNumber>([&](Out& o) { o.Int(r.glonass_day.n4); });
-    s.template Put<kGlonassNt, Kind::kNumber>([&](Out& o) { o.Int(r.glonass_day.nt); });
+    if (r.glonass_day) {
+      s.template Put<kGlonassN4, Kind::kNumber>([&](Out& o) { o.Int(r.glonass_day->n4); });
+      s.template Put<kGlonassNt, Kind::kNumber>([&](Out& o) { o.Int(r.glonass_day->nt); });
+    } else {  // before the first four-year interval, 1996
+      s.template Missing<kGlonassN4, Kind::kNumber>();
+      s.template Missing<kGlonassNt, Kind::kNumber>();
+    }
     s.template Put<kUnix, Kind::kNumber>([&](Out& o) { o.Seconds(r.unix_nanos, n); });
   } else {
     s.template Missing<kGpsMinusUtc, Kind::kNumber>();
@@ -497,7 +504,7 @@ void Format(const EpochRecord& r, Sink& s) {
   FormatSpan<kFilePeriod>(r.file.period, s);
   FormatSpan<kFileSampling>(r.file.sampling, s);
   if (r.has_elapsed)
-    s.template Put<kElapsed, Kind::kNumber>(
+    s.template Put<kElapsed, Kind::kMeasure>(
         [&](Out& o) { o.SignedNanos(r.elapsed.negative, r.elapsed.nanos, r.decimals); });
 }
 
@@ -644,16 +651,131 @@ class FieldsSink {
   const FieldMask* mask_;
 };
 
+// An exact number of `nanos` nanoseconds in seconds, any sign.
+ExactNumber SecondsNumber(bool negative, std::uint64_t nanos) {
+  const auto per = static_cast<std::uint64_t>(kNanosPerSecond);
+  return {negative, nanos / per, nanos % per, per};
+}
+ExactNumber SecondsNumber(std::int64_t nanos) {
+  return nanos < 0 ? SecondsNumber(true, std::uint64_t{0} - static_cast<std::uint64_t>(nanos))
+                   : SecondsNumber(false, static_cast<std::uint64_t>(nanos));
+}
+ExactNumber Whole(std::int64_t v) {
+  return v < 0 ? ExactNumber{true, std::uint64_t{0} - static_cast<std::uint64_t>(v), 0, 1}
+               : ExactNumber{false, static_cast<std::uint64_t>(v), 0, 1};
+}
+// `day` and the fraction `nanos_of_day` / 86400e9.
+ExactNumber Days(std::int64_t day, std::int64_t nanos_of_day) {
+  return {false, static_cast<std::uint64_t>(day), static_cast<std::uint64_t>(nanos_of_day),
+          static_cast<std::uint64_t>(kNanosPerDay)};
+}
+
+using Value = std::optional<ExactNumber>;
+// `v` when `has`, else missing.
+Value If(bool has, const ExactNumber& v) { return has ? Value(v) : std::nullopt; }
+
+// Each field's kind and, for a number or a measure, its exact value (the
+// same quantity Format writes, before its decimals; nullopt when it does not
+// exist at the epoch): one row per key, in key order. The checks below make
+// a key without its row, or a number without its value, fail to compile, and
+// KindSink holds Format's kinds to these.
+struct FieldRow {
+  Key key;
+  Kind kind;
+  Value (*value)(const EpochRecord&);  // null for a text and a flag
+};
+using R = const EpochRecord&;
+constexpr std::array<FieldRow, kAllFields> kFieldRows{{
+    {kGpsTime, Kind::kString, nullptr},
+    {kWeekday, Kind::kString, nullptr},
+    {kDayOfYear, Kind::kNumber, [](R r) -> Value { return Whole(r.day_of_year); }},
+    {kSecondOfDay, Kind::kNumber, [](R r) -> Value { return SecondsNumber(r.nanos_of_day); }},
+    {kDecimalYear, Kind::kMeasure,
+     [](R r) -> Value {
+       const std::int64_t days = LeapYear(r.gps.year) != 0 ? 366 : 365;
+       return ExactNumber{
+           false, static_cast<std::uint64_t>(r.gps.year),
+           static_cast<std::uint64_t>((r.day_of_year - 1) * kNanosPerDay + r.nanos_of_day),
+           static_cast<std::uint64_t>(days * kNanosPerDay)};
+     }},
+    {kMjd, Kind::kMeasure, [](R r) -> Value { return Days(r.mjd_day, r.nanos_of_day); }},
+    {kJd, Kind::kMeasure,
+     [](R r) -> Value {
+       const bool next = r.nanos_of_day >= kNanosPerDay / 2;
+       return Days(r.mjd_day + kJdOfMjdZero + (next ? 1 : 0),
+                   r.nanos_of_day + (next ? -1 : 1) * (kNanosPerDay / 2));
+     }},
+    {kGpsSeconds, Kind::kNumber, [](R r) -> Value { return SecondsNumber(r.epoch.nanos); }},
+    {kGpsWeek, Kind::kNumber, [](R r) { return If(r.has_gps_week, Whole(r.gps_week.week)); }},
+    {kGpsDayOfWeek, Kind::kNumber,
+     [](R r) { return If(r.has_gps_week, Whole(r.gps_week.nanos / kNanosPerDay)); }},
+    {kGpsSecondOfWeek, Kind::kNumber,
+     [](R r) { return If(r.has_gps_week, SecondsNumber(r.gps_week.nanos)); }},
+    {kGpsWeek10, Kind::kNumber,
+     [](R r) { return If(r.has_gps_week, Whole(r.gps_week10.week10)); }},
+    {kGpsRollovers, Kind::kNumber,
+     [](R r) { return If(r.has_gps_week, Whole(r.gps_week10.rollovers)); }},
+    {kGalWeek, Kind::kNumber, [](R r) { return If(r.has_gal, Whole(r.gal_week.week)); }},
+    {kGalSecondOfWeek, Kind::kNumber,
+     [](R r) { return If(r.has_gal, SecondsNumber(r.gal_week.nanos)); }},
+    {kBdsWeek, Kind::kNumber, [](R r) { return If(r.has_bds, Whole(r.bds_week.week)); }},
+    {kBdsSecondOfWeek, Kind::kNumber,
+     [](R r) { return If(r.has_bds, SecondsNumber(r.bds_week.nanos)); }},
+    {kIrnWeek, Kind::kNumber, [](R r) { return If(r.has_gal, Whole(r.irn_week.week)); }},
+    {kIrnSecondOfWeek, Kind::kNumber,
+     [](R r) { return If(r.has_gal, SecondsNumber(r.irn_week.nanos)); }},
+    {kGpsMinusUtc, Kind::kNumber, [](R r) { return If(r.has_utc, Whole(r.utc.gps_minus_utc)); }},
+    {kUtc, Kind::kString, nullptr},
+    {kTai, Kind::kString, nullptr},
+    {kTt, Kind::kString, nullptr},
+    {kUtcProvisional, Kind::kBool, nullptr},
+    {kGlonassTime, Kind::kString, nullptr},
+    {kGlonassN4, Kind::kNumber,
+     [](R r) -> Value { return r.glonass_day ? Value(Whole(r.glonass_day->n4)) : std::nullopt; }},
+    {kGlonassNt, Kind::kNumber,
+     [](R r) -> Value { return r.glonass_day ? Value(Whole(r.glonass_day->nt)) : std::nullopt; }},
+    {kUnix, Kind::kNumber, [](R r) { return If(r.has_utc, SecondsNumber(r.unix_nanos)); }},
+    {kRinex2Day, Kind::kString, nullptr},
+    {kRinexLongStart, Kind::kString, nullptr},
+    {kIgsWwwwd, Kind::kString, nullptr},
+    {kRinexDayStart, Kind::kString, nullptr},
+    {kRinexHourStart, Kind::kString, nullptr},
+    {kRinexQuarterStart, Kind::kString, nullptr},
+    {kRinex2Daily, Kind::kString, nullptr},
+    {kRinex2Hourly, Kind::kString, nullptr},
+    {kSinex, Kind::kString, nullptr},
+    {kFilePeriod, Kind::kNumber,
+     [](R r) { return If(r.file.period > 0, SecondsNumber(r.file.period)); }},
+    {kFileSampling, Kind::kNumber,
+     [](R r) { return If(r.file.sampling > 0, SecondsNumber(r.file.sampling)); }},
+    {kElapsed, Kind::kMeasure,
+     [](R r) { return If(r.has_elapsed, SecondsNumber(r.elapsed.negative, r.elapsed.nanos)); }},
+}};
+
+// Every row in its key's place (a missing row leaves the last one empty,
+// key 0), and a value exactly for the numbers and measures.
+constexpr bool RowsComplete() {
+  for (std::size_t k = 0; k < kAllFields; ++k) {
+    const FieldRow& row = kFieldRows[k];
+    const bool number = row.kind == Kind::kNumber || row.kind == Kind::kMeasure;
+    if (row.key != k || number != (row.value != nullptr)) return false;
+  }
+  return true;
+}
+static_assert(RowsComplete(), "one row per key, in key order; a value for every number");
+
 // Records the kind of every field.
 class KindSink {
  public:
   explicit KindSink(std::array<Kind, kAllFields>& kinds) : kinds_(kinds) {}
   template <Key K, Kind kind, class Write>
   void Put(const Write&) {
+    static_assert(kFieldRows[K].kind == kind, "Format writes the kind of the key's row");
     kinds_[K] = kind;
   }
   template <Key K, Kind kind>
   void Missing() {
+    static_assert(kFieldRows[K].kind == kind, "Format writes the kind of the key's row");
     kinds_[K] = kind;
   }
 
@@ -706,83 +828,6 @@ const std::array<Kind, kAllFields>& Kinds() {
   return kinds;
 }
 
-// An exact number of `nanos` nanoseconds in seconds, any sign.
-ExactNumber SecondsNumber(bool negative, std::uint64_t nanos) {
-  const auto per = static_cast<std::uint64_t>(kNanosPerSecond);
-  return {negative, nanos / per, nanos % per, per};
-}
-ExactNumber SecondsNumber(std::int64_t nanos) {
-  return nanos < 0 ? SecondsNumber(true, std::uint64_t{0} - static_cast<std::uint64_t>(nanos))
-                   : SecondsNumber(false, static_cast<std::uint64_t>(nanos));
-}
-ExactNumber Whole(std::int64_t v) {
-  return v < 0 ? ExactNumber{true, std::uint64_t{0} - static_cast<std::uint64_t>(v), 0, 1}
-               : ExactNumber{false, static_cast<std::uint64_t>(v), 0, 1};
-}
-// `day` and the fraction `nanos_of_day` / 86400e9.
-ExactNumber Days(std::int64_t day, std::int64_t nanos_of_day) {
-  return {false, static_cast<std::uint64_t>(day), static_cast<std::uint64_t>(nanos_of_day),
-          static_cast<std::uint64_t>(kNanosPerDay)};
-}
-
-// The exact value of number field `k` of `r`; nullopt for a text and for a
-// quantity that does not exist at the epoch. The same quantities Format
-// writes, before their decimals.
-std::optional<ExactNumber> ExactValue(const EpochRecord& r, std::size_t k) {
-  const bool gps = r.has_gps_week;
-  switch (static_cast<Key>(k)) {
-    case kDayOfYear:
-      return Whole(r.day_of_year);
-    case kSecondOfDay:
-      return SecondsNumber(r.nanos_of_day);
-    case kDecimalYear: {
-      const std::int64_t days = LeapYear(r.gps.year) != 0 ? 366 : 365;
-      return ExactNumber{
-          false, static_cast<std::uint64_t>(r.gps.year),
-          static_cast<std::uint64_t>((r.day_of_year - 1) * kNanosPerDay + r.nanos_of_day),
-          static_cast<std::uint64_t>(days * kNanosPerDay)};
-    }
-    case kMjd:
-      return Days(r.mjd_day, r.nanos_of_day);
-    case kJd: {
-      const bool next = r.nanos_of_day >= kNanosPerDay / 2;
-      return Days(r.mjd_day + kJdOfMjdZero + (next ? 1 : 0),
-                  r.nanos_of_day + (next ? -1 : 1) * (kNanosPerDay / 2));
-    }
-    case kGpsWeek:
-      return gps ? std::optional(Whole(r.gps_week.week)) : std::nullopt;
-    case kGpsDayOfWeek:
-      return gps ? std::optional(Whole(r.gps_week.nanos / kNanosPerDay)) : std::nullopt;
-    case kGpsSecondOfWeek:
-      return gps ? std::optional(SecondsNumber(r.gps_week.nanos)) : std::nullopt;
-    case kGpsWeek10:
-      return gps ? std::optional(Whole(r.gps_week10.week10)) : std::nullopt;
-    case kGpsRollovers:
-      return gps ? std::optional(Whole(r.gps_week10.rollovers)) : std::nullopt;
-    case kGalWeek:
-      return r.has_gal ? std::optional(Whole(r.gal_week.week)) : std::nullopt;
-    case kGalSecondOfWeek:
-      return r.has_gal ? std::optional(SecondsNumber(r.gal_week.nanos)) : std::nullopt;
-    case kBdsWeek:
-      return r.has_bds ? std::optional(Whole(r.bds_week.week)) : std::nullopt;
-    case kBdsSecondOfWeek:
-      return r.has_bds ? std::optional(SecondsNumber(r.bds_week.nanos)) : std::nullopt;
-    case kGpsMinusUtc:
-      return r.has_utc ? std::optional(Whole(r.utc.gps_minus_utc)) : std::nullopt;
-    case kGlonassN4:
-      return r.has_utc ? std::optional(Whole(r.glonass_day.n4)) : std::nullopt;
-    case kGlonassNt:
-      return r.has_utc ? std::optional(Whole(r.glonass_day.nt)) : std::nullopt;
-    case kUnix:
-      return r.has_utc ? std::optional(SecondsNumber(r.unix_nanos)) : std::nullopt;
-    case kElapsed:
-      return r.has_elapsed ? std::optional(SecondsNumber(r.elapsed.negative, r.elapsed.nanos))
-                           : std::nullopt;
-    default:
-      return std::nullopt;
-  }
-}
-
 // The fields of a template or a choice of keys, written once per record.
 class RecordSource final : public FieldSource {
  public:
@@ -799,7 +844,8 @@ class RecordSource final : public FieldSource {
   }
   std::optional<ExactNumber> Number(std::size_t field) const override {
     if (field >= kAllFields) return parts_.Number(field - kAllFields);
-    return ExactValue(r_, field);
+    const FieldRow& row = kFieldRows[field];
+    return row.value != nullptr ? row.value(r_) : std::nullopt;
   }
   const Field& operator[](std::size_t field) const { return fields_[field]; }
 
@@ -834,6 +880,9 @@ struct RowStyle {
   char separator;
   std::string_view missing;  // a missing field's text
   bool line_end;
+  // A CSV row: one empty field is written "" (RFC 4180), as an empty line
+  // is no row to CSV readers.
+  bool csv = false;
 };
 
 constexpr RowStyle StyleOf(RecordFormat format) {
@@ -841,7 +890,7 @@ constexpr RowStyle StyleOf(RecordFormat format) {
     case RecordFormat::kText:
       return {true, false, ' ', "-", true};
     case RecordFormat::kCsv:
-      return {false, false, ',', "", true};
+      return {false, false, ',', "", true, true};
     case RecordFormat::kJson:
       break;
   }
@@ -860,7 +909,7 @@ void AppendRow(std::string& out, const EpochRecord* r, std::span<const std::size
     if (style.pairs) (out += KeyName(k)) += '=';
     if (style.json) ((out += '"') += KeyName(k)) += "\":";
     if (!fields || !(*fields)[k].present) {
-      out += style.missing;
+      out += style.csv && keys.size() == 1 ? std::string_view("\"\"") : style.missing;
       continue;
     }
     const Field& f = (*fields)[k];
@@ -933,8 +982,11 @@ EpochRecord ComputeRecord(GpsTime epoch, const LeapSecondList& leaps, std::uint3
   return r;
 }
 
-std::optional<std::vector<std::size_t>> ParseRecordKeys(std::string_view list, std::string& why) {
+std::optional<std::vector<std::size_t>> ParseRecordKeys(std::string_view list, std::string& why,
+                                                        std::string* hint) {
+  if (hint) hint->clear();
   std::vector<std::size_t> keys;
+  FieldMask named;
   for (std::size_t at = 0;;) {
     const std::size_t comma = list.find(',', at);
     const std::string_view key =
@@ -945,8 +997,18 @@ std::optional<std::vector<std::size_t>> ParseRecordKeys(std::string_view list, s
       why = (key.empty() ? "empty key in '" + std::string(list) + "'"
                          : "unknown key '" + std::string(key) + "'") +
             "; the keys are: " + RecordKeyList();
+      if (hint && !key.empty()) {
+        std::array<std::string_view, kAllFields> names;
+        for (std::size_t i = 0; i < kAllFields; ++i) names[i] = KeyName(i);
+        *hint = DidYouMean(key, names, "");
+      }
       return std::nullopt;
     }
+    if (named.test(k)) {
+      why = "key '" + std::string(key) + "' given twice";
+      return std::nullopt;
+    }
+    named.set(k);
     keys.push_back(k);
     if (comma == std::string_view::npos) return keys;
     at = comma + 1;

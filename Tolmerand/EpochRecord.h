@@ -24,14 +24,18 @@
 // A quantity that does not exist at the epoch (the GPS weeks before
 // 1980-01-06, Galileo and NavIC before 1999-08-22, BeiDou before 2006-01-01
 // BDT, UTC, TAI, TT, GLONASS and Unix time before the first leap-second
-// entry, 1972-01-01) is null in JSON, empty in CSV and "-" in text; so are
-// file_period and file_sampling unless the input was a file name that gives
-// them (in seconds).
+// entry, 1972-01-01, GLONASS N4 and NT before their first four-year interval
+// begins, 1996-01-01 00:00 GLONASS time) is null in JSON, empty in CSV and
+// "-" in text; so are file_period and file_sampling unless the input was a
+// file name that gives them (in seconds). A CSV row of one field that is
+// missing is written "" (RFC 4180), not as an empty line readers skip.
 //
 // Number formats: every seconds field (the seconds of the calendar times,
-// second_of_day, the seconds of week, unix, elapsed) with N decimals, the record's
+// second_of_day, the seconds of week, unix) with N decimals, the record's
 // `decimals` (0 to 9: the input's, at least 3, or --precision), cut toward
-// the past; MJD and JD with max(9, N + 5) decimals and the decimal year with
+// the past; elapsed, a duration, with N decimals rounded to the nearest, a
+// half away from zero (never "-0.000");
+// MJD and JD with max(9, N + 5) decimals and the decimal year with
 // max(10, N + 8), rounded (half up), so that each holds the resolution of the
 // seconds; a rounding never passes the end of the range (2199-12-31 ends at
 // MJD 124592.99..., JD 2524593.499..., 2199.99...). With N = 9 every field
@@ -170,7 +174,7 @@ struct EpochRecord {
   CivilTime tt;
   bool utc_provisional;  // the UTC day lies on or after the leap-second data's expiry
   CivilTime glonass;
-  GlonassDay glonass_day;
+  std::optional<GlonassDay> glonass_day;  // from 1996-01-01 00:00 GLONASS time
   std::int64_t unix_nanos;
   std::array<char, 5> rinex2_day;
   std::array<char, 12> rinex_long_start;
@@ -206,8 +210,11 @@ struct RecordOutput {
 
 // The fields of a --fields list "KEY[,KEY...]", in its order; nullopt and the
 // reason ("unknown key 'x'; the keys are: gps_time ...") for an empty or
-// unknown key. A key may come twice.
-std::optional<std::vector<std::size_t>> ParseRecordKeys(std::string_view list, std::string& why);
+// unknown key, and for a key named twice (a JSON object has each name once).
+// `hint`, when given, receives "did you mean 'utc'?" for an unknown key near
+// a key (DidYouMean, Tolmerand/Suggest.h), else is cleared.
+std::optional<std::vector<std::size_t>> ParseRecordKeys(std::string_view list, std::string& why,
+                                                        std::string* hint = nullptr);
 // Every key a --fields list may name, separated by blanks.
 std::string RecordKeyList();
 

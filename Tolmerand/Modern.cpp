@@ -20,6 +20,7 @@
 #include "Tolmerand/EpochRecord.h"
 #include "Tolmerand/LeapData.h"
 #include "Tolmerand/Process.h"
+#include "Tolmerand/Suggest.h"
 #include "gdata/LeapSecondList.h"
 
 namespace {
@@ -66,6 +67,7 @@ struct Command {
   Duration step{0, 0};
   tolmerand::BatchOptions batch_options;      // --columns, --keep, --on-error ...
   std::vector<std::string_view> batch_given;  // the names of those given
+  std::string hint;  // a usage error's second line: "did you mean '--fields'?"
 };
 
 // The arguments; getopt_long's optind is the cursor into them.
@@ -106,7 +108,8 @@ bool ApplyCsv(Command& cmd, const OptionRow&, const char*, Arguments&, std::stri
 
 bool ApplyFields(Command& cmd, const OptionRow&, const char* value, Arguments&, std::string& why) {
   if (!cmd.output.keys.empty()) return Fail(why, "--fields given twice");
-  std::optional<std::vector<std::size_t>> keys = tolmerand::ParseRecordKeys(value, why);
+  std::optional<std::vector<std::size_t>> keys =
+      tolmerand::ParseRecordKeys(value, why, &cmd.hint);
   if (!keys) return Fail(why, "--fields: " + why);
   cmd.output.keys = std::move(*keys);
   return true;
@@ -117,7 +120,7 @@ bool ApplyFormat(Command& cmd, const OptionRow&, const char* value, Arguments&, 
   if (cmd.format_option != nullptr)
     return Fail(why, std::string(cmd.format_option) + " and --format exclude each other");
   std::optional<tolmerand::Template> t =
-      tolmerand::Template::Compile(value, tolmerand::RecordTemplateFields(), why);
+      tolmerand::Template::Compile(value, tolmerand::RecordTemplateFields(), why, &cmd.hint);
   if (!t) return Fail(why, "--format: " + why);
   cmd.output.line = std::move(t);
   cmd.format_option = "--format";
@@ -401,7 +404,7 @@ constexpr OptionRow kOptions[] = {
      &ApplyAdd},
     {"since", '\0', optional_argument, "VALUE...",
      "a second epoch in the input's form: adds the key elapsed, the SI seconds from it to the "
-     "epoch (negative when it is later)",
+     "epoch (negative when it is later), rounded to the nearest (a half away from zero)",
      &ApplySecondEpoch},
     {"until", '\0', optional_argument, "VALUE...",
      "a range: one record per --step from the epoch up to and including the last epoch not "
@@ -629,10 +632,22 @@ std::vector<std::string> Abbreviated(std::string_view arg) {
   return names;
 }
 
+// The long options near an unknown "--name[=value]": "did you mean '--fields'?"
+// or empty.
+std::string NearestOption(std::string_view arg) {
+  if (arg.substr(0, 2) != "--") return "";
+  std::vector<std::string_view> names;
+  for (const option* o = LongOptions(); o->name != nullptr; ++o)
+    if (std::none_of(std::begin(kKeptAbbreviations), std::end(kKeptAbbreviations),
+                     [&](const auto& k) { return o->name == std::string_view(k.first); }))
+      names.emplace_back(o->name);
+  return tolmerand::DidYouMean(arg.substr(2, arg.find('=') - 2), names, "--");
+}
+
 // The reason of getopt_long's '?': a value given to an option that takes
 // none (optopt is then its code), an abbreviation of more than one long
-// option, or an unknown option.
-std::string UnknownOption(const Arguments& args) {
+// option, or an unknown option (with the options near it in `hint`).
+std::string UnknownOption(const Arguments& args, std::string& hint) {
   const std::string arg = args.argv[optind - 1];
   if (optopt >= kOptionCode || RowOf(optopt) != nullptr)
     return "option '" + arg + "' takes no value";
@@ -643,6 +658,7 @@ std::string UnknownOption(const Arguments& args) {
     for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
     return "option '" + arg + "' is ambiguous (" + list + ")";
   }
+  hint = NearestOption(arg);
   return "unknown option '" + arg + "'";
 }
 
@@ -655,7 +671,7 @@ bool TakeOption(Command& cmd, int code, Arguments& args, std::string& why) {
     return Fail(why,
                 "missing value: " + name + " takes " + std::string(row ? row->value : "a value"));
   }
-  if (code == '?') return Fail(why, UnknownOption(args));
+  if (code == '?') return Fail(why, UnknownOption(args, cmd.hint));
   if (code >= kFormCode) {
     const InputForm& form = tolmerand::InputForms()[static_cast<std::size_t>(code - kFormCode)];
     if (cmd.calendar_mode && form.name == "--mjd")  // the calendar's --mjd
@@ -732,15 +748,22 @@ bool CheckCombination(const Command& cmd, std::string& why) {
                        (cmd.batch || tolmerand::CheckZoneRule(*cmd.form, cmd.values, why)));
 }
 
-std::optional<Command> ParseCommandLine(int argc, char* argv[], std::string& why) {
+// The command of the arguments; nullopt, the reason in `why` and its second
+// line, if any, in `hint`, for a usage error.
+std::optional<Command> ParseCommandLine(int argc, char* argv[], std::string& why,
+                                        std::string& hint) {
   Command cmd;
+  const auto refuse = [&]() -> std::optional<Command> {
+    hint = std::move(cmd.hint);
+    return std::nullopt;
+  };
   Arguments args{argc, argv};
   opterr = 0;  // the messages are ours
   FirstPass(args, cmd);
   if (cmd.help || cmd.version) return cmd;
   optind = 0;
   for (int c; (c = getopt_long(argc, argv, ShortOptions(), LongOptions(), nullptr)) != -1;)
-    if (!TakeOption(cmd, c, args, why)) return std::nullopt;
+    if (!TakeOption(cmd, c, args, why)) return refuse();
   while (optind < argc)  // the arguments after "--"
     if (!TakeNonOption(cmd, argv[optind++], args, why)) return std::nullopt;
   if (!CheckCombination(cmd, why)) return std::nullopt;
@@ -870,9 +893,10 @@ constexpr std::string_view kClosing =
     "Range: 1901-01-01 to 2199-12-31T23:59:59.999999999, GPS time, checked on the\n"
     "epoch rounded to the nanosecond. A quantity that does not exist at the epoch\n"
     "(GPS weeks before 1980-01-06, Galileo and NavIC before 1999-08-22, BeiDou\n"
-    "before 2006-01-01, UTC, TAI, TT, GLONASS and Unix time before 1972-01-01, a\n"
-    "file period or sampling the input did not give) is '-' in text, null in JSON\n"
-    "and empty in CSV. The day of year, second of day, decimal year, MJD, JD, GPS\n"
+    "before 2006-01-01, UTC, TAI, TT, GLONASS and Unix time before 1972-01-01,\n"
+    "GLONASS N4 and NT before 1996 (Moscow time), a file period or sampling the\n"
+    "input did not give) is '-' in text, null in JSON and empty in CSV (\"\" alone\n"
+    "in a row). The day of year, second of day, decimal year, MJD, JD, GPS\n"
     "seconds and the RINEX, IGS and SINEX epochs are GPS time, as the text says.\n"
     "Exit status: 0 converted, 1 invalid epoch, leap-second file, batch line or\n"
     "input file that cannot be opened, calendar year, 2 usage error, 74 input\n"
@@ -1051,9 +1075,9 @@ int RunBatch(const Command& cmd, const tolmerand::ReadOptions& read,
 }  // namespace
 
 int RunModern(int argc, char* argv[]) {
-  std::string why;
-  const std::optional<Command> cmd = ParseCommandLine(argc, argv, why);
-  if (!cmd) return tolmerand::ReportUsageError(std::cerr, why);
+  std::string why, hint;
+  const std::optional<Command> cmd = ParseCommandLine(argc, argv, why, hint);
+  if (!cmd) return tolmerand::ReportUsageError(std::cerr, why, hint);
   if (cmd->help) {
     std::cout << HelpText();
     return tolmerand::kConvertedStatus;

@@ -32,8 +32,9 @@ void WriteMessage(std::ostream& err, std::string_view message) {
   err.write(line.data(), static_cast<std::streamsize>(line.size()));
 }
 
-int ReportUsageError(std::ostream& err, std::string_view message) {
+int ReportUsageError(std::ostream& err, std::string_view message, std::string_view hint) {
   WriteMessage(err, message);
+  if (!hint.empty()) WriteMessage(err, hint);
   err << "Try 'tolmerand --help' for more information.\n";
   return kUsageStatus;
 }

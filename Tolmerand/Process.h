@@ -57,9 +57,10 @@ inline bool Fail(std::string& why, std::string reason) {
 
 // Writes "tolmerand: " `message` (made Printable) and a line end, in one write.
 void WriteMessage(std::ostream& err, std::string_view message);
-// Writes the message and the hint "Try 'tolmerand --help' for more
+// Writes the message, `hint` as a message of its own when not empty ("did
+// you mean '--fields'?"), and the hint "Try 'tolmerand --help' for more
 // information."; returns kUsageStatus.
-int ReportUsageError(std::ostream& err, std::string_view message);
+int ReportUsageError(std::ostream& err, std::string_view message, std::string_view hint = {});
 
 // Standard input in blocks over a file descriptor. A failed read ends the
 // input; its errno is kept.

@@ -1,5 +1,6 @@
 #include "Tolmerand/Template.h"
 
+#include "Tolmerand/Suggest.h"
 #include "gdata/FilePeriod.h"
 #include "gdata/detail/DigitPairs.h"
 
@@ -104,7 +105,8 @@ std::string KeyList(std::span<const TemplateField> fields) {
 
 std::optional<Template> Template::Compile(std::string_view text,
                                           std::span<const TemplateField> fields,
-                                          std::string& error) {
+                                          std::string& error, std::string* hint) {
+  if (hint) hint->clear();
   Template t;
   auto literal = [&](char c) {
     if (t.pieces_.empty() || !t.pieces_.back().literal)
@@ -150,6 +152,11 @@ std::optional<Template> Template::Compile(std::string_view text,
       if (key.empty() || index == fields.size()) {
         error = "unknown placeholder " + std::string(whole) + " at " + Column(i) +
                 "; the keys are: " + KeyList(fields);
+        if (hint && !key.empty()) {
+          std::vector<std::string_view> keys;
+          for (const TemplateField& f : fields) keys.push_back(f.key);
+          *hint = DidYouMean(key, keys, "");
+        }
         return std::nullopt;
       }
       Piece p{false, fields[index].kind, {}, static_cast<std::uint32_t>(index), 0};

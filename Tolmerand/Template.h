@@ -15,7 +15,7 @@
 //                  toward the past, as a clock shows 13:45 until 13:46, so
 //                  it never carries into the next second, day or week
 //                  ({second_of_day:.0} 49530 at 49530.5, {month:.0} 6 with
-//                  no leading zero); a measure (MJD, JD, decimal year) is
+//                  no leading zero); a measure (MJD, JD, decimal year, elapsed) is
 //                  rounded to the nearest, a half away from zero
 //                  ({mjd:.3} 58284.573)
 //   {{  }}         a brace
@@ -108,9 +108,12 @@ class Template {
  public:
   // Compiles `text` against `fields`; nullopt and `error` (one line without
   // the program name) when it is not a valid template. An unknown key's
-  // message lists the keys of `fields`.
+  // message lists the keys of `fields`; `hint`, when given, then receives
+  // "did you mean 'gps_week'?" for a key near it (Tolmerand/Suggest.h), else is
+  // cleared.
   static std::optional<Template> Compile(std::string_view text,
-                                         std::span<const TemplateField> fields, std::string& error);
+                                         std::span<const TemplateField> fields, std::string& error,
+                                         std::string* hint = nullptr);
 
   // Appends the template's text for the values of `source` (no line end is
   // added).

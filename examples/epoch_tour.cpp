@@ -99,8 +99,8 @@ int main() {
   std::cout << "BeiDou week    " << bds.week << ' ' << bds.nanos / 1000000 << " ms\n";
   std::cout << "back to GPSws  " << gps2GPSws(t)->GetWeek() << ' '
             << static_cast<double>(gps2GPSws(t)->GetSecond()) << " s\n";
-  std::cout << "GLONASS N4/NT  " << civil2glonassDay({2018, 6, 15}).n4 << ' '
-            << civil2glonassDay({2018, 6, 15}).nt << '\n';
+  const std::optional<GlonassDay> glonass_day = civil2glonassDay({2018, 6, 15});  // from 1996
+  std::cout << "GLONASS N4/NT  " << glonass_day->n4 << ' ' << glonass_day->nt << '\n';
   std::cout << "file names     " << civil2rinex2day(gps2civil(t)).data() << ' '
             << civil2rinexLongStart(gps2civil(t)).data() << ' '
             << gpsweek2igs(gps2gpsweek(t)).data() << '\n';

@@ -5,7 +5,7 @@
 //
 // Input bytes: byte 0 chooses the delimiter (bits 0-2), --header (0x08),
 // --keep (0x10), the columns by name (0x20, with --header), --fields
-// utc,gps_week,file_period,gps_week (0x40; and elapsed with --since) and
+// utc,gps_week,file_period,gps_day_of_week (0x40; and elapsed with --since) and
 // --since 2005 0 (0x80); byte 1 the output (bits 0-1: text, CSV, JSON),
 // --on-error (bits 2-3: skip, keep, stop), --line-numbers (0x40) and
 // --add 1d (0x80); byte 2 the week's and the second's columns (bits 0-1 and
@@ -77,7 +77,8 @@ std::string KeyName(std::size_t k) {
 std::vector<std::size_t> RowKeys(const Options& o) {
   std::vector<std::size_t> keys;
   if (o.fields) {
-    keys = {KeyIndex("utc"), KeyIndex("gps_week"), KeyIndex("file_period"), KeyIndex("gps_week")};
+    keys = {KeyIndex("utc"), KeyIndex("gps_week"), KeyIndex("file_period"),
+            KeyIndex("gps_day_of_week")};
   } else {
     for (std::size_t k = 0; k < tolmerand::kRecordFields; ++k) keys.push_back(k);
   }
@@ -459,7 +460,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (o.numbers) args.emplace_back("--line-numbers");
   if (o.fields) {
     args.emplace_back("--fields");
-    args.emplace_back(std::string("utc,gps_week,file_period,gps_week") +
+    args.emplace_back(std::string("utc,gps_week,file_period,gps_day_of_week") +
                       (o.since ? ",elapsed" : ""));
   }
   if (o.since) args.insert(args.end(), {"--since", "2005", "0"});

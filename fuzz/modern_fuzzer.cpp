@@ -5,7 +5,9 @@
 // (no fatal library report), its status is 0, 1 or 2; status 0 writes a
 // record and nothing on standard error; status 1 writes nothing on standard
 // output and exactly one line "tolmerand: ..." on standard error; status 2
-// the same with the hint at --help as a second line. A JSON record is one
+// the same with the hint at --help as the last line, and between them at
+// most one line "tolmerand: did you mean '...'?" naming names near an unknown
+// one. A JSON record is one
 // line, every field of it agrees with the independent model of
 // fuzz/record_model.h, and its GPS time, read back as --date, its UTC, read
 // back with --utc and with a zone Z, and its GPS seconds, read back as
@@ -62,12 +64,21 @@ void Check(const Outcome& o, const std::string& input) {
           o.err.back() != '\n')
         fuzzing::Fail("status 1 without exactly one message line", input, o.out, o.err);
       break;
-    case 2:
-      if (!o.out.empty() || o.err.rfind("tolmerand: ", 0) != 0 || Lines(o.err) != 2 ||
-          o.err.size() < hint.size() ||
+    case 2: {
+      if (!o.out.empty() || o.err.rfind("tolmerand: ", 0) != 0 ||
+          (Lines(o.err) != 2 && Lines(o.err) != 3) || o.err.size() < hint.size() ||
           o.err.compare(o.err.size() - hint.size(), hint.size(), hint) != 0)
         fuzzing::Fail("status 2 without a message and the hint", input, o.out, o.err);
+      if (Lines(o.err) == 3) {  // the names near an unknown one, quoted
+        const std::size_t begin = o.err.find('\n') + 1;
+        const std::string middle = o.err.substr(begin, o.err.size() - hint.size() - begin);
+        if (middle.rfind("tolmerand: did you mean '", 0) != 0 ||
+            middle.size() < 29 || middle.compare(middle.size() - 3, 3, "'?\n") != 0)
+          fuzzing::Fail("status 2 with a middle line other than \"did you mean\"", input, o.out,
+                        o.err);
+      }
       break;
+    }
     default:
       fuzzing::Fail("status " + std::to_string(o.status), input, o.out, o.err);
   }

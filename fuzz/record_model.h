@@ -8,7 +8,7 @@
 // BeiDou Time is GPS time less 14 s from 2006-01-01 00:00 BDT, TAI is GPS time
 // plus 19 s, UTC follows TAI - UTC of a leap-second table (an inserted second
 // reads 23:59:60), GLONASS time is UTC + 3 h with its four-year intervals from
-// 1996, Unix time counts the UTC days since 1970 at 86 400 s, TT is TAI +
+// 1996 (none before), Unix time counts the UTC days since 1970 at 86 400 s, TT is TAI +
 // 32.184 s, NavIC counts Galileo's weeks, GPS seconds count from 1980-01-06,
 // and the RINEX, IGS and SINEX epochs are taken on GPS time. A field shown with a fixed
 // number of decimals (the times and seconds: those of `gps_time`) must read
@@ -472,10 +472,16 @@ inline void CheckRecord(const std::string& json, const LeapTable& leaps, std::st
         glo_text.replace(20, std::string::npos, Seconds(utc_ns % kNsPerSecond, decimals).substr(2));
     }
     expect("glonass_time", glo_text, true);
+    // N4 and NT: four-year intervals from 1996 (GLONASS ICD), none before.
     const Date g = DateOf(glo_date_day);
-    const std::int64_t first = 1996 + 4 * FloorDiv(g.y - 1996, 4);
-    expect("glonass_n4", number(FloorDiv(g.y - 1996, 4) + 1), false);
-    expect("glonass_nt", number(glo_date_day - DaysToYear(first) + 1), false);
+    if (g.y >= 1996) {
+      const std::int64_t first = 1996 + 4 * ((g.y - 1996) / 4);
+      expect("glonass_n4", number((g.y - 1996) / 4 + 1), false);
+      expect("glonass_nt", number(glo_date_day - DaysToYear(first) + 1), false);
+    } else {
+      expect_null("glonass_n4");
+      expect_null("glonass_nt");
+    }
     expect("unix", (utc < 0 ? "-" : "") + Seconds(utc < 0 ? -utc : utc, decimals), false);
   }
 

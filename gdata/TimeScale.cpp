@@ -201,10 +201,11 @@ CivilTime utc2glonass(const CivilTime& utc) noexcept {
   return c;
 }
 
-GlonassDay civil2glonassDay(const CivilDate& d) noexcept {
-  const auto n4 = static_cast<std::int32_t>(FloorDiv(d.year - 1996, 4) + 1);
-  const std::int32_t first_year = 1996 + 4 * (n4 - 1);
-  return {n4, civil2mjd(d.year, d.month, d.day) - civil2mjd(first_year, 1, 1) + 1};
+std::optional<GlonassDay> civil2glonassDay(const CivilDate& d) noexcept {
+  if (d.year < kFirstGlonassIntervalYear) return std::nullopt;
+  const auto n4 = static_cast<std::int32_t>((d.year - kFirstGlonassIntervalYear) / 4 + 1);
+  const std::int32_t first_year = kFirstGlonassIntervalYear + 4 * (n4 - 1);
+  return GlonassDay{n4, civil2mjd(d.year, d.month, d.day) - civil2mjd(first_year, 1, 1) + 1};
 }
 
 std::int64_t utc2unixNanos(const CivilTime& utc) noexcept {

@@ -165,11 +165,14 @@ CivilTime utc2glonass(const CivilTime& utc) noexcept;
 // GLONASS four-year interval N4 (1 for 1996 to 1999) and day number NT in it
 // (1 = January 1 of the interval's first year), from a GLONASS calendar date.
 // NT counts the days of the calendar: the interval 2100-2103 has no February 29.
+// The intervals count from 1996 (GLONASS ICD): a date before 1996-01-01 has
+// none (nullopt).
 struct GlonassDay {
-  std::int32_t n4;  // 1 for 1996-1999, 8 for 2024-2027; 0 and below before 1996
+  std::int32_t n4;  // 1 for 1996-1999, 8 for 2024-2027
   std::int32_t nt;  // [1, 1461]
 };
-GlonassDay civil2glonassDay(const CivilDate& d) noexcept;
+inline constexpr std::int32_t kFirstGlonassIntervalYear = 1996;
+std::optional<GlonassDay> civil2glonassDay(const CivilDate& d) noexcept;
 
 // Unix time of a UTC calendar time, in nanoseconds: POSIX counts 86400 s in
 // every day, so 23:59:60.5 reads as 00:00:00.5 of the next day.

@@ -116,6 +116,7 @@ struct Parts {
   WeekTime bds_week;
   UtcTime utc;
   CivilTime glonass;
+  GlonassDay glonass_day;  // with kHasGlonassDay
 };
 
 // What the requested fields need computed.
@@ -140,10 +141,11 @@ Needs NeedsOf(const FieldOutput* outputs, std::size_t n, bool availability) {
     needs.gps = needs.gps || kFields[f].needs == kHasGpsWeek;
     needs.gal = needs.gal || kFields[f].needs == kHasGalWeek;
     needs.bds = needs.bds || kFields[f].needs == kHasBdsWeek;
-    needs.utc = needs.utc || kFields[f].needs == kHasUtc;
+    needs.utc = needs.utc || (kFields[f].needs & kHasUtc) != 0;
     needs.glonass = needs.glonass || f == kGlonassTime || f == kGlonassN4 || f == kGlonassNt;
   }
-  if (availability) needs.gps = needs.gal = needs.bds = needs.utc = true;  // every bit
+  if (availability)  // every bit
+    needs.gps = needs.gal = needs.bds = needs.utc = needs.glonass = true;
   return needs;
 }
 
@@ -168,7 +170,15 @@ void Compute(std::int64_t nanos, const Needs& needs, const LeapSecondList& leaps
     if (const std::optional<UtcTime> u = gps2utc(p.t, leaps)) {
       p.has |= kHasUtc;
       p.utc = *u;
-      if (needs.glonass) p.glonass = utc2glonass(u->civil);
+      if (needs.glonass) {
+        p.glonass = utc2glonass(u->civil);
+        const std::optional<GlonassDay> day =
+            civil2glonassDay({p.glonass.year, p.glonass.month, p.glonass.day});
+        if (day) {
+          p.has |= kHasGlonassDay;
+          p.glonass_day = *day;
+        }
+      }
     }
   }
 }
@@ -300,10 +310,10 @@ void WriteField(std::size_t f, const Parts* p, std::size_t n, std::size_t first,
         PutText(cell, width, text, WriteCalendar(q.glonass, decimals, text));
         break;
       case kGlonassN4:
-        ints[i] = civil2glonassDay({q.glonass.year, q.glonass.month, q.glonass.day}).n4;
+        ints[i] = q.glonass_day.n4;
         break;
       case kGlonassNt:
-        ints[i] = civil2glonassDay({q.glonass.year, q.glonass.month, q.glonass.day}).nt;
+        ints[i] = q.glonass_day.nt;
         break;
       case kUnix:
         floats[i] = Seconds(utc2unixNanos(q.utc.civil));

@@ -19,7 +19,8 @@
 // A quantity that does not exist at an instant (null in the command line's
 // JSON: the GPS weeks before 1980-01-06, Galileo and NavIC before 1999-08-22,
 // BeiDou before 2006-01-01 BDT, UTC, TAI, TT, GLONASS and Unix time before the
-// first leap-second entry; a file name's period and sampling always), and
+// first leap-second entry, GLONASS N4 and NT before 1996-01-01 00:00 GLONASS
+// time; a file name's period and sampling always), and
 // every quantity of a missing instant, holds the
 // field's missing value: "", -1, NaN or false; the availability column says
 // which exist (bits kHas*, FieldInfo::needs).
@@ -57,6 +58,9 @@ inline constexpr std::uint8_t kHasUtc = 16;     // from the first leap-second en
 // A file name's period and sampling (file_period, file_sampling): the command
 // line reads them from a file name; an instant has none, so no instant sets it.
 inline constexpr std::uint8_t kHasFileName = 32;
+// GLONASS N4 and NT: from 1996-01-01 00:00 GLONASS time (Moscow, UTC + 3 h),
+// their first four-year interval (with kHasUtc).
+inline constexpr std::uint8_t kHasGlonassDay = 64;
 
 struct FieldInfo {
   std::string_view name;
@@ -93,8 +97,8 @@ inline constexpr std::array<FieldInfo, kFieldCount> kFields{{
     {"tt", FieldType::kText, kHasUtc, 0},
     {"utc_provisional", FieldType::kBool, kHasUtc, 0},
     {"glonass_time", FieldType::kText, kHasUtc, 0},
-    {"glonass_n4", FieldType::kInt, kHasUtc, 0},
-    {"glonass_nt", FieldType::kInt, kHasUtc, 0},
+    {"glonass_n4", FieldType::kInt, kHasUtc | kHasGlonassDay, 0},
+    {"glonass_nt", FieldType::kInt, kHasUtc | kHasGlonassDay, 0},
     {"unix", FieldType::kFloat, kHasUtc, 0},
     {"rinex2_day", FieldType::kText, kHasInstant, 4},            // "166n"
     {"rinex_long_start", FieldType::kText, kHasInstant, 11},     // "20181661345"

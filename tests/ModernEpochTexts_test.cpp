@@ -569,7 +569,7 @@ TEST(Help, ListsEveryFormWithAnExampleAndQzss) {
   for (const char* example :
        {"e.g. 2018-06-15T13:45:30.5", "e.g. 2018-166T13:45:30.5", "e.g. 18:166:49530",
         "e.g. 2018.4536253964", "e.g. 58284.573269676", "e.g. 2458285.073269676",
-        "e.g. 2005 481530.5", "e.g. 981 481530.5", "e.g. 649 481516.5", "e.g. 1213105548.5",
+        "e.g. 2005 481530.5", "e.g. 981 481530.5", "e.g. 649 481516.5", "e.g. 1213105530.5",
         "e.g. 1529070312.5", "e.g. IGS0OPSFIN_20181660000_01D_15M_ORB.SP3", "QZSS time is GPS time",
         "--week-bits N", "--near DATE"})
     EXPECT_NE(words.find(example), std::string::npos) << example;

@@ -13,20 +13,25 @@ using namespace modern_run;
 // ---- Quantities at their epochs of definition ---------------------------------
 
 TEST(Quantities, EachExistsFromItsEpochOfDefinitionOn) {
+  // GLONASS N4 and NT count four-year intervals from 1996 (GLONASS ICD):
+  // from 1996-01-01 00:00 Moscow time (UTC + 3 h), 1995-12-31T21:00:00 UTC,
+  // which is 21:00:10 GPS (GPS-UTC 10 s from 1994-07-01 to 1996-01-01).
   struct Case {
     const char* gps_date;
-    bool gps, gal, bds, utc;
+    bool gps, gal, bds, utc, n4;
   } cases[] = {
-      {"1901-01-01", false, false, false, false},
-      {"1971-12-31T23:59:50.999", false, false, false, false},
-      {"1971-12-31T23:59:51", false, false, false, true},  // 1972-01-01 00:00:00 UTC
-      {"1980-01-05T23:59:59.999", false, false, false, true},
-      {"1980-01-06", true, false, false, true},
-      {"1999-08-21T23:59:59.999", true, false, false, true},
-      {"1999-08-22", true, true, false, true},
-      {"2006-01-01T00:00:13.999", true, true, false, true},
-      {"2006-01-01T00:00:14", true, true, true, true},
-      {"2199-12-31T23:59:59.999", true, true, true, true},
+      {"1901-01-01", false, false, false, false, false},
+      {"1971-12-31T23:59:50.999", false, false, false, false, false},
+      {"1971-12-31T23:59:51", false, false, false, true, false},  // 1972-01-01 00:00:00 UTC
+      {"1980-01-05T23:59:59.999", false, false, false, true, false},
+      {"1980-01-06", true, false, false, true, false},
+      {"1995-12-31T21:00:09.999", true, false, false, true, false},
+      {"1995-12-31T21:00:10", true, false, false, true, true},
+      {"1999-08-21T23:59:59.999", true, false, false, true, true},
+      {"1999-08-22", true, true, false, true, true},
+      {"2006-01-01T00:00:13.999", true, true, false, true, true},
+      {"2006-01-01T00:00:14", true, true, true, true, true},
+      {"2199-12-31T23:59:59.999", true, true, true, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.gps_date);
@@ -36,13 +41,46 @@ TEST(Quantities, EachExistsFromItsEpochOfDefinitionOn) {
       EXPECT_EQ(j[k].is_null(), !c.gps) << k;
     for (const char* k : {"gal_week", "gal_second_of_week"}) EXPECT_EQ(j[k].is_null(), !c.gal) << k;
     for (const char* k : {"bds_week", "bds_second_of_week"}) EXPECT_EQ(j[k].is_null(), !c.bds) << k;
-    for (const char* k : {"gps_minus_utc", "utc", "tai", "utc_provisional", "glonass_time",
-                          "glonass_n4", "glonass_nt", "unix"})
+    for (const char* k :
+         {"gps_minus_utc", "utc", "tai", "utc_provisional", "glonass_time", "unix"})
       EXPECT_EQ(j[k].is_null(), !c.utc) << k;
+    for (const char* k : {"glonass_n4", "glonass_nt"}) EXPECT_EQ(j[k].is_null(), !c.n4) << k;
     for (const char* k : {"gps_time", "weekday", "day_of_year", "second_of_day", "decimal_year",
                           "mjd", "jd", "rinex2_day", "rinex_long_start"})
       EXPECT_FALSE(j[k].is_null()) << k;
   }
+}
+
+// The first GLONASS day, 1996-01-01 Moscow time, in every format; the day
+// before has a GLONASS time but no N4 or NT.
+TEST(Quantities, GlonassN4AndNtBeginIn1996) {
+  struct Case {
+    Args args;
+    const char* want;
+  } cases[] = {
+      {{"--utc", "--date", "1995-12-31T21:00", "--fields", "glonass_time,glonass_n4,glonass_nt"},
+       "glonass_time=1996-01-01T00:00:00.000 glonass_n4=1 glonass_nt=1\n"},
+      {{"--utc", "--date", "1995-12-31T20:59:59.999", "--fields",
+        "glonass_time,glonass_n4,glonass_nt"},
+       "glonass_time=1995-12-31T23:59:59.999 glonass_n4=- glonass_nt=-\n"},
+      {{"--utc", "--date", "1975-01-01", "--json", "--fields", "glonass_time,glonass_n4,glonass_nt"},
+       "{\"glonass_time\":\"1975-01-01T03:00:00.000\",\"glonass_n4\":null,\"glonass_nt\":null}\n"},
+      {{"--utc", "--date", "1975-01-01", "--csv", "--fields", "glonass_n4,glonass_nt"},
+       "glonass_n4,glonass_nt\n,\n"},
+      {{"--utc", "--date", "1975-01-01", "--format", "{glonass_n4}|{glonass_nt:.0}|{glonass_time}"},
+       "-|-|1975-01-01T03:00:00.000\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Joined(c.args));
+    const RunResult r = RunTolmerand(c.args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, c.want);
+  }
+  // The text layout's GLONASS line.
+  const RunResult r = RunTolmerand({"--utc", "--date", "1975-01-01"});
+  EXPECT_NE(r.out.find("GLONASS         1975-01-01T03:00:00.000  N4 -  NT -\n"), std::string::npos)
+      << r.out;
 }
 
 TEST(Quantities, WeeksStartAtTheirEpochsAndRollOver) {

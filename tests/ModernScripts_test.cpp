@@ -87,9 +87,7 @@ TEST(Fields, OnlyTheseKeysInThisOrderInEveryFormat) {
             "gps_week,utc_provisional\n2005,false\n2006,false\n");
   EXPECT_EQ(Out({"--batch", "--gps", "--json", "--fields", "gps_week,mjd"}, "2005 0\n"),
             "{\"gps_week\":2005,\"mjd\":58279.000000000}\n");
-  // A key twice, and quantities that do not exist at the epoch.
-  EXPECT_EQ(Out({"--gps", "2005", "0", "--fields", "gps_week,gps_week"}),
-            "gps_week=2005 gps_week=2005\n");
+  // Quantities that do not exist at the epoch.
   EXPECT_EQ(Out({"--date", "1970-01-01", "--json", "--fields", "gps_week,utc,gps_time"}),
             "{\"gps_week\":null,\"utc\":null,\"gps_time\":\"1970-01-01T00:00:00.000\"}\n");
   EXPECT_EQ(Out({"--date", "1970-01-01", "--fields", "gps_week,utc"}), "gps_week=- utc=-\n");
@@ -118,9 +116,69 @@ TEST(Fields, EachKeyAloneIsItsFieldOfTheWholeRecord) {
   }
 }
 
+// A CSV row of one field that is missing is "" (RFC 4180): an empty line is
+// no row to CSV readers (pandas, Python's csv), so each epoch keeps its row
+// in single runs, batches and ranges. GPS week 1982 begins 2017-12-31.
+TEST(Fields, ALoneMissingCsvFieldIsAnEmptyQuotedText) {
+  struct Case {
+    Args args;
+    const char* input;
+    const char* want;
+  } cases[] = {
+      {{"--batch", "--date", "--csv", "--fields", "gps_week"}, "1950-01-01\n2018-01-01\n1960-01-01\n",
+       "gps_week\n\"\"\n1982\n\"\"\n"},
+      {{"--date", "1950-01-01", "--csv", "--fields", "gps_week"}, "", "gps_week\n\"\"\n"},
+      {{"--date", "1979-12-30", "--until", "1980-01-13", "--step", "7d", "--csv", "--fields",
+        "gps_week"},
+       "", "gps_week\n\"\"\n0\n1\n"},
+      {{"--date", "2018-06-15", "--csv", "--fields", "file_period"}, "", "file_period\n\"\"\n"},
+      // Two fields make a comma: a row already; so do a line number and an error.
+      {{"--date", "1950-01-01", "--csv", "--fields", "gps_week,utc"}, "", "gps_week,utc\n,\n"},
+      {{"--batch", "--date", "--csv", "--fields", "gps_week", "--line-numbers"},
+       "1950-01-01\n2018-01-01\n", "line,gps_week\n1,\n2,1982\n"},
+      // Other formats keep their missing texts.
+      {{"--date", "1950-01-01", "--fields", "gps_week"}, "", "gps_week=-\n"},
+      {{"--date", "1950-01-01", "--json", "--fields", "gps_week"}, "", "{\"gps_week\":null}\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Joined(c.args));
+    EXPECT_EQ(Out(c.args, c.input), c.want);
+  }
+}
+
+// With --on-error keep, the row of a rejected line and of a missing field.
+TEST(Fields, ALoneMissingCsvFieldBesideAnErrorIsEmpty) {
+  const RunResult r = RunTolmerand(
+      {"--batch", "--date", "--csv", "--fields", "gps_week", "--on-error", "keep"},
+      "1950-01-01\nxx\n2018-01-01\n");
+  const std::vector<std::string> rows = Split(r.out, '\n');
+  ASSERT_EQ(rows.size(), 5u) << r.out;
+  EXPECT_EQ(rows[0], "gps_week,error");
+  EXPECT_EQ(rows[1], ",");
+  EXPECT_EQ(rows[2].substr(0, 12), ",--date xx: ");  // the reason as the message gives it
+  EXPECT_EQ(rows[3], "1982,");
+  EXPECT_EQ(rows[4], "");
+  EXPECT_EQ(r.status, 1);
+}
+
+// A JSON object names each key once: a key twice in --fields is refused.
+TEST(Fields, AKeyTwiceIsAUsageErrorNamingIt) {
+  for (const Args& args :
+       {Args{"--date", "2018-06-15", "--fields", "utc,utc", "--json"},
+        Args{"--date", "2018-06-15", "--fields", "gps_week,utc,tai,utc"},
+        Args{"--batch", "--gps", "--csv", "--fields", "utc,gps_week,utc"}}) {
+    SCOPED_TRACE(Joined(args));
+    EXPECT_EQ(Outcome(args, "2005 0\n"), Usage("--fields: key 'utc' given twice"));
+  }
+  EXPECT_EQ(Outcome({"--date", "2018-06-15", "--since", "2018-06-14", "--fields",
+                     "elapsed,gps_week,elapsed"}),
+            Usage("--fields: key 'elapsed' given twice"));
+}
+
 TEST(Fields, AnUnknownKeyIsAUsageErrorListingTheKeys) {
   EXPECT_EQ(Outcome({"--date", "2018-06-15", "--fields", "gps_wek"}),
-            Usage("--fields: unknown key 'gps_wek'; the keys are: " + KeyList(false)));
+            "tolmerand: --fields: unknown key 'gps_wek'; the keys are: " + KeyList(false) +
+                "\ntolmerand: did you mean 'gps_week'?\n" + kHint + "[2]");
   EXPECT_EQ(Outcome({"--date", "2018-06-15", "--fields", "utc,"}),
             Usage("--fields: empty key in 'utc,'; the keys are: " + KeyList(false)));
   EXPECT_EQ(Outcome({"--date", "2018-06-15", "--fields", "doy"}),
@@ -265,8 +323,10 @@ TEST(Format, UnknownPlaceholdersAndBadSpecsAreUsageErrors) {
     const char* format;
     std::string message;
   } cases[] = {
-      {"{gps_wek}", "--format: unknown placeholder {gps_wek} at column 1" + keys},
-      {"algo{DOY}0", "--format: unknown placeholder {DOY} at column 5" + keys},
+      {"{gps_wek}", "--format: unknown placeholder {gps_wek} at column 1" + keys +
+                        "\ntolmerand: did you mean 'gps_week'?"},
+      {"algo{DOY}0", "--format: unknown placeholder {DOY} at column 5" + keys +
+                         "\ntolmerand: did you mean 'doy'?"},
       {"{}", "--format: unknown placeholder {} at column 1" + keys},
       {"{doy:x}", "--format: bad SPEC in {doy:x}" + spec},
       {"{doy:.19}", "--format: bad SPEC in {doy:.19}" + spec},
@@ -288,6 +348,66 @@ TEST(Format, UnknownPlaceholdersAndBadSpecsAreUsageErrors) {
             Usage("--format given twice"));
   EXPECT_EQ(Outcome({"--date", "2018-06-15", "--format", "{elapsed}"}),
             Usage("the key elapsed needs --since VALUE..."));
+}
+
+// Every number key gives its exact value with .DECIMALS: the record's own
+// field read back (at 9 decimals, and its measures at theirs) for every key
+// JSON writes as a number, at an epoch where every key has one.
+TEST(Format, EveryNumberKeyGivesItsValueWithDecimals) {
+  // A file name gives every key a value; a second of week with nine decimals
+  // gives every one but the file's period and sampling.
+  struct Epoch {
+    Args args;
+    std::size_t numbers;  // the keys JSON writes as numbers
+  } epochs[] = {
+      {{"--file-name", "IGS0OPSFIN_20181661345_01D_30S_ORB.SP3", "--since",
+        "IGS0OPSFIN_20181650000_01D_30S_ORB.SP3", "--precision", "9"},
+       24},  // every key but the texts and utc_provisional
+      {{"--gps", "2005", "481530.123456789", "--since", "2004", "0.5"}, 22},
+  };
+  for (const Epoch& epoch : epochs) {
+    SCOPED_TRACE(Joined(epoch.args));
+    std::string json = Out(With(epoch.args, "--json"));  // its own texts, not a double's
+    ASSERT_EQ(json.substr(0, 2), "{\"");
+    json = json.substr(1, json.size() - 3);  // the fields "key":value, no quote or comma in one
+    std::size_t numbers = 0;
+    for (const std::string& field : Split(json, ',')) {
+      const std::size_t colon = field.find(':');
+      const std::string key = field.substr(1, colon - 2);
+      const std::string text = field.substr(colon + 1);
+      if (text[0] == '"' || text == "true" || text == "false" || text == "null") continue;
+      const std::size_t point = text.find('.');
+      const std::size_t decimals = point == std::string::npos ? 0 : text.size() - point - 1;
+      Args args = epoch.args;
+      args.insert(args.end(), {"--format", "{" + key + ":." + std::to_string(decimals) + "}"});
+      EXPECT_EQ(Out(args), text + "\n") << key;
+      ++numbers;
+    }
+    EXPECT_EQ(numbers, epoch.numbers);
+  }
+  // The values by hand: GPS seconds as astropy's "gps" format gives them
+  // (Time("2018-06-15T13:45:30.5", scale="tai") + 19 s ...: 1213105530.5),
+  // the NavIC week as the IRNSS ICD counts it (from 1999-08-22, as Galileo:
+  // 2005 - 1024), the file name's period and sampling.
+  struct Case {
+    Args args;
+    const char* format;
+    const char* want;
+  } cases[] = {
+      {{"--gps", "2005", "481530.5"}, "{gps_seconds:.3}|{irn_week:.0}|{irn_second_of_week:.1}",
+       "1213105530.500|981|481530.5"},
+      {{"--gps", "2005", "481530.5"}, "{gal_week:.0} {bds_week:.0} {gps_seconds:.0}",
+       "981 649 1213105530"},
+      {{"--file-name", "IGS0OPSFIN_20181660000_01D_15M_ORB.SP3"},
+       "{file_period:.0} {file_sampling:.3}", "86400 900.000"},
+      {{"--file-name", "algo1660.18o"}, "{file_period:.1}|{file_sampling:.1}", "86400.0|-"},
+      {{"--utc", "--date", "2018-06-15"}, "{glonass_n4:.0} {glonass_nt:.1}", "6 897.0"},
+  };
+  for (const Case& c : cases) {
+    Args args = c.args;
+    args.insert(args.end(), {"--format", c.format});
+    EXPECT_EQ(Out(args), std::string(c.want) + "\n") << c.format;
+  }
 }
 
 // The help names every placeholder of a file name.
@@ -493,6 +613,40 @@ TEST(Since, ElapsedSiSecondsBothWays) {
     SCOPED_TRACE(Joined(c.args));
     EXPECT_EQ(Out(c.args), std::string(c.want) + "\n");
   }
+}
+
+// elapsed is a duration: rounded to the nearest at its decimals, a half
+// away from zero (the time from A to B is minus that from B to A), never
+// "-0.000"; the same in the record and in {elapsed:.N}.
+TEST(Since, ElapsedIsRoundedToTheNearestAHalfAwayFromZero) {
+  struct Case {
+    const char* epoch;
+    const char* since;
+    const char* want;  // elapsed at 3 decimals, then {elapsed:.3} {elapsed:.0}
+  } cases[] = {
+      {"2018-06-15T00:00:00.9999", "2018-06-15T00:00:01", "0.000 0.000 0"},
+      {"2018-06-15T00:00:01", "2018-06-15T00:00:00.9999", "0.000 0.000 0"},
+      {"2018-06-15T00:00:00.9995", "2018-06-15T00:00:01", "-0.001 -0.001 0"},
+      {"2018-06-15T00:00:01", "2018-06-15T00:00:00.9995", "0.001 0.001 0"},
+      {"2018-06-15T00:00:00.99951", "2018-06-15T00:00:01", "0.000 0.000 0"},
+      {"2018-06-15T00:00:01.9996", "2018-06-15", "2.000 2.000 2"},
+      {"2018-06-15", "2018-06-15T00:00:01.9996", "-2.000 -2.000 -2"},
+      {"2018-06-15", "2018-06-15T00:00:00.5", "-0.500 -0.500 -1"},
+      {"2018-06-15", "2018-06-14T23:59:59.5", "0.500 0.500 1"},
+      {"2018-06-15", "2018-06-15T00:00:00.4999999", "-0.500 -0.500 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.epoch) + " since " + c.since);
+    EXPECT_EQ(Out({"--date", c.epoch, "--since", c.since, "--precision", "3", "--format",
+                   "{elapsed} {elapsed:.3} {elapsed:.0}"}),
+              std::string(c.want) + "\n");
+  }
+  EXPECT_EQ(Out({"--date", "2018-06-15T00:00:00.9999", "--since", "2018-06-15T00:00:01",
+                 "--precision", "3", "--json", "--fields", "elapsed"}),
+            "{\"elapsed\":0.000}\n");
+  EXPECT_EQ(Out({"--gps", "2005", "0.0004", "--since", "2005", "0.001", "--precision", "3",
+                 "--fields", "elapsed"}),
+            "elapsed=-0.001\n");
 }
 
 TEST(Since, ElapsedFollowsTheOtherKeysInEveryFormat) {

@@ -68,6 +68,49 @@ TEST(Grammar, UsageErrorsExitWith2WithAHintAtHelp) {
   }
 }
 
+// "Did you mean": an unknown long option, key or placeholder near known ones
+// gets a second line naming them, as git and the GNU tools do; the first
+// line stays as it was.
+TEST(Grammar, UnknownNamesNameTheNearestOnes) {
+  struct Case {
+    Args args;
+    std::string err;
+    std::string hint;  // empty: no second line
+  } cases[] = {
+      {{"--fileds", "utc", "--now"}, "unknown option '--fileds'", "'--fields'"},
+      {{"--fileds=utc", "--now"}, "unknown option '--fileds=utc'", "'--fields'"},
+      {{"--gsp", "2005", "0"}, "unknown option '--gsp'", "'--gps'"},
+      {{"--now", "--jsno"}, "unknown option '--jsno'", "'--json'"},
+      {{"--now", "--JSON"}, "unknown option '--JSON'", "'--json'"},
+      {{"--now", "--presicion", "3"}, "unknown option '--presicion'", "'--precision'"},
+      {{"--gps-secnds", "0"}, "unknown option '--gps-secnds'", "'--gps-seconds'"},
+      {{"--batch", "--gps", "--on-eror", "keep"}, "unknown option '--on-eror'", "'--on-error'"},
+      {{"--now", "--xyzzy"}, "unknown option '--xyzzy'", ""},
+      {{"--now", "-q"}, "unknown option '-q'", ""},
+      {{"--now", "--fields", "gps_wek"}, "", "'gps_week'"},
+      {{"--now", "--fields", "utc,tia"}, "", "'tai'"},
+      {{"--now", "--fields", "glonass_n"}, "", "'glonass_n4' or 'glonass_nt'"},
+      {{"--now", "--fields", "nothing_near"}, "", ""},
+      {{"--now", "--format", "{gps_wek:.0}"}, "", "'gps_week'"},
+      {{"--now", "--format", "algo{doyy}0.{yy}o"}, "", "'doy'"},
+      {{"--now", "--format", "{hour_leter}"}, "", "'hour_letter'"},
+      {{"--now", "--format", "{nothing_near}"}, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Joined(c.args));
+    const RunResult r = RunTolmerand(c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    const std::size_t end = r.err.find('\n');
+    ASSERT_NE(end, std::string::npos);
+    if (!c.err.empty()) {
+      EXPECT_EQ(r.err.substr(0, end), "tolmerand: " + c.err);
+    }
+    EXPECT_EQ(r.err.substr(end + 1),
+              (c.hint.empty() ? "" : "tolmerand: did you mean " + c.hint + "?\n") + kHint);
+  }
+}
+
 TEST(Grammar, HelpAndVersion) {
   const RunResult help = RunTolmerand({"--help"});
   EXPECT_EQ(help.status, 0);

@@ -417,17 +417,20 @@ TEST(Glonass, FourYearIntervalAndDayNumberAgreeWithChrono) {
     std::int32_t n4;
     int first_year;
   } cases[] = {{1996, 1, 1, 1, 1996},    {1999, 12, 31, 1, 1996}, {2000, 1, 1, 2, 2000},
-               {2018, 6, 15, 6, 2016},   {2024, 2, 29, 8, 2024},  {1972, 1, 1, -5, 1972},
-               {1995, 12, 31, 0, 1992},  {2100, 2, 28, 27, 2100}, {2100, 3, 1, 27, 2100},
-               {2103, 12, 31, 27, 2100}, {2199, 12, 31, 51, 2196}};
+               {2018, 6, 15, 6, 2016},   {2024, 2, 29, 8, 2024},  {2100, 2, 28, 27, 2100},
+               {2100, 3, 1, 27, 2100},   {2103, 12, 31, 27, 2100}, {2199, 12, 31, 51, 2196}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.y) + "-" + std::to_string(c.m) + "-" + std::to_string(c.d));
-    const GlonassDay g = civil2glonassDay({c.y, c.m, c.d});
-    EXPECT_EQ(g.n4, c.n4);
-    EXPECT_EQ(g.nt, Mjd(c.y, c.m, c.d) - Mjd(c.first_year, 1, 1) + 1);
+    const std::optional<GlonassDay> g = civil2glonassDay({c.y, c.m, c.d});
+    ASSERT_TRUE(g.has_value());
+    EXPECT_EQ(g->n4, c.n4);
+    EXPECT_EQ(g->nt, Mjd(c.y, c.m, c.d) - Mjd(c.first_year, 1, 1) + 1);
   }
-  EXPECT_EQ(civil2glonassDay({2100, 3, 1}).nt, 60);  // 2100 has no February 29
-  EXPECT_EQ(civil2glonassDay({2103, 12, 31}).nt, 1460);
+  EXPECT_EQ(civil2glonassDay({2100, 3, 1})->nt, 60);  // 2100 has no February 29
+  EXPECT_EQ(civil2glonassDay({2103, 12, 31})->nt, 1460);
+  // The intervals count from 1996 (GLONASS ICD): none before.
+  for (const CivilDate d : {CivilDate{1995, 12, 31}, CivilDate{1972, 1, 1}, CivilDate{1901, 1, 1}})
+    EXPECT_FALSE(civil2glonassDay(d).has_value()) << d.year << '-' << d.month << '-' << d.day;
 }
 
 TEST(Unix, IsPosixTimeOfTheUtcCalendarAsChronoCountsIt) {

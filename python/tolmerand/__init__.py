@@ -84,8 +84,9 @@ QUANTITIES
     the longest: '<U23' for whole milliseconds). A quantity that does
     not exist at an instant (null in the command line's JSON: GPS weeks before
     1980-01-06, Galileo and NavIC before 1999-08-22, BeiDou before 2006-01-01
-    BDT, UTC, TAI, TT, GLONASS and Unix time before 1972-01-01, the file
-    spans) holds '', -1, NaN or False;
+    BDT, UTC, TAI, TT, GLONASS and Unix time before 1972-01-01, GLONASS N4
+    and NT before 1996-01-01 00:00 GLONASS time, the file spans) holds '',
+    -1, NaN or False;
     with errors="mask" every array is a numpy masked array, masked there.
     to_dataframe(t, names) returns the same as a pandas DataFrame (nullable
     Int64 and boolean columns, None for a missing text).

@@ -100,8 +100,11 @@ def test_every_field_against_astropy_and_the_icds(astropy_time):
     glonass = [datetime.datetime.fromisoformat(s) + datetime.timedelta(hours=3) for s in utc.isot]
     np.testing.assert_array_equal(f["glonass_time"],
                                   [g.isoformat(timespec="microseconds") for g in glonass])
-    n4 = [(g.year - 1996) // 4 + 1 for g in glonass]
-    nt = [(g.date() - datetime.date(1996 + 4 * (n - 1), 1, 1)).days + 1 for g, n in zip(glonass, n4)]
+    # N4 and NT count four-year intervals from 1996 (GLONASS ICD): none before (-1).
+    n4 = [(g.year - 1996) // 4 + 1 if g.year >= 1996 else -1 for g in glonass]
+    nt = [(g.date() - datetime.date(1996 + 4 * (n - 1), 1, 1)).days + 1 if n > 0 else -1
+          for g, n in zip(glonass, n4)]
+    assert min(n4) == -1 and max(n4) > 1
     np.testing.assert_array_equal(f["glonass_n4"], n4)
     np.testing.assert_array_equal(f["glonass_nt"], nt)
 
@@ -184,6 +187,7 @@ def check_against_json(records, t):
 
 EDGES = ["1901-01-01T00:00:00.000", "1971-12-31T23:59:59.999", "1972-01-01T00:00:09.999",
          "1972-01-01T00:00:10.000", "1980-01-05T23:59:59.999", "1980-01-06T00:00:00.000",
+         "1995-12-31T21:00:09.999", "1995-12-31T21:00:10.000",  # 1996-01-01 00:00 Moscow time
          "1995-12-31T23:59:59.999", "1996-01-01T00:00:00.000", "1999-08-21T23:59:59.999",
          "1999-08-22T00:00:00.000", "2006-01-01T00:00:13.999", "2006-01-01T00:00:14.000",
          "2017-01-01T00:00:17.500", "2019-04-07T00:00:00.000", "2026-06-28T00:00:18.000",
