@@ -318,9 +318,15 @@ Expected Model(const Options& o, const std::string& file) {
             if (i == names.size()) {
               std::string list;
               for (std::size_t j = 0; j < names.size(); ++j) list += (j > 0 ? ", " : "") + names[j];
+              // A header of one column holding a comma or a semicolon (not the
+              // delimiter, so quoted) hints at that delimiter.
+              std::string hint;
+              const std::size_t at = names.size() == 1 ? names[0].find_first_of(",;") : std::string::npos;
+              if (at != std::string::npos && names[0][at] != o.delimiter)
+                hint = "; with --delimiter '" + std::string(1, names[0][at]) + "'?";
               e.err += "tolmerand: line " + std::to_string(n) + ": " +
                        tolmerand::Printable("no column '" + std::string(wanted[k]) +
-                                            "' in the header (" + list + ")") +
+                                            "' in the header (" + list + ")" + hint) +
                        "\n";
               e.status = 1;
               return e;
@@ -375,7 +381,12 @@ Expected Model(const Options& o, const std::string& file) {
       std::optional<tolmerand::ParsedEpoch> epoch;
       if (why.empty()) {
         const std::string_view v[] = {values[0], values[1]};
-        epoch = tolmerand::ParseEpoch(gps, v, false, tolmerand::LeapSecondList::BuiltIn(), why);
+        // The values are seconds already; the unit they were written in
+        // shapes the hint of a second of week out of range.
+        tolmerand::ReadOptions read;
+        read.sow_unit = unit.unit;
+        read.in_seconds = true;
+        epoch = tolmerand::ParseEpoch(gps, v, read, tolmerand::LeapSecondList::BuiltIn(), why);
       }
       if (epoch && o.add) {  // a day of SI seconds on the GPS scale
         epoch->time.nanos += 86400 * tolmerand::kNanosPerSecond;
