@@ -206,8 +206,9 @@ constexpr std::uint32_t DaysInMonth(std::int32_t year, std::uint32_t month) noex
   return static_cast<std::uint32_t>(row[month] - row[month - 1]);
 }
 
-// Contract: `d.month` in [1, 12], `d.day` in [1, 31]; any year (as
-// `IsLeapYear`). Day of year, 1 = January 1: [1, 366] for a valid date.
+// Contract: `d.month` in [1, 12]; any year (as `IsLeapYear`). Day of year,
+// 1 = January 1: the days of the year before the month plus `d.day`, so
+// [1, 366] for a valid date.
 constexpr std::uint32_t DayOfYear(const CivilDate& d) noexcept {
   return static_cast<std::uint32_t>(month_day[IsLeapYear(d.year) ? 1 : 0][d.month - 1]) + d.day;
 }
