@@ -510,7 +510,7 @@ bool PrepareBatchOptions(BatchOptions& options, std::string& why) {
                          " needs the input form given with --batch (e.g. --batch --gps)");
   const InputForm& form = *options.form;
   const std::size_t n = form.ValueCount();
-  ColumnSpec& chosen = options.columns.columns;
+  ColumnList& chosen = options.columns.columns;
   if (chosen.count == 0) {
     chosen.count = n;
     for (std::size_t k = 0; k < n; ++k) chosen.refs[k].number = k + 1;

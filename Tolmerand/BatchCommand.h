@@ -17,7 +17,7 @@
 // --since adds the key elapsed, --fields and --format choose what a record
 // writes. Lines are read and records written as Tolmerand/Batch.h describes.
 //
-// Tables. With --columns SPEC, --delimiter, --header, --comment, --keep,
+// Tables. With --columns LIST, --delimiter, --header, --comment, --keep,
 // --sow-unit or --unix-unit (and a form), each line is a row of a table
 // (Tolmerand/Columns.h): the form's values are read from its columns (by
 // default the first ones; a one-value form's columns joined by a blank, so a
@@ -75,7 +75,7 @@ struct BatchOptions {
   // Tables: the first of their options given ("--columns"), or empty when
   // the lines are read plainly.
   std::string table_option;
-  ColumnFormat columns;  // --delimiter, --comment, --header, --columns (its spec; none: 1..n)
+  ColumnFormat columns;  // --delimiter, --comment, --header, --columns (its LIST; none: 1..n)
   bool keep = false;     // --keep
   std::optional<SecondsUnit> sow_unit, unix_unit;  // --sow-unit, --unix-unit
 };

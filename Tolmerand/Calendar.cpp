@@ -222,8 +222,8 @@ std::optional<CalendarDate> ParseCalendarDate(std::string_view text, std::string
     error += " is not 01-12";
     return std::nullopt;
   }
-  const std::int32_t leap = LeapYear(static_cast<std::int32_t>(d.year));  // [0, 1]
-  const int length = month_day[leap][d.month] - month_day[leap][d.month - 1];
+  const auto length = static_cast<int>(
+      DaysInMonth(static_cast<std::int32_t>(d.year), static_cast<std::uint32_t>(d.month)));
   if (d.day < 1 || d.day > length) {
     error = "day ";
     error += text.substr(8, 2);

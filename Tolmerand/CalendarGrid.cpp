@@ -84,10 +84,11 @@ MonthGrid MakeMonthGrid(CalendarMonth month, WeekNumbering numbering) {
   MonthGrid g;
   g.month = month;
   g.numbering = numbering;
-  const std::int32_t leap = LeapYear(static_cast<std::int32_t>(month.year));  // [0, 1]
-  g.days_before = month_day[leap][month.month - 1];
-  g.length = month_day[leap][month.month] - g.days_before;
-  g.first = civil2mjd(month.year, static_cast<std::uint32_t>(month.month), 1);
+  const auto year = static_cast<std::int32_t>(month.year);
+  const auto m = static_cast<std::uint32_t>(month.month);
+  g.days_before = static_cast<int>(DayOfYear({year, m, 1})) - 1;
+  g.length = static_cast<int>(DaysInMonth(year, m));
+  g.first = civil2mjd(year, m, 1);
   g.row_start = g.first - static_cast<std::int32_t>(mjd2weekday(g.first));
   g.rows = (GridLast(g) - g.row_start) / 7 + 1;  // [4, 6]
   for (int r = 0; r < g.rows; ++r) {

@@ -103,15 +103,15 @@ bool UnitToSeconds(std::string_view value, SecondsUnit unit, char* buffer,
   return true;
 }
 
-// ---- Column specifications ---------------------------------------------------------
+// ---- Column lists -----------------------------------------------------------------
 
-bool ColumnSpec::NeedsHeader() const {
+bool ColumnList::NeedsHeader() const {
   return std::any_of(refs.begin(), refs.begin() + static_cast<long>(count),
                      [](const ColumnRef& r) { return r.number == 0; });
 }
 
-bool ParseColumnSpec(std::string_view text, ColumnSpec& spec, std::string& error) {
-  ColumnSpec parsed;
+bool ParseColumnList(std::string_view text, ColumnList& list, std::string& error) {
+  ColumnList parsed;
   for (;;) {
     const std::size_t comma = text.find(',');
     const std::string_view entry = TrimBlanks(text.substr(0, comma));
@@ -146,7 +146,7 @@ bool ParseColumnSpec(std::string_view text, ColumnSpec& spec, std::string& error
     if (comma == std::string_view::npos) break;
     text.remove_prefix(comma + 1);
   }
-  spec = std::move(parsed);
+  list = std::move(parsed);
   return true;
 }
 

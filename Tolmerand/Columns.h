@@ -32,7 +32,7 @@
 //   "ALGO",2005,"481530.5","rain, light"
 //
 //   ColumnFormat f;                       // blanks, comments "#%", no header
-//   ParseColumnSpec("1,2", f.columns, error);
+//   ParseColumnList("1,2", f.columns, error);
 //   ColumnReader reader(f);
 //   reader.Read("2005  481530.500  45.9588 # a");  // kData; values(): "2005", "481530.500"
 //   reader.Read("  % week tow");                    // kComment
@@ -120,7 +120,7 @@ inline constexpr std::size_t kUnitTextGrowth = 11;
 bool UnitToSeconds(std::string_view value, SecondsUnit unit, char* buffer,
                    std::string_view& seconds);
 
-// ---- Column specifications -------------------------------------------------------
+// ---- Column lists ---------------------------------------------------------------
 
 // Most columns an epoch is read from (1 YYYY MM DD takes three; a date and a
 // time may sit in two).
@@ -133,7 +133,7 @@ struct ColumnRef {
   std::string name;        // the header's name, when `number` is 0
 };
 
-struct ColumnSpec {
+struct ColumnList {
   std::array<ColumnRef, kMaxEpochColumns> refs{};
   std::size_t count = 0;
   bool NeedsHeader() const;  // a column is named
@@ -142,7 +142,7 @@ struct ColumnSpec {
 // "2,3", "week,tow", "date, time": numbers (all digits) or names, separated
 // by commas, blanks around each dropped. On a bad text returns false and the
 // reason, e.g. "column 0: columns count from 1", "more than 4 columns".
-bool ParseColumnSpec(std::string_view text, ColumnSpec& spec, std::string& error);
+bool ParseColumnList(std::string_view text, ColumnList& list, std::string& error);
 
 // ---- Line format -------------------------------------------------------------------
 
@@ -150,8 +150,8 @@ struct ColumnFormat {
   char delimiter = kBlankRuns;
   std::string comment = "#%";  // comment characters; empty: no comments
   bool header = false;  // the first line that is neither blank nor a comment names the columns
-  ColumnSpec columns;   // the epoch's columns, in the order the values are read
-  // The unit of each value of `columns` (by position in the spec).
+  ColumnList columns;   // the epoch's columns, in the order the values are read
+  // The unit of each value of `columns` (by position in the list).
   std::array<SecondsUnit, kMaxEpochColumns> units{};
 };
 
@@ -242,7 +242,7 @@ class ColumnReader {
   // it is dropped) and reads its values.
   LineKind Read(std::string_view line);
 
-  // After kData: the epoch's values, in the order of the spec.
+  // After kData: the epoch's values, in the order of the list.
   std::span<const std::string_view> values() const { return {values_.data(), count_}; }
   // After kRejected: why, one line without the program's name (it may quote
   // bytes of the line as they are).
@@ -255,7 +255,7 @@ class ColumnReader {
   bool header_failed() const { return !header_error_.empty(); }
   // The header's names once the header line was read; empty before.
   std::span<const std::string_view> names() const { return names_; }
-  // The column numbers of the spec, once resolved (at once for numbers,
+  // The column numbers of the list, once resolved (at once for numbers,
   // after the header for names).
   std::span<const std::size_t> numbers() const { return {numbers_.data(), format_.columns.count}; }
   const LineSyntax& syntax() const { return syntax_; }

@@ -82,15 +82,15 @@ bool YearOutside(std::int64_t y, std::string& why) {
 // Contract: `y` has at most 4 digits.
 bool CheckMonthDay(std::int64_t y, std::int64_t m, std::int64_t d, std::string& why) {
   if (m < 1 || m > 12) return Fail(why, "month " + Pad(m, 2) + " outside 01..12");
-  const std::int32_t leap = LeapYear(static_cast<std::int32_t>(y));
-  const std::int64_t length = month_day[leap][m] - month_day[leap][m - 1];  // [28, 31]
+  const std::int64_t length =
+      DaysInMonth(static_cast<std::int32_t>(y), static_cast<std::uint32_t>(m));  // [28, 31]
   if (d >= 1 && d <= length) return true;
   return Fail(why, "day " + Pad(d, 2) + " outside 01.." + std::to_string(length) + " of " +
                        Pad(y, 4) + "-" + Pad(m, 2));
 }
 
 bool CheckDayOfYear(std::int64_t y, std::int64_t doy, std::string& why) {
-  const std::int32_t length = month_day[LeapYear(static_cast<std::int32_t>(y))][12];  // [365, 366]
+  const std::int64_t length = DaysInYear(static_cast<std::int32_t>(y));  // [365, 366]
   if (doy >= 1 && doy <= length) return true;
   return Fail(why, "day of year " + Pad(doy, 3) + " outside 001.." + std::to_string(length) +
                        " of " + std::to_string(y));
@@ -278,7 +278,7 @@ bool ReadJd(const InputForm& form, FormValues v, const ReadContext&, FormReading
             std::string& why) {
   const std::optional<DecimalText> d = ScanDecimal(v[0], true);
   if (!d) return Fail(why, "not a Julian date " + std::string(form.values));
-  // JD = MJD + 2400000.5: the range [first MJD, last MJD + 1) as JD.
+  // The range [first MJD, last MJD + 1) as JD, each + 0.5 (see kJdOfMjdZero).
   const std::int64_t first = kMjdFirstDay + kJdOfMjdZero;   // + .5
   const std::int64_t end = kMjdLastDay + 1 + kJdOfMjdZero;  // + .5
   const bool half_or_more = !d->fraction.empty() && d->fraction[0] >= '5';
@@ -288,7 +288,7 @@ bool ReadJd(const InputForm& form, FormValues v, const ReadContext&, FormReading
                             ".5, " + std::to_string(end) + ".5), " + DateText(kMjdFirstDay) +
                             " to " + DateText(kMjdLastDay);
   if (above || d->negative || d->whole < first - 1) return Fail(why, range);
-  // MJD = (JD - 2400001) + (fraction + 0.5) days.
+  // MJD = (JD whole - kJdOfMjdZero - 1) + (fraction + 0.5) days.
   r.count = (d->whole - kJdOfMjdZero - 1 - kMjdGpsEpoch) * kNanosPerDay + kNanosPerDay / 2 +
             ScaleFraction(d->fraction, kNanosPerDay);
   r.decimals = static_cast<std::int64_t>(d->fraction.size()) - 5;

@@ -374,16 +374,16 @@ void FormatCalendar(const EpochRecord& r, Sink& s) {
   s.template Put<kDecimalYear, Kind::kMeasure>([&](Out& o) {
     // year + (day of year - 1 + day fraction) / days of the year.
     const std::int64_t num = (r.day_of_year - 1) * kNanosPerDay + r.nanos_of_day;
-    if (LeapYear(r.gps.year) != 0)
-      DecimalYear<366>(o, r.gps.year, num, DecimalYearDecimals(n));
+    if (IsLeapYear(r.gps.year))
+      DecimalYear<kDaysPerLeapYear>(o, r.gps.year, num, DecimalYearDecimals(n));
     else
-      DecimalYear<365>(o, r.gps.year, num, DecimalYearDecimals(n));
+      DecimalYear<kDaysPerCommonYear>(o, r.gps.year, num, DecimalYearDecimals(n));
   });
   const std::int64_t end_day = kMjdLastDay + 1;
   s.template Put<kMjd, Kind::kMeasure>(
       [&](Out& o) { o.DayFraction(r.mjd_day, r.nanos_of_day, MjdDecimals(n), end_day, false); });
   s.template Put<kJd, Kind::kMeasure>([&](Out& o) {
-    // JD = MJD + 2400000.5: half a day later on the day count.
+    // JD = MJD + kJdOfMjdZero + 0.5: half a day later on the day count.
     const bool next = r.nanos_of_day >= kNanosPerDay / 2;
     const std::int64_t nanos = r.nanos_of_day + (next ? -1 : 1) * (kNanosPerDay / 2);
     o.DayFraction(r.mjd_day + kJdOfMjdZero + (next ? 1 : 0), nanos, MjdDecimals(n),
@@ -692,7 +692,7 @@ constexpr std::array<FieldRow, kAllFields> kFieldRows{{
     {kSecondOfDay, Kind::kNumber, [](R r) -> Value { return SecondsNumber(r.nanos_of_day); }},
     {kDecimalYear, Kind::kMeasure,
      [](R r) -> Value {
-       const std::int64_t days = LeapYear(r.gps.year) != 0 ? 366 : 365;
+       const std::int64_t days = DaysInYear(r.gps.year);
        return ExactNumber{
            false, static_cast<std::uint64_t>(r.gps.year),
            static_cast<std::uint64_t>((r.day_of_year - 1) * kNanosPerDay + r.nanos_of_day),

@@ -129,9 +129,6 @@ inline constexpr std::array<std::string_view, kRecordFields> kRecordKeys = {
 inline constexpr std::string_view kElapsedKey = "elapsed";
 inline constexpr std::size_t kElapsedField = kRecordFields;
 
-// JD = MJD + 2400000.5: MJD 0 begins at JD 2400000.5.
-inline constexpr std::int64_t kJdOfMjdZero = 2400000;  // + 0.5
-
 // The decimals of MJD and JD, and of the decimal year, for seconds with
 // `seconds_decimals` decimals: the same resolution, 86400 s to 10^5 of a
 // day and about 3.2e7 s to 10^8 of a year.

@@ -289,7 +289,7 @@ bool ApplyColumns(Command& cmd, const OptionRow& row, const char* value, Argumen
                   std::string& why) {
   std::string reason;
   if (!TakeTableOption(cmd, row, why)) return false;
-  if (!tolmerand::ParseColumnSpec(value, cmd.batch_options.columns.columns, reason))
+  if (!tolmerand::ParseColumnList(value, cmd.batch_options.columns.columns, reason))
     return Fail(why, "--columns '" + std::string(value) + "': " + reason);
   return true;
 }
@@ -392,7 +392,7 @@ constexpr OptionRow kOptions[] = {
      "elapsed with --since",
      &ApplyFields},
     {"format", '\0', required_argument, "TEMPLATE",
-     "one line per epoch from TEMPLATE: {key} for any key, {key:SPEC} with SPEC "
+     "one line per epoch from TEMPLATE: {key} for any key, {key:FORMAT} with FORMAT "
      "[<|>][0][WIDTH][.DECIMALS] ({gps_week:05}, {mjd:.3}), the parts of a file name {year} "
      "{yy} {month} {day} {hour} {minute} {second} {doy} {hour_letter} {week} {dow} (GPS time), "
      "{{ and }} for braces, \\t and \\n; e.g. 'algo{rinex2_daily}o' (see the manual)",
@@ -418,7 +418,7 @@ constexpr OptionRow kOptions[] = {
      "(without FORM: a type code or a form and its values); one record per line: a line of "
      "key=value pairs, a CSV row or a JSON line",
      &ApplyNothing},
-    {"columns", '\0', required_argument, "SPEC",
+    {"columns", '\0', required_argument, "LIST",
      "with --batch: read the form's values from these columns of each line, numbers from 1 or "
      "names of the header (2,3 or week,tow); a one-value form's columns are joined by a blank. "
      "This and the options down to --unix-unit read each line as a row of a table (the form's "
@@ -849,7 +849,7 @@ constexpr std::string_view kUsage =
     "       tolmerand --batch [FORM] [--json | --csv] [--utc] [--precision N]\n"
     "                 [--fields KEY,... | --format TEMPLATE] [--add DURATION]...\n"
     "                 [--since VALUE...] [--week-bits N [--near DATE]]\n"
-    "                 [--leap-seconds FILE] [--columns SPEC] [--delimiter CHAR]\n"
+    "                 [--leap-seconds FILE] [--columns LIST] [--delimiter CHAR]\n"
     "                 [--header] [--comment CHARS] [--keep] [--sow-unit UNIT]\n"
     "                 [--unix-unit UNIT] [--on-error skip|keep|stop]\n"
     "                 [--line-numbers] [FILE]\n"

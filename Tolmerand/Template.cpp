@@ -10,17 +10,17 @@ namespace {
 
 constexpr int kMaxWidth = 99;
 constexpr int kMaxDecimals = 18;
-constexpr std::string_view kSpecSyntax = "[<|>][0][WIDTH][.DECIMALS]";
+constexpr std::string_view kFormatSyntax = "[<|>][0][WIDTH][.DECIMALS]";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Reads SPEC ("" allowed); false on anything else.
-template <class Spec>
-bool ParseSpec(std::string_view s, Spec& spec) {
+// Reads FORMAT ("" allowed); false on anything else.
+template <class Format>
+bool ParseFormat(std::string_view s, Format& format) {
   std::size_t i = 0;
-  if (i < s.size() && (s[i] == '<' || s[i] == '>')) spec.align = s[i++];
+  if (i < s.size() && (s[i] == '<' || s[i] == '>')) format.align = s[i++];
   if (i < s.size() && s[i] == '0') {
-    spec.zero = true;
+    format.zero = true;
     ++i;
   }
   int width = 0;
@@ -29,8 +29,8 @@ bool ParseSpec(std::string_view s, Spec& spec) {
     width = width * 10 + (s[i] - '0');
     if (width > kMaxWidth) return false;
   }
-  if (spec.zero && i == width_begin) return false;  // "0" alone: no width to fill
-  spec.width = static_cast<std::uint8_t>(width);
+  if (format.zero && i == width_begin) return false;  // "0" alone: no width to fill
+  format.width = static_cast<std::uint8_t>(width);
   if (i < s.size() && s[i] == '.') {
     ++i;
     if (i == s.size()) return false;
@@ -39,7 +39,7 @@ bool ParseSpec(std::string_view s, Spec& spec) {
       decimals = decimals * 10 + (s[i] - '0');
       if (decimals > kMaxDecimals) return false;
     }
-    spec.decimals = static_cast<std::int8_t>(decimals);
+    format.decimals = static_cast<std::int8_t>(decimals);
   }
   return i == s.size();
 }
@@ -160,14 +160,14 @@ std::optional<Template> Template::Compile(std::string_view text,
         return std::nullopt;
       }
       Piece p{false, fields[index].kind, {}, static_cast<std::uint32_t>(index), 0};
-      if (colon != std::string_view::npos && !ParseSpec(inner.substr(colon + 1), p.spec)) {
-        error = "bad SPEC in " + std::string(whole) + ": " + std::string(kSpecSyntax) +
+      if (colon != std::string_view::npos && !ParseFormat(inner.substr(colon + 1), p.format)) {
+        error = "bad FORMAT in " + std::string(whole) + ": " + std::string(kFormatSyntax) +
                 " expected, WIDTH at most " + std::to_string(kMaxWidth) + ", DECIMALS at most " +
                 std::to_string(kMaxDecimals);
         return std::nullopt;
       }
-      if (p.kind == FieldKind::kText && (p.spec.decimals >= 0 || p.spec.zero)) {
-        error = std::string(p.spec.zero ? "zero fill" : "decimals") + " in " + std::string(whole) +
+      if (p.kind == FieldKind::kText && (p.format.decimals >= 0 || p.format.zero)) {
+        error = std::string(p.format.zero ? "zero fill" : "decimals") + " in " + std::string(whole) +
                 ": " + std::string(key) + " is a text, not a number";
         return std::nullopt;
       }
@@ -182,17 +182,17 @@ std::optional<Template> Template::Compile(std::string_view text,
 void Template::RenderField(const Piece& p, const FieldSource& source, std::string& out) const {
   const std::size_t begin = out.size();
   bool present;
-  if (p.spec.decimals >= 0) {
+  if (p.format.decimals >= 0) {
     const std::optional<ExactNumber> n = source.Number(p.index);
     present = n.has_value();
-    if (present) AppendDecimal(out, *n, p.spec.decimals, p.kind);
+    if (present) AppendDecimal(out, *n, p.format.decimals, p.kind);
   } else {
     present = source.AppendText(p.index, out);
   }
   if (!present) out += '-';
-  if (p.spec.width == 0) return;
-  const bool left = p.spec.align == '>' || (p.spec.align == '\0' && p.kind != FieldKind::kText);
-  Pad(out, begin, p.spec.width, left, p.spec.zero && present);
+  if (p.format.width == 0) return;
+  const bool left = p.format.align == '>' || (p.format.align == '\0' && p.kind != FieldKind::kText);
+  Pad(out, begin, p.format.width, left, p.format.zero && present);
 }
 
 void Template::Render(const FieldSource& source, std::string& out) const {

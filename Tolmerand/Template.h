@@ -4,7 +4,7 @@
 // Syntax of a template:
 //   {key}          the field's text as the record writes it; "-" when the
 //                  quantity does not exist at the epoch
-//   {key:SPEC}     the same, shaped; SPEC is [<|>][0][WIDTH][.DECIMALS]:
+//   {key:FORMAT}   the same, shaped; FORMAT is [<|>][0][WIDTH][.DECIMALS]:
 //     WIDTH        at least this many characters, [1, 99]: a number is padded
 //                  on the left, a text on the right, unless < (pad on the
 //                  right) or > (pad on the left) says otherwise
@@ -22,7 +22,7 @@
 //   \t  \n  \\     a tab, a line end, a backslash
 // Anything else is copied as it is. A template names its fields at
 // compilation from a list of `TemplateField`s (key and kind); an unknown key,
-// a bad SPEC, decimals or zero fill on a text, an unpaired brace and an
+// a bad FORMAT, decimals or zero fill on a text, an unpaired brace and an
 // unknown escape are refused there, with a message naming them. Rendering
 // reads the values from a `FieldSource`, any number of times.
 //
@@ -42,7 +42,7 @@
 //   std::string line;
 //   t->Render(NameParts(gps2civil(epoch), gps2gpsweek(epoch)), line);   // "algo1660.18o"
 //   Template::Compile("{doy:x}", kNamePartFields, error);
-//   // nullopt; error "bad SPEC in {doy:x}: [<|>][0][WIDTH][.DECIMALS] expected, ..."
+//   // nullopt; error "bad FORMAT in {doy:x}: [<|>][0][WIDTH][.DECIMALS] expected, ..."
 #pragma once
 
 #include <array>
@@ -58,7 +58,7 @@
 
 namespace tolmerand {
 
-// What a field holds, which decides what SPEC may do with it.
+// What a field holds, which decides what FORMAT may do with it.
 //   kText     letters and signs: WIDTH and < > only, padded on the right
 //   kCount    a count or a clock reading; DECIMALS cut toward minus infinity
 //   kMeasure  a continuous measure; DECIMALS rounded to the nearest, ties away from zero
@@ -126,7 +126,7 @@ class Template {
   std::span<const std::size_t> Fields() const { return fields_; }
 
  private:
-  struct Spec {
+  struct Format {
     char align = '\0';  // '<', '>', or '\0' for the kind's own side
     bool zero = false;
     std::uint8_t width = 0;     // [0, 99]
@@ -136,7 +136,7 @@ class Template {
   struct Piece {
     bool literal;
     FieldKind kind;
-    Spec spec;
+    Format format;
     std::uint32_t index;   // field index, or offset in literals_
     std::uint32_t length;  // literal length
   };

@@ -52,16 +52,16 @@ struct Log {
           break;
       }
     }
-    const char* spec = "1,2";
+    const char* list = "1,2";
     if (shape == kCsv) {
       format.delimiter = ',';
       format.header = true;
       header = "station,week,tow,lat,note,status";
-      spec = "week,tow";
+      list = "week,tow";
     }
     if (shape == kTab) format.delimiter = '\t';
     if (shape == kMillis) format.units[1] = SecondsUnit::kMilli;
-    ParseColumnSpec(spec, format.columns, error);
+    ParseColumnList(list, format.columns, error);
   }
 };
 

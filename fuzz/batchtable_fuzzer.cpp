@@ -347,13 +347,13 @@ Expected Model(const Options& o, const std::string& file) {
         continue;
       }
       // The first fault or empty value in column order, then a missing column.
-      const std::size_t spec[] = {week, sow};
+      const std::size_t picked[] = {week, sow};
       const std::string label[] = {"column " + std::to_string(week) + (o.names ? " (week)" : ""),
                                    "column " + std::to_string(sow) + (o.names ? " (tow)" : "")};
       std::string values[2];
       for (std::size_t index = 1; index <= m.fields.size() && why.empty(); ++index)
         for (int k = 0; k < 2 && why.empty(); ++k) {
-          if (spec[k] != index) continue;
+          if (picked[k] != index) continue;
           const fuzzing::ModelField& field = m.fields[index - 1];
           if (!field.fault.empty()) {
             why = label[k] + ": " + field.fault;
@@ -367,7 +367,7 @@ Expected Model(const Options& o, const std::string& file) {
         const std::size_t count = m.fields.size();
         int pick = -1;
         for (int k : {0, 1})
-          if (spec[k] > count && (pick < 0 || spec[k] < spec[pick])) pick = k;
+          if (picked[k] > count && (pick < 0 || picked[k] < picked[pick])) pick = k;
         if (pick >= 0)
           why = label[pick] + " missing: the line has " + std::to_string(count) +
                 (count == 1 ? " column" : " columns");

@@ -4,18 +4,6 @@
 
 namespace tolmerand {
 
-namespace {
-
-// Days of month `m` of year `y`, from the day numbers of two first days.
-// Contract: m in [1, 12].
-std::uint32_t MonthLength(std::int32_t y, std::uint32_t m) {
-  const std::int32_t first = civil2mjd(y, m, 1);
-  const std::int32_t next = m == 12 ? civil2mjd(y + 1, 1, 1) : civil2mjd(y, m + 1, 1);
-  return static_cast<std::uint32_t>(next - first);  // [28, 31]
-}
-
-}  // namespace
-
 std::optional<CivilTime> AddMonths(const CivilTime& c, std::int32_t months) noexcept {
   if (months < -kMaxDurationMonths || months > kMaxDurationMonths) return std::nullopt;
   // Months since year 0, January: within +-(12 * 10000 + kMaxDurationMonths).
@@ -25,7 +13,7 @@ std::optional<CivilTime> AddMonths(const CivilTime& c, std::int32_t months) noex
   CivilTime r = c;
   r.year = static_cast<std::int32_t>(year);
   r.month = static_cast<std::uint32_t>(index - year * 12 + 1);  // [1, 12]
-  const std::uint32_t last = MonthLength(r.year, r.month);
+  const std::uint32_t last = DaysInMonth(r.year, r.month);
   if (r.day > last) r.day = last;
   return r;
 }

@@ -142,10 +142,10 @@ class Parser {
     list_ = LeapSecondList();
     return false;
   }
-  bool Special(const char* p);  // a "#$", "#@" or "#h" line, p after the '#'
+  bool Marked(const char* p);  // a "#$", "#@" or "#h" line, p after the '#'
   bool Data(const char* p);
   // One NTP time as the only content of a "#$" or "#@" line.
-  bool SpecialTime(const char*& p, std::int64_t& ntp);
+  bool MarkedTime(const char*& p, std::int64_t& ntp);
   void Hash(const char* digits, const char* end) {
     sha1_.Update(digits, static_cast<std::size_t>(end - digits));
   }
@@ -175,10 +175,10 @@ bool Parser::Line(const char* text, std::size_t length) {
   }
   std::memcpy(line_, text + first, length - first);
   line_[length - first] = '\0';
-  return line_[0] == '#' ? Special(line_ + 1) : Data(line_);
+  return line_[0] == '#' ? Marked(line_ + 1) : Data(line_);
 }
 
-bool Parser::SpecialTime(const char*& p, std::int64_t& ntp) {
+bool Parser::MarkedTime(const char*& p, std::int64_t& ntp) {
   p = SkipBlanks(p);
   const char* const digits = p;
   if (!ReadUnsigned(p, ntp) || *SkipBlanks(p) != '\0') return false;
@@ -186,18 +186,18 @@ bool Parser::SpecialTime(const char*& p, std::int64_t& ntp) {
   return true;
 }
 
-bool Parser::Special(const char* p) {
+bool Parser::Marked(const char* p) {
   std::int64_t ntp = 0;
   switch (*p) {
     case '$':
       if (have_update_) return Fail(number_, "a second update line (#$)");
-      if (!SpecialTime(++p, ntp))
+      if (!MarkedTime(++p, ntp))
         return Fail(number_, "the update line (#$) does not hold one NTP time");
       have_update_ = true;
       return true;
     case '@': {
       if (have_expiry_) return Fail(number_, "a second expiry line (#@)");
-      if (!SpecialTime(++p, ntp))
+      if (!MarkedTime(++p, ntp))
         return Fail(number_, "the expiry line (#@) does not hold one NTP time");
       // An expiry within a day expires at the end of that day (see the header).
       const std::int64_t day = ntp / kSecondsPerDay + (ntp % kSecondsPerDay != 0 ? 1 : 0);

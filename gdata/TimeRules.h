@@ -1,6 +1,7 @@
 // The facts every epoch value rests on, defined once: the units of time,
 // the Gregorian calendar on day numbers (MJD) with its one day-number
-// algorithm, the epochs of the time scales, the range of the library
+// algorithm, its years and months (leap years, month and year lengths, day
+// of year), the epochs of the time scales and the Julian date of MJD 0, the range of the library
 // (1901-01-01 to 2199-12-31) and, for the classic epoch values, their named
 // constants and field checks. Every other range, epoch or unit of the
 // library is derived from these. Every check is a plain predicate: it never
@@ -9,7 +10,12 @@
 //   tolmerand::civil2mjd(2018, 6, 15);      // 58284
 //   tolmerand::mjd2civil(58284);            // {2018, 6, 15}
 //   tolmerand::kMjdLastDay;                 // 124592: 2199-12-31
-//   LeapYear(std::uint16_t{2100});          // false: a century not divisible by 400
+//   tolmerand::IsLeapYear(2100);            // false: a century not divisible by 400
+//   tolmerand::DaysInMonth(2016, 2);        // 29
+//   tolmerand::DaysInYear(2018);            // 365
+//   tolmerand::DayOfYear({2016, 3, 29});    // 89
+//   tolmerand::kJdOfMjdZero;                // 2400000: JD = MJD + 2400000 + 0.5
+//   LeapYear(std::uint16_t{2100});          // false: the classic form of IsLeapYear
 //   month_day[LeapYear(2016)][2] + 29;      // 89: day of year of 2016-03-29
 //   TestDay(29, 2, 2016);                   // true
 //   TestDOY(366, 2018);                     // false
@@ -111,9 +117,16 @@ inline constexpr std::int32_t kMjdGstEpoch = civil2mjd(1999, 8, 22);  // Galileo
 inline constexpr std::int32_t kMjdBdtEpoch = civil2mjd(2006, 1, 1);   // BeiDou week 0 (BDT)
 inline constexpr std::int32_t kGpsWeeksPerRollover = 1024;  // weeks of the 10-bit week field
 
+// The Julian date of MJD 0 (1858-11-17 00:00) less half a day: a Julian day
+// begins at noon, so JD = MJD + kJdOfMjdZero + 0.5 (MJD 0 is JD 2400000.5).
+// Whole days here keep the day counts integers; each use adds the half day.
+inline constexpr std::int64_t kJdOfMjdZero = 2400000;
+
 static_assert(kMjdUnixEpoch == 40587 && kMjdGpsEpoch == 44244);  // as IERS and the ICDs give them
 static_assert(kMjdGstEpoch - kMjdGpsEpoch == kDaysPerWeek * kGpsWeeksPerRollover);  // GPS 1024
 static_assert(mjd2weekday(kMjdGpsEpoch) == 0 && mjd2weekday(kMjdBdtEpoch) == 0);  // Sundays
+// J2000.0, 2000-01-01 12:00, is JD 2451545.0 (IAU): MJD 51544 and half a day.
+static_assert(civil2mjd(2000, 1, 1) == 51544 && 51544 + kJdOfMjdZero + 1 == 2451545);
 
 // ---- The range of the library ------------------------------------------------
 
@@ -166,7 +179,64 @@ inline constexpr std::int32_t month_day[2][13] = {
 static_assert(month_day[0][12] == 365 && month_day[1][12] == tcns::MaxDOY);
 static_assert(month_day[1][2] - month_day[0][2] == 1);
 
-// Gregorian leap year; year 0 is taken as a common year.
+// ---- The Gregorian year and its months ----------------------------------------
+
+namespace tolmerand {
+
+// Contract: any year. True for a Gregorian leap year: divisible by 4, and a
+// century only when divisible by 400. A year <= 0 counts as common (unlike
+// `civil2mjd`, which runs the rule on): the epoch values have no year 0.
+constexpr bool IsLeapYear(std::int32_t year) noexcept {
+  return year > 0 && year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
+
+// Days of a common and of a leap year: the last entries of month_day's rows.
+inline constexpr std::uint32_t kDaysPerCommonYear = month_day[0][12];  // 365
+inline constexpr std::uint32_t kDaysPerLeapYear = month_day[1][12];    // 366
+
+// Contract: any year (as `IsLeapYear`). Days of the year, [365, 366].
+constexpr std::uint32_t DaysInYear(std::int32_t year) noexcept {
+  return IsLeapYear(year) ? kDaysPerLeapYear : kDaysPerCommonYear;
+}
+
+// Contract: any year (as `IsLeapYear`), `month` in [1, 12]. Days of the
+// month, [28, 31].
+constexpr std::uint32_t DaysInMonth(std::int32_t year, std::uint32_t month) noexcept {
+  const std::int32_t* const row = month_day[IsLeapYear(year) ? 1 : 0];
+  return static_cast<std::uint32_t>(row[month] - row[month - 1]);
+}
+
+// Contract: `d.month` in [1, 12]; any year (as `IsLeapYear`). Day of year,
+// 1 = January 1: the days of the year before the month plus `d.day`, so
+// [1, 366] for a valid date.
+constexpr std::uint32_t DayOfYear(const CivilDate& d) noexcept {
+  return static_cast<std::uint32_t>(month_day[IsLeapYear(d.year) ? 1 : 0][d.month - 1]) + d.day;
+}
+
+namespace detail {
+// True when the rules above agree with the day numbers of `civil2mjd` on
+// every month of the years [first, last] (all positive).
+constexpr bool YearsAgreeWithDayNumbers(std::int32_t first, std::int32_t last) {
+  for (std::int32_t y = first; y <= last; ++y) {
+    const std::int32_t jan1 = civil2mjd(y, 1, 1);
+    if (civil2mjd(y + 1, 1, 1) - jan1 != static_cast<std::int32_t>(DaysInYear(y))) return false;
+    for (std::uint32_t m = 1; m <= 12; ++m) {
+      const std::uint32_t length = DaysInMonth(y, m);
+      const std::int32_t last_day = civil2mjd(y, m, length);
+      if (DayOfYear({y, m, length}) != static_cast<std::uint32_t>(last_day - jan1 + 1)) return false;
+      if (mjd2civil(last_day + 1).day != 1) return false;  // the month ends there
+    }
+  }
+  return true;
+}
+}  // namespace detail
+
+static_assert(detail::YearsAgreeWithDayNumbers(kFirstYear, kLastYear));
+static_assert(DaysInMonth(2000, 2) == 29 && DaysInMonth(2100, 2) == 28 && !IsLeapYear(0));
+
+}  // namespace tolmerand
+
+// Gregorian leap year (`tolmerand::IsLeapYear`); year 0 is taken as a common year.
 inline bool LeapYear(std::uint16_t yr);
 // The same rule for a signed year: 1 for a leap year, else 0 (also for year <= 0).
 inline std::int32_t LeapYear(std::int32_t year);
@@ -194,50 +264,17 @@ inline long double StoredSecond(long double s) { return s == 0 ? 0.0L : s; }
 
 // ---- Definitions: each check is a compare or two, inline where it is used.
 
-inline bool LeapYear(std::uint16_t yr) {
-  if (yr == 0) return false;
-  if (yr % 4 != 0) return false;
-  if (yr % 100 != 0) return true;
-  return yr % 400 == 0;
-}
+inline bool LeapYear(std::uint16_t yr) { return tolmerand::IsLeapYear(yr); }
 
-inline std::int32_t LeapYear(std::int32_t year) {
-  if (year <= 0) return 0;
-  if (year % 4 != 0) return 0;
-  if (year % 100 != 0) return 1;
-  return year % 400 == 0 ? 1 : 0;
-}
+inline std::int32_t LeapYear(std::int32_t year) { return tolmerand::IsLeapYear(year) ? 1 : 0; }
 
 inline bool TestYear(std::uint16_t year) { return year > tcns::MinYear && year < tcns::MaxYear; }
 
 inline bool TestMonth(std::uint16_t month) { return month != 0 && month <= tcns::MaxMonth; }
 
 inline bool TestDay(std::uint16_t day, std::uint16_t month, std::uint16_t year) {
-  bool ok = true;
-  switch (month) {
-    case 1:
-    case 3:
-    case 5:
-    case 7:
-    case 8:
-    case 10:
-    case 12:
-      if (day == 0 || day > 31) ok = false;
-      break;
-    case 4:
-    case 6:
-    case 9:
-    case 11:
-      if (day == 0 || day > 30) ok = false;
-      break;
-    default:  // February, and every month outside 1..12
-      if (LeapYear(year)) {
-        if (day == 0 || day > 29) ok = false;
-      } else if (day == 0 || day > 28) {
-        ok = false;
-      }
-  }
-  return ok;
+  const std::uint32_t m = month >= 1 && month <= tcns::MaxMonth ? month : 2;  // else February's
+  return day != 0 && day <= tolmerand::DaysInMonth(year, m);
 }
 
 inline bool TestHour(std::uint16_t hour) { return hour < tcns::MaxHour; }
@@ -249,8 +286,7 @@ inline bool TestSecond(long double second) {
 }
 
 inline bool TestDOY(std::uint16_t doy, std::uint16_t year) {
-  if (doy == 0) return false;
-  return LeapYear(year) ? doy <= tcns::MaxDOY : doy <= tcns::MaxDOY - 1;
+  return doy != 0 && doy <= tolmerand::DaysInYear(year);
 }
 
 inline bool TestMJDay(std::uint32_t mjday) {

@@ -53,12 +53,6 @@ constexpr std::int64_t kGalWeek0 = DayStart(kMjdGstEpoch);
 constexpr std::int64_t kBdsWeek0 = DayStart(kMjdBdtEpoch) + kGpsMinusBdtSeconds * kNanosPerSecond;
 static_assert(kGalWeek0 < 2000 * kNanosPerWeek && kBdsWeek0 < 2000 * kNanosPerWeek);  // kMaxWeek
 
-// Contract: m in [1, 12]; LeapYear (TimeRules.h) takes every year <= 0 as common.
-std::uint32_t DaysInMonth(std::int32_t y, std::uint32_t m) {
-  const std::int32_t leap = LeapYear(y);                                           // 0 or 1
-  return static_cast<std::uint32_t>(month_day[leap][m] - month_day[leap][m - 1]);  // [28, 31]
-}
-
 // Writes `value` with `width` digits, leading zeros, at `out`. Contract:
 // value >= 0 and below 10^width, width <= 9.
 void Digits(char* out, std::int64_t value, int width) {
@@ -72,13 +66,6 @@ bool IsValidCivil(const CivilTime& c, bool leap_second_allowed) noexcept {
   if (c.day < 1 || c.day > DaysInMonth(c.year, c.month)) return false;
   if (c.hour > 23 || c.minute > 59 || c.nanos < 0) return false;
   return c.nanos < (leap_second_allowed ? 61 : 60) * kNanosPerSecond;
-}
-
-std::uint32_t DayOfYear(const CivilDate& d) noexcept {
-  // The fields of a valid date fit the table lookup's 16 bits (years 1..65535).
-  return static_cast<std::uint32_t>(
-      detail::DayOfYear(static_cast<std::uint16_t>(d.year), static_cast<std::uint16_t>(d.month),
-                        static_cast<std::uint16_t>(d.day)));  // [1, 366]
 }
 
 std::int64_t NanosOfDay(const CivilTime& c) noexcept {
@@ -116,11 +103,13 @@ long double gps2mjdDecimal(GpsTime t) noexcept {
          static_cast<long double>(nanos) / static_cast<long double>(kNanosPerDay);
 }
 
-long double gps2jd(GpsTime t) noexcept { return gps2mjdDecimal(t) + 2400000.5L; }
+long double gps2jd(GpsTime t) noexcept {
+  return gps2mjdDecimal(t) + (static_cast<long double>(kJdOfMjdZero) + 0.5L);  // one rounding
+}
 
 long double gps2decimalYear(GpsTime t) noexcept {
   const CivilTime c = gps2civil(t);
-  const long double days = LeapYear(c.year) != 0 ? 366.0L : 365.0L;
+  const auto days = static_cast<long double>(DaysInYear(c.year));
   const long double day_fraction =
       static_cast<long double>(NanosOfDay(c)) / static_cast<long double>(kNanosPerDay);
   return static_cast<long double>(c.year) +

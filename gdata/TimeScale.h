@@ -31,8 +31,9 @@
 
 namespace tolmerand {
 
-// The units, the calendar, the epochs and offsets of the scales and the range
-// are in gdata/TimeRules.h.
+// The units, the calendar (with `DayOfYear`, `DaysInMonth`, `DaysInYear`), the
+// epochs and offsets of the scales, the Julian date of MJD 0 and the range are
+// in gdata/TimeRules.h.
 
 // ---- Calendar time --------------------------------------------------------
 
@@ -55,8 +56,6 @@ struct CivilTime {
 // `leap_second_allowed`); a day past the month's end is refused.
 bool IsValidCivil(const CivilTime& c, bool leap_second_allowed = false) noexcept;
 
-// Day of year, 1 = January 1, [1, 366].
-std::uint32_t DayOfYear(const CivilDate& d) noexcept;
 // Nanoseconds since the start of the day, [0, 86401e9).
 std::int64_t NanosOfDay(const CivilTime& c) noexcept;
 
@@ -86,7 +85,7 @@ std::optional<GpsTime> civil2gps(const CivilTime& c) noexcept;
 void gps2mjd(GpsTime t, std::int32_t& mjd, std::int64_t& nanos_of_day) noexcept;
 std::optional<GpsTime> mjd2gps(std::int32_t mjd, std::int64_t nanos_of_day) noexcept;
 
-// Decimal MJD and Julian date; JD = MJD + 2400000.5 (long double: about 1e-9 s).
+// Decimal MJD and Julian date (JD = MJD + kJdOfMjdZero + 0.5); long double: about 1e-9 s.
 long double gps2mjdDecimal(GpsTime t) noexcept;
 long double gps2jd(GpsTime t) noexcept;
 

@@ -28,6 +28,13 @@ namespace {
 constexpr const char* kTestDatum = "Function:   ymdhms::TestDatum()";
 constexpr const char* kSetDayOfYear = "Function:   ymdhms::SetDayOfYear()";
 
+// Day of year of the classic fields. A month outside 1..12 (after SetMonth,
+// which does not check) is read as January (0) or December (13 and above).
+std::int32_t FieldsDayOfYear(std::uint16_t year, std::uint16_t month, std::uint16_t day) {
+  const std::uint32_t m = month == 0 ? 1 : (month > 12 ? 12 : month);
+  return static_cast<std::int32_t>(tolmerand::DayOfYear({year, m, day}));  // [1, 366] if valid
+}
+
 // The calendar fields as the text output writes them. A second that the
 // stream would round up to a full minute (or a second of day rounded up to a
 // full day) is written as 0 and carried into the minute, hour and date here;
@@ -169,10 +176,9 @@ void ymdhms::SetYDec(double ydec) {
     ProgramError(kSetDayOfYear, "Input YEAR not valid!");
   }
   const auto y = static_cast<std::uint16_t>(static_cast<std::int32_t>(whole));
-  const int leap = LeapYear(y) ? 1 : 0;
+  const auto days = static_cast<long double>(tolmerand::DaysInYear(y));
   // fmod keeps the sign of ydec: doyd in (-365, 368)
-  const auto doyd =
-      static_cast<double>(static_cast<long double>(std::fmod(ydec, 1.0)) * (365 + leap) + 1);
+  const auto doyd = static_cast<double>(static_cast<long double>(std::fmod(ydec, 1.0)) * days + 1);
   // Negative days wrap to 16-bit values beyond the year and fail the month.
   const auto doy = static_cast<std::uint16_t>(static_cast<std::int32_t>(doyd));
   SetDayOfYear(y, doy);
@@ -192,11 +198,11 @@ long double ymdhms::GetDaySecond() const {
 }
 
 std::uint16_t ymdhms::GetDayOfYear() const {
-  return static_cast<std::uint16_t>(tolmerand::detail::DayOfYear(year, month, day));
+  return static_cast<std::uint16_t>(FieldsDayOfYear(year, month, day));
 }
 
 long double ymdhms::GetYearDec() const {
-  const long double days = LeapYear(year) ? 366.0L : 365.0L;
+  const auto days = static_cast<long double>(tolmerand::DaysInYear(year));
   return year +
          (static_cast<long double>(GetDayOfYear()) - 1 + GetDaySecond() / tcns::SECDAY) / days;
 }
@@ -241,7 +247,7 @@ std::ostream& operator<<(std::ostream& output, const ymdhms& datum) {
   };
   // Two-digit year of the RINEX 2 and SINEX epochs; 2100..2199 give 100..199.
   auto year2 = [&]() -> int { return e.year >= 2000 ? e.year - 2000 : e.year - 1900; };
-  auto doy = [&]() { return tolmerand::detail::DayOfYear(e.year, e.month, e.day); };
+  auto doy = [&]() { return FieldsDayOfYear(e.year, e.month, e.day); };
   // month day hour minute, each right-aligned in `w`.
   auto mdhm = [&](int w) {
     output << std::setw(w) << e.month << std::setw(w) << e.day << std::setw(w) << e.hour

@@ -102,14 +102,6 @@ bool ScaledNanos(long double v, std::int64_t nanos_per_unit, Int128 offset, std:
 
 // ---- Calendar fields -----------------------------------------------------------------
 
-std::int32_t MonthLength(std::int32_t y, std::int32_t m) {
-  const std::int32_t first = civil2mjd(y, static_cast<std::uint32_t>(m), 1);
-  return (m == 12 ? civil2mjd(y + 1, 1, 1) : civil2mjd(y, static_cast<std::uint32_t>(m + 1), 1)) -
-         first;  // [28, 31]
-}
-
-std::int32_t YearLength(std::int32_t y) { return civil2mjd(y + 1, 1, 1) - civil2mjd(y, 1, 1); }
-
 // The calendar time of whole fields; the day given as month and day, or as a
 // day of year (month 0). `nanos` counts into the minute. Checks each field
 // in order and names the first out of range.
@@ -118,7 +110,7 @@ bool MakeCivil(std::int64_t y, std::int64_t month, std::int64_t day, std::int64_
   if (y < kFirstYear || y > kLastYear) return Fail(why, [] { return "year outside 1901..2199"; });
   const auto year = static_cast<std::int32_t>(y);
   if (month == 0) {  // day of year
-    const std::int32_t length = YearLength(year);
+    const std::uint32_t length = DaysInYear(year);
     if (day < 1 || day > length)
       return Fail(why, [&] {
         return "day of year outside 001.." + std::to_string(length) + " of " + Pad(y, 4);
@@ -128,7 +120,7 @@ bool MakeCivil(std::int64_t y, std::int64_t month, std::int64_t day, std::int64_
     day = d.day;
   } else {
     if (month < 1 || month > 12) return Fail(why, [] { return "month outside 01..12"; });
-    const std::int32_t length = MonthLength(year, static_cast<std::int32_t>(month));
+    const std::uint32_t length = DaysInMonth(year, static_cast<std::uint32_t>(month));
     if (day < 1 || day > length)
       return Fail(why, [&] {
         return "day outside 01.." + std::to_string(length) + " of " + Pad(y, 4) + "-" +
@@ -250,8 +242,8 @@ bool FromUnixSeconds(const long double* v, const LeapSecondList& leaps, GpsTime&
   return CivilToInstant(unixNanos2utc(nanos), true, leaps, t, why);
 }
 
-// JD of MJD 0 in half days: JD = MJD + 2400000.5.
-constexpr std::int64_t kJdMjdHalfDays = 4800001;
+// JD of MJD 0 in half days (see kJdOfMjdZero).
+constexpr std::int64_t kJdMjdHalfDays = 2 * kJdOfMjdZero + 1;
 
 // A Modified Julian Date, or a Julian date when `jd` (the text names it), on
 // GPS time or UTC.

@@ -931,7 +931,7 @@ TEST(BatchTable, UsageErrorsEndWithStatus2AndAHint) {
        {"--batch", "--gps", "--columns"},
        "",
        "",
-       "tolmerand: missing value: --columns takes SPEC\n",
+       "tolmerand: missing value: --columns takes LIST\n",
        2},
   };
   for (Case c : cases) {

@@ -1,4 +1,4 @@
-// The columns of a batch line: column specifications, delimiters, RFC 4180
+// The columns of a batch line: column lists, delimiters, RFC 4180
 // quoting, comments and headers, units of seconds; the fixture logs of
 // tests/logs/ read line by line as the batch reads them, each dump compared
 // whole; no allocation per data line.
@@ -42,14 +42,14 @@ using tolmerand::ColumnReader;
 using tolmerand::LineKind;
 using tolmerand::SecondsUnit;
 
-ColumnFormat Format(char delimiter, const std::string& spec, bool header = false,
+ColumnFormat Format(char delimiter, const std::string& list, bool header = false,
                     std::string comment = "#%") {
   ColumnFormat f;
   f.delimiter = delimiter;
   f.comment = std::move(comment);
   f.header = header;
   std::string error;
-  EXPECT_TRUE(tolmerand::ParseColumnSpec(spec, f.columns, error)) << error;
+  EXPECT_TRUE(tolmerand::ParseColumnList(list, f.columns, error)) << error;
   EXPECT_TRUE(tolmerand::CheckColumnFormat(f, error)) << error;
   return f;
 }
@@ -107,9 +107,9 @@ std::string Outcome(ColumnReader& reader, std::string_view line) {
   return text;
 }
 
-// ---- Column specifications ---------------------------------------------------------------
+// ---- Column lists -----------------------------------------------------------------------
 
-TEST(ParseColumnSpec, ReadsNumbersAndNamesInTheirOrder) {
+TEST(ParseColumnList, ReadsNumbersAndNamesInTheirOrder) {
   struct Case {
     const char* text;
     const char* parsed;  // numbers and names, '|' between; or the error
@@ -133,13 +133,13 @@ TEST(ParseColumnSpec, ReadsNumbersAndNamesInTheirOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    tolmerand::ColumnSpec spec;
+    tolmerand::ColumnList list;
     std::string error;
     std::string parsed;
-    if (tolmerand::ParseColumnSpec(c.text, spec, error)) {
-      for (std::size_t k = 0; k < spec.count; ++k) {
+    if (tolmerand::ParseColumnList(c.text, list, error)) {
+      for (std::size_t k = 0; k < list.count; ++k) {
         if (k > 0) parsed += '|';
-        const tolmerand::ColumnRef& ref = spec.refs[k];
+        const tolmerand::ColumnRef& ref = list.refs[k];
         parsed += ref.number != 0 ? std::to_string(ref.number) : ref.name;
       }
     } else {
@@ -155,7 +155,7 @@ TEST(CheckColumnFormat, RefusesWhatCannotBeRead) {
     char delimiter;
     const char* comment;
     bool header;
-    const char* spec;
+    const char* list;
     const char* error;  // empty: readable
   };
   const Case cases[] = {
@@ -177,7 +177,7 @@ TEST(CheckColumnFormat, RefusesWhatCannotBeRead) {
     f.comment = c.comment;
     f.header = c.header;
     std::string error;
-    ASSERT_TRUE(tolmerand::ParseColumnSpec(c.spec, f.columns, error));
+    ASSERT_TRUE(tolmerand::ParseColumnList(c.list, f.columns, error));
     const bool ok = tolmerand::CheckColumnFormat(f, error);
     if (c.delimiter == ':') {
       EXPECT_FALSE(ok);

@@ -259,7 +259,7 @@ TEST(Format, EveryKeyIsItsFieldOfTheRecord) {
   }
 }
 
-TEST(Format, EveryFileNamePartAndEverySpec) {
+TEST(Format, EveryFileNamePartAndEveryFormat) {
   const Args epoch = {"--gps", "2005", "481530.5"};  // 2018-06-15T13:45:30.5 GPS, Friday
   struct Case {
     const char* format;
@@ -315,9 +315,9 @@ TEST(Format, BatchLinesGiveOneLineEach) {
             "2018/166\n2016/366\n");
 }
 
-TEST(Format, UnknownPlaceholdersAndBadSpecsAreUsageErrors) {
+TEST(Format, UnknownPlaceholdersAndBadFormatsAreUsageErrors) {
   const std::string keys = "; the keys are: " + KeyList(true);
-  const std::string spec =
+  const std::string syntax =
       ": [<|>][0][WIDTH][.DECIMALS] expected, WIDTH at most 99, DECIMALS at most 18";
   struct Case {
     const char* format;
@@ -328,8 +328,8 @@ TEST(Format, UnknownPlaceholdersAndBadSpecsAreUsageErrors) {
       {"algo{DOY}0", "--format: unknown placeholder {DOY} at column 5" + keys +
                          "\ntolmerand: did you mean 'doy'?"},
       {"{}", "--format: unknown placeholder {} at column 1" + keys},
-      {"{doy:x}", "--format: bad SPEC in {doy:x}" + spec},
-      {"{doy:.19}", "--format: bad SPEC in {doy:.19}" + spec},
+      {"{doy:x}", "--format: bad FORMAT in {doy:x}" + syntax},
+      {"{doy:.19}", "--format: bad FORMAT in {doy:.19}" + syntax},
       {"{weekday:.2}", "--format: decimals in {weekday:.2}: weekday is a text, not a number"},
       {"{utc:030}", "--format: zero fill in {utc:030}: utc is a text, not a number"},
       {"{doy", "--format: unclosed placeholder at column 1: {doy"},

@@ -96,7 +96,7 @@ TEST(Template, EveryFileNamePartAndItsDefaultDigits) {
             "1979365 - -     -|");
 }
 
-TEST(Template, SpecsShapeWidthAlignmentZerosAndDecimals) {
+TEST(Template, FormatsShapeWidthAlignmentZerosAndDecimals) {
   struct Case {
     const char* text;
     std::string want;
@@ -251,7 +251,7 @@ TEST(Template, AppendDecimalRoundsByKindAndNeverWritesMinusZero) {
 TEST(Template, RefusesBadTemplatesNamingThePlaceholder) {
   const std::string keys =
       "; the keys are: year yy month day hour minute second doy hour_letter week dow";
-  const std::string spec =
+  const std::string syntax =
       ": [<|>][0][WIDTH][.DECIMALS] expected, WIDTH at most 99, DECIMALS at most 18";
   struct Case {
     const char* text;
@@ -262,15 +262,15 @@ TEST(Template, RefusesBadTemplatesNamingThePlaceholder) {
       {"{:04}", "unknown placeholder {:04} at column 1" + keys},
       {"{Year}", "unknown placeholder {Year} at column 1" + keys},
       {"{a{b}", "unknown placeholder {a{b} at column 1" + keys},
-      {"{doy:x}", "bad SPEC in {doy:x}" + spec},
-      {"{doy:100}", "bad SPEC in {doy:100}" + spec},
-      {"{doy:.19}", "bad SPEC in {doy:.19}" + spec},
-      {"{doy:.}", "bad SPEC in {doy:.}" + spec},
-      {"{doy:0}", "bad SPEC in {doy:0}" + spec},
-      {"{doy:^5}", "bad SPEC in {doy:^5}" + spec},
-      {"{doy: 5}", "bad SPEC in {doy: 5}" + spec},
-      {"{doy:-5}", "bad SPEC in {doy:-5}" + spec},
-      {"{doy:5:5}", "bad SPEC in {doy:5:5}" + spec},
+      {"{doy:x}", "bad FORMAT in {doy:x}" + syntax},
+      {"{doy:100}", "bad FORMAT in {doy:100}" + syntax},
+      {"{doy:.19}", "bad FORMAT in {doy:.19}" + syntax},
+      {"{doy:.}", "bad FORMAT in {doy:.}" + syntax},
+      {"{doy:0}", "bad FORMAT in {doy:0}" + syntax},
+      {"{doy:^5}", "bad FORMAT in {doy:^5}" + syntax},
+      {"{doy: 5}", "bad FORMAT in {doy: 5}" + syntax},
+      {"{doy:-5}", "bad FORMAT in {doy:-5}" + syntax},
+      {"{doy:5:5}", "bad FORMAT in {doy:5:5}" + syntax},
       {"{hour_letter:.2}", "decimals in {hour_letter:.2}: hour_letter is a text, not a number"},
       {"{hour_letter:03}", "zero fill in {hour_letter:03}: hour_letter is a text, not a number"},
       {"a}b", "single '}' at column 2: write }} for a brace"},

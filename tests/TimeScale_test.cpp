@@ -51,6 +51,53 @@ TEST(Calendar, AgreesWithChronoOnEveryDayOfTheRangeAndBeyond) {
   }
 }
 
+// Leap years, year and month lengths and the day of year against
+// std::chrono's proleptic Gregorian calendar, over every year of the range
+// and on to 1..9999 (the years of a calendar time); the classic field checks
+// with them. Years <= 0 count as common, where chrono runs the rule on.
+TEST(Calendar, YearsAndMonthsAgreeWithChrono) {
+  for (int y = 1; y <= 9999; ++y) {
+    SCOPED_TRACE(y);
+    const year yr{y};
+    ASSERT_EQ(IsLeapYear(y), yr.is_leap());
+    ASSERT_EQ(::LeapYear(y), yr.is_leap() ? 1 : 0);
+    ASSERT_EQ(::LeapYear(static_cast<std::uint16_t>(y)), yr.is_leap());
+    const auto year_days = (sys_days{(yr + years{1}) / January / 1} - sys_days{yr / January / 1});
+    ASSERT_EQ(DaysInYear(y), static_cast<unsigned>(year_days.count()));
+    const auto y16 = static_cast<std::uint16_t>(y);
+    ASSERT_TRUE(TestDOY(static_cast<std::uint16_t>(year_days.count()), y16));
+    ASSERT_FALSE(TestDOY(static_cast<std::uint16_t>(year_days.count() + 1), y16));
+    for (unsigned m = 1; m <= 12; ++m) {
+      const year_month_day_last last{yr / month{m} / std::chrono::last};
+      const unsigned length = static_cast<unsigned>(last.day());
+      ASSERT_EQ(DaysInMonth(y, m), length) << m;
+      const auto before = sys_days{yr / month{m} / 1} - sys_days{yr / January / 1};
+      ASSERT_EQ(DayOfYear({y, m, 1}), static_cast<unsigned>(before.count()) + 1) << m;
+      ASSERT_EQ(DayOfYear({y, m, length}), static_cast<unsigned>(before.count()) + length) << m;
+      for (unsigned d = 0; d <= 32; ++d) {
+        const bool ok = year_month_day{yr, month{m}, day{d}}.ok();
+        ASSERT_EQ(TestDay(static_cast<std::uint16_t>(d), static_cast<std::uint16_t>(m), y16), ok)
+            << m << "-" << d;
+      }
+    }
+  }
+  for (const int y : {0, -1, -4, -100, -400}) {
+    EXPECT_FALSE(IsLeapYear(y)) << y;
+    EXPECT_EQ(DaysInYear(y), 365u) << y;
+    EXPECT_EQ(DaysInMonth(y, 2), 28u) << y;
+  }
+}
+
+// JD = MJD + kJdOfMjdZero + 0.5 on published epochs: J2000.0, 2000-01-01
+// 12:00 (MJD 51544.5), is JD 2451545.0 (IAU); MJD 0, 1858-11-17 00:00, is
+// JD 2400000.5 (IAU 1973).
+TEST(Mjd, JulianDateOfMjdZeroGivesJ2000) {
+  const long double j2000_mjd = Mjd(2000, 1, 1) + 0.5L;
+  EXPECT_EQ(j2000_mjd, 51544.5L);
+  EXPECT_EQ(j2000_mjd + kJdOfMjdZero + 0.5L, 2451545.0L);
+  EXPECT_EQ(Mjd(1858, 11, 17) + kJdOfMjdZero + 0.5L, 2400000.5L);
+}
+
 // The day arithmetic of the time scales and the classic conversions are two
 // algorithms: they agree on every day 1901-01-01 .. 2199-12-31, both ways.
 TEST(Calendar, AgreesWithTheClassicConversionsOnEveryDayOfTheRange) {

@@ -1,9 +1,8 @@
-// Steps shared by the epoch classes and the conversions: the day of year
-// from the month table, the quotient rounded toward minus infinity and the shift of a (period
-// count, second) epoch by a number of seconds. Internal to the library; not installed.
+// Steps shared by the epoch classes and the conversions: the quotient
+// rounded toward minus infinity and the shift of a (period count, second)
+// epoch by a number of seconds. Internal to the library; not installed.
 //
 //   using namespace tolmerand::detail;
-//   DayOfYear(2016, 3, 1);                  // 61
 //   FloorDiv(-1, 7);                        // -1 (C++ division gives 0)
 //   std::uint16_t week = 2005;
 //   long double sow = 475200;
@@ -18,16 +17,6 @@
 #include "gdata/TimeRules.h"
 
 namespace tolmerand::detail {
-
-// Day of year of a calendar date, 1 for January 1: the month_day entry of
-// the month plus the day. A month outside 1..12 never lives in a value; the
-// table index is clamped to the table's twelve months all the same (0 reads
-// January, 13 and above December).
-inline std::int32_t DayOfYear(std::uint16_t year, std::uint16_t month, std::uint16_t day) {
-  const int row = LeapYear(year) ? 1 : 0;
-  const int k = month == 0 ? 0 : (month > 12 ? 11 : month - 1);  // [0, 11]
-  return month_day[row][k] + day;                                // [1, 366] for a valid date
-}
 
 // Quotient a / b rounded toward minus infinity. Contract: b > 0.
 constexpr std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
