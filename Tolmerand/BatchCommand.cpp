@@ -469,21 +469,19 @@ std::optional<ParsedEpoch> TableLines::Epoch(std::string& why) {
 struct UnitOption {
   std::string_view option;
   std::optional<SecondsUnit> BatchOptions::*unit;
-  bool (*applies)(const InputForm& form);
-  std::size_t value;  // its index among the form's values
+  // Its index among the form's values; nullopt: the option does not apply.
+  std::optional<std::size_t> (*value)(const InputForm& form);
 };
 constexpr UnitOption kUnitOptions[] = {
-    {"--sow-unit", &BatchOptions::sow_unit, [](const InputForm& f) { return f.weeks != nullptr; },
-     1},
-    {"--unix-unit", &BatchOptions::unix_unit, [](const InputForm& f) { return f.name == "--unix"; },
-     0},
+    {"--sow-unit", &BatchOptions::sow_unit, &SowUnitValue},
+    {"--unix-unit", &BatchOptions::unix_unit, &UnixUnitValue},
 };
 
 // "--gps, --gal, --bds": the forms a unit option applies to.
 std::string FormsOf(const UnitOption& u) {
   std::string forms;
   for (const InputForm& f : InputForms())
-    if (u.applies(f)) (forms.empty() ? forms : forms += ", ") += f.name;
+    if (u.value(f)) (forms.empty() ? forms : forms += ", ") += f.name;
   return forms;
 }
 
@@ -491,7 +489,7 @@ std::string FormsOf(const UnitOption& u) {
 
 bool CheckSecondsUnits(const BatchOptions& options, std::string& why) {
   for (const UnitOption& u : kUnitOptions)
-    if ((options.*u.unit) && (!options.form || !u.applies(*options.form)))
+    if ((options.*u.unit) && (!options.form || !u.value(*options.form)))
       return Fail(why, std::string(u.option) + " applies to " + FormsOf(u) + " only");
   return true;
 }
@@ -523,7 +521,7 @@ bool PrepareBatchOptions(BatchOptions& options, std::string& why) {
     if (chosen.count != n)
       return Fail(why, std::string(u.option) + " needs the value in one column, not " +
                            Columns(chosen.count));
-    options.columns.units[u.value] = *(options.*u.unit);
+    options.columns.units[*u.value(form)] = *(options.*u.unit);  // applies: checked above
   }
   if (chosen.NeedsHeader() && !options.columns.header)
     return Fail(why, "--columns names its columns: the names need --header");

@@ -703,13 +703,16 @@ bool EndsWithZone(std::string_view v) {
 
 // The most values a form takes (type 1: YYYY MM DD takes three).
 constexpr std::size_t kMaxFormValues = 4;
+// The words of `s`, a form's values as usage names them ("WEEK SOW": 2).
+constexpr std::size_t CountWords(std::string_view s) {
+  std::size_t words = 0;
+  for (std::size_t i = 0; i < s.size(); ++i)
+    if (s[i] != ' ' && (i == 0 || s[i - 1] == ' ')) ++words;
+  return words;
+}
 constexpr bool ValuesFit() {
-  for (const InputForm& f : kForms) {
-    std::size_t words = 0;
-    for (std::size_t i = 0; i < f.values.size(); ++i)
-      if (f.values[i] != ' ' && (i == 0 || f.values[i - 1] == ' ')) ++words;
-    if (words > kMaxFormValues) return false;
-  }
+  for (const InputForm& f : kForms)
+    if (CountWords(f.values) > kMaxFormValues) return false;
   return true;
 }
 static_assert(ValuesFit());
@@ -722,8 +725,10 @@ struct UnitValue {
   SecondsUnit unit;
 };
 std::optional<UnitValue> UnitValueOf(const InputForm& form, const ReadOptions& options) {
-  if (form.weeks != nullptr) return UnitValue{1, options.sow_unit};
-  if (form.name == "--unix") return UnitValue{0, options.unix_unit};
+  if (const std::optional<std::size_t> i = SowUnitValue(form))
+    return UnitValue{*i, options.sow_unit};
+  if (const std::optional<std::size_t> i = UnixUnitValue(form))
+    return UnitValue{*i, options.unix_unit};
   return std::nullopt;
 }
 
@@ -745,11 +750,14 @@ bool InSeconds(const InputForm& form, FormValues values, const ReadOptions& opti
 
 }  // namespace
 
-std::size_t InputForm::ValueCount() const {
-  std::size_t words = 0;
-  for (std::size_t i = 0; i < values.size(); ++i)
-    if (values[i] != ' ' && (i == 0 || values[i - 1] == ' ')) ++words;
-  return words;
+std::size_t InputForm::ValueCount() const { return CountWords(values); }
+
+std::optional<std::size_t> SowUnitValue(const InputForm& form) {
+  return form.weeks != nullptr ? std::optional<std::size_t>(1) : std::nullopt;
+}
+
+std::optional<std::size_t> UnixUnitValue(const InputForm& form) {
+  return form.name == "--unix" ? std::optional<std::size_t>(0) : std::nullopt;
 }
 
 std::string InputForm::Display() const {

@@ -218,6 +218,12 @@ struct ReadOptions {
   bool in_seconds = false;
 };
 
+// The value of `form` that --sow-unit gives in its unit (the second of week
+// of a week form) and the one --unix-unit gives (the seconds of --unix): its
+// index among the form's values, or nullopt where the option does not apply.
+std::optional<std::size_t> SowUnitValue(const InputForm& form);
+std::optional<std::size_t> UnixUnitValue(const InputForm& form);
+
 // Parses the values of `form`: the epoch, or nullopt and one line in `why`
 // naming the form, the values and what is wrong, e.g. "--gps 12000 0: GPS
 // week 12000 outside 0..11478" (without the program name and line end); the
