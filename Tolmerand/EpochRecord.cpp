@@ -678,7 +678,7 @@ Value If(bool has, const ExactNumber& v) { return has ? Value(v) : std::nullopt;
 // same quantity Format writes, before its decimals; nullopt when it does not
 // exist at the epoch): one row per key, in key order. The checks below make
 // a key without its row, or a number without its value, fail to compile, and
-// KindSink holds Format's kinds to these.
+// KindCheck holds Format's kinds to these.
 struct FieldRow {
   Key key;
   Kind kind;
@@ -764,24 +764,22 @@ constexpr bool RowsComplete() {
 }
 static_assert(RowsComplete(), "one row per key, in key order; a value for every number");
 
-// Records the kind of every field.
-class KindSink {
- public:
-  explicit KindSink(std::array<Kind, kAllFields>& kinds) : kinds_(kinds) {}
+// Holds the kind Format writes for each key to that of its row in
+// kFieldRows, at compile time: CheckFormatKinds instantiates Format with it.
+struct KindCheck {
   template <Key K, Kind kind, class Write>
   void Put(const Write&) {
     static_assert(kFieldRows[K].kind == kind, "Format writes the kind of the key's row");
-    kinds_[K] = kind;
   }
   template <Key K, Kind kind>
   void Missing() {
     static_assert(kFieldRows[K].kind == kind, "Format writes the kind of the key's row");
-    kinds_[K] = kind;
   }
-
- private:
-  std::array<Kind, kAllFields>& kinds_;
 };
+[[maybe_unused]] void CheckFormatKinds(const EpochRecord& r) {
+  KindCheck check;
+  Format(r, check);
+}
 
 // The fields of a kept table row: separated by a delimiter, a given text
 // for a missing one, no line end.
@@ -814,19 +812,6 @@ class DelimitedSink {
 };
 
 std::string_view View(const Field& f) { return {f.text.data(), f.size}; }
-
-// The kind of every field, as Format gives it.
-const std::array<Kind, kAllFields>& Kinds() {
-  static const std::array<Kind, kAllFields> kinds = [] {
-    std::array<Kind, kAllFields> k{};
-    KindSink sink(k);
-    EpochRecord r{};
-    r.has_elapsed = true;
-    Format(r, sink);
-    return k;
-  }();
-  return kinds;
-}
 
 // The fields of a template or a choice of keys, written once per record.
 class RecordSource final : public FieldSource {
@@ -913,7 +898,7 @@ void AppendRow(std::string& out, const EpochRecord* r, std::span<const std::size
       continue;
     }
     const Field& f = (*fields)[k];
-    const bool quoted = style.json && Kinds()[k] == Kind::kString;
+    const bool quoted = style.json && kFieldRows[k].kind == Kind::kString;
     if (quoted) out += '"';
     out.append(f.text.data(), f.size);
     if (quoted) out += '"';
@@ -1025,7 +1010,7 @@ std::span<const TemplateField> RecordTemplateFields() {
   static const std::vector<TemplateField> fields = [] {
     std::vector<TemplateField> f;
     for (std::size_t k = 0; k < kAllFields; ++k) {
-      const Kind kind = Kinds()[k];
+      const Kind kind = kFieldRows[k].kind;
       f.push_back({KeyName(k), kind == Kind::kNumber    ? FieldKind::kCount
                                : kind == Kind::kMeasure ? FieldKind::kMeasure
                                                         : FieldKind::kText});
