@@ -4,8 +4,8 @@
 #include <iostream>
 
 #include "Tolmerand/Process.h"
-#include "Tolmerand/Modern.h"
-#include "Tolmerand/Tolmerand.h"
+#include "Tolmerand/cli/Modern.h"
+#include "Tolmerand/classic/Tolmerand.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <string>
 
-#include "Tolmerand/Batch.h"
+#include "Tolmerand/batch/Batch.h"
 #include "Tolmerand/LineReader.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// The columns of batch lines (Tolmerand/Columns.h), per line: what reading
+// The columns of batch lines (Tolmerand/batch/Columns.h), per line: what reading
 // the epoch's values out of a log's line costs on top of the conversion, for
 // the four shapes of log the tests hold (tests/logs): a whitespace table, CSV
 // with quotes and a header, tab-separated, milliseconds of week. Each line
@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Tolmerand/Columns.h"
+#include "Tolmerand/batch/Columns.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "Tolmerand/EpochInput.h"
-#include "Tolmerand/EpochRecord.h"
+#include "Tolmerand/input/EpochInput.h"
+#include "Tolmerand/record/EpochRecord.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "Tolmerand/Tolmerand.h"
+#include "Tolmerand/classic/Tolmerand.h"
 #include "bench/epochs.h"
 #include "bench/script.h"
 

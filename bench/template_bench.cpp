@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <string>
 
-#include "Tolmerand/EpochRange.h"
-#include "Tolmerand/EpochRecord.h"
-#include "Tolmerand/Template.h"
+#include "Tolmerand/batch/EpochRange.h"
+#include "Tolmerand/record/EpochRecord.h"
+#include "Tolmerand/record/Template.h"
 #include "gdata/TimeScale.h"
 
 namespace {

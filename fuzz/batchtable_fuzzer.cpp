@@ -33,10 +33,10 @@
 #include <string>
 #include <vector>
 
-#include "Tolmerand/EpochInput.h"
-#include "Tolmerand/EpochRecord.h"
+#include "Tolmerand/input/EpochInput.h"
+#include "Tolmerand/record/EpochRecord.h"
 #include "Tolmerand/Process.h"
-#include "Tolmerand/TableRows.h"
+#include "Tolmerand/batch/TableRows.h"
 #include "fuzz/columns_model.h"
 #include "fuzz/harness.h"
 #include "fuzz/modern_harness.h"

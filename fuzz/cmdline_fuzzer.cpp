@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "Tolmerand/Tolmerand.h"
+#include "Tolmerand/classic/Tolmerand.h"
 #include "fuzz/harness.h"
 
 namespace {

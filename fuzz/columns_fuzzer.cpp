@@ -1,4 +1,4 @@
-// Fuzzes the columns of batch lines (Tolmerand/Columns.h): delimiters, RFC
+// Fuzzes the columns of batch lines (Tolmerand/batch/Columns.h): delimiters, RFC
 // 4180 quoting, comments, headers, units of seconds, the line limit.
 //
 // Input bytes: the first five choose the format (delimiter and header, the
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Tolmerand/Columns.h"
+#include "Tolmerand/batch/Columns.h"
 #include "fuzz/columns_model.h"
 #include "fuzz/harness.h"
 

@@ -1,4 +1,4 @@
-// A model of the columns of batch lines (Tolmerand/Columns.h) for the
+// A model of the columns of batch lines (Tolmerand/batch/Columns.h) for the
 // harnesses: a plain reading of its rules, character by character, with
 // std::string for every value. A line's fields with their text, their
 // quoting faults and where each ends; the end of the line's data; a value of
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Tolmerand/Columns.h"
+#include "Tolmerand/batch/Columns.h"
 
 namespace fuzzing {
 

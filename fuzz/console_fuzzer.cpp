@@ -23,8 +23,8 @@
 #include <sstream>
 #include <string>
 
-#include "Tolmerand/Console.h"
-#include "Tolmerand/Tolmerand.h"
+#include "Tolmerand/classic/Console.h"
+#include "Tolmerand/classic/Tolmerand.h"
 #include "fuzz/harness.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Tolmerand/Modern.h"
+#include "Tolmerand/cli/Modern.h"
 #include "fuzz/harness.h"
 
 namespace fuzzing {

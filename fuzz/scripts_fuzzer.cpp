@@ -19,9 +19,9 @@
 #include <string>
 #include <string_view>
 
-#include "Tolmerand/DurationText.h"
-#include "Tolmerand/EpochRecord.h"
-#include "Tolmerand/Template.h"
+#include "Tolmerand/input/DurationText.h"
+#include "Tolmerand/record/EpochRecord.h"
+#include "Tolmerand/record/Template.h"
 #include "fuzz/harness.h"
 
 namespace {

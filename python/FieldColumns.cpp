@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "InstantColumns.h"
-#include "Tolmerand/EpochRecord.h"  // kRecordKeys only: the names of the command line's keys
+#include "Tolmerand/record/EpochRecord.h"  // kRecordKeys only: the names of the command line's keys
 #include "gdata/EpochText.h"
 #include "gdata/FilePeriod.h"
 #include "gdata/ScaleReadings.h"

@@ -3,7 +3,7 @@
 // Python in them.
 //
 // Each field bears the name of its key in the command line's JSON and CSV
-// output (kRecordKeys, Tolmerand/EpochRecord.h; checked when compiling) and
+// output (kRecordKeys, Tolmerand/record/EpochRecord.h; checked when compiling) and
 // holds the same quantity, at full precision, in one of four types:
 //   kText   the command line's text (ISO 8601 calendar times, the weekday's
 //           name, the file-name epochs) as numpy str: UCS-4 code units,

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "Tolmerand/EpochRecord.h"
+#include "Tolmerand/record/EpochRecord.h"
 #include "run_program.h"
 
 namespace {

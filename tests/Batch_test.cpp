@@ -2,7 +2,7 @@
 // record "n=<digits>"): skipped lines, messages with line numbers, statuses,
 // output in large blocks. The end-to-end runs of `tolmerand --batch` are in
 // BatchRun_test.cpp.
-#include "Tolmerand/Batch.h"
+#include "Tolmerand/batch/Batch.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

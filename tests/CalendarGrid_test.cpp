@@ -2,7 +2,7 @@
 // of 1980-2199 in every week numbering against std::chrono, the noted days
 // against the published rollovers and IERS Bulletin C, the markers and the
 // small texts.
-#include "Tolmerand/CalendarGrid.h"
+#include "Tolmerand/calendar/CalendarGrid.h"
 
 #include <gtest/gtest.h>
 

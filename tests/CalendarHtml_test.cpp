@@ -2,7 +2,7 @@
 // against std::chrono for whole years (a GPS rollover, a leap second at the
 // year's end, a century without 29 February), the three week numberings, the
 // footnotes, today's cell, and a document that needs nothing from outside.
-#include "Tolmerand/CalendarHtml.h"
+#include "Tolmerand/calendar/CalendarHtml.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The calendar's SVG drawing read back: the words of each month's group
 // against std::chrono for whole years, the footnotes, today's cell, and the
 // document's frame.
-#include "Tolmerand/CalendarSvg.h"
+#include "Tolmerand/calendar/CalendarSvg.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The GNSS calendar: exact grids of months with known layouts, every month
 // from 1980 to 2199 read back and checked against std::chrono's calendar,
 // the year layouts, colour and the terminal checks on a pseudo-terminal.
-#include "Tolmerand/Calendar.h"
+#include "Tolmerand/calendar/Calendar.h"
 
 #include <gtest/gtest.h>
 #include <pty.h>
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "Tolmerand/CalendarCommand.h"
+#include "Tolmerand/calendar/CalendarCommand.h"
 #include "calendar_texts.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // quoting, comments and headers, units of seconds; the fixture logs of
 // tests/logs/ read line by line as the batch reads them, each dump compared
 // whole; no allocation per data line.
-#include "Tolmerand/Columns.h"
+#include "Tolmerand/batch/Columns.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

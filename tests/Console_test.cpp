@@ -2,7 +2,7 @@
 // reads them (compared with std::istringstream), the bound on a number's
 // length, and, running the built program, failed reads and writes, a driver
 // that answers each prompt through pipes, and flat memory on endless digits.
-#include "Tolmerand/Console.h"
+#include "Tolmerand/classic/Console.h"
 #include "Tolmerand/Process.h"
 
 #include <fcntl.h>

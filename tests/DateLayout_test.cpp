@@ -1,7 +1,7 @@
 // Dates as people write them: ISO 8601's extended and basic formats
 // (ISO 8601-1:2019, 5.2.2 calendar dates, 5.3.1 local time, 5.3.3 UTC "Z",
 // 5.3.4 offsets "+hh:mm" and "+hhmm"), the slashed date, and the zone split off.
-#include "Tolmerand/DateLayout.h"
+#include "Tolmerand/input/DateLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Tolmerand/DurationText.h"
+#include "Tolmerand/input/DurationText.h"
 
 #include <gtest/gtest.h>
 

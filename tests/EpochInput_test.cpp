@@ -1,4 +1,4 @@
-#include "Tolmerand/EpochInput.h"
+#include "Tolmerand/input/EpochInput.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Tolmerand/EpochRange.h"
+#include "Tolmerand/batch/EpochRange.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Tolmerand/EpochRecord.h"
+#include "Tolmerand/record/EpochRecord.h"
 
 #include <gtest/gtest.h>
 

@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "Tolmerand/Tolmerand.h"
+#include "Tolmerand/classic/Tolmerand.h"
 #include "converter_texts.h"
 
 namespace {

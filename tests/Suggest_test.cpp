@@ -1,7 +1,7 @@
 // The names near a mistyped one: the distance of optimal string alignment
 // (the Damerau-Levenshtein distance without edits of an edited part), checked
 // on the textbook pairs, and the names it proposes.
-#include "Tolmerand/Suggest.h"
+#include "Tolmerand/cli/Suggest.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The rows of a kept table: JSON strings of any bytes (read back with
 // nlohmann-json, which checks UTF-8), delimited fields quoted as RFC 4180
 // writes them, the input's columns as a JSON object.
-#include "Tolmerand/TableRows.h"
+#include "Tolmerand/batch/TableRows.h"
 
 #include <gtest/gtest.h>
 

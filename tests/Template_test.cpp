@@ -1,4 +1,4 @@
-#include "Tolmerand/Template.h"
+#include "Tolmerand/record/Template.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The converter end to end: the built tolmerand run with arguments and with
 // piped console input; exact standard output, standard error and status.
-#include "Tolmerand/Tolmerand.h"
+#include "Tolmerand/classic/Tolmerand.h"
 
 #include <gtest/gtest.h>
 
