@@ -6,181 +6,23 @@
 #include <vector>
 
 #include "InstantColumns.h"
-#include "Tolmerand/record/EpochRecord.h"  // kRecordKeys only: the names of the command line's keys
-#include "gdata/EpochText.h"
-#include "gdata/FilePeriod.h"
-#include "gdata/ScaleReadings.h"
 #include "gdata/TimeScale.h"
-#include "gdata/detail/DigitPairs.h"
 
 namespace tolmerand {
 
 namespace {
 
-// The fields by index in kFields.
-enum Field : std::size_t {
-  kGpsTime,
-  kWeekday,
-  kDayOfYear,
-  kSecondOfDay,
-  kDecimalYear,
-  kMjd,
-  kJd,
-  kGpsSeconds,
-  kGpsWeek,
-  kGpsDayOfWeek,
-  kGpsSecondOfWeek,
-  kGpsWeek10,
-  kGpsRollovers,
-  kGalWeek,
-  kGalSecondOfWeek,
-  kBdsWeek,
-  kBdsSecondOfWeek,
-  kIrnWeek,
-  kIrnSecondOfWeek,
-  kGpsMinusUtc,
-  kUtc,
-  kTai,
-  kTt,
-  kUtcProvisional,
-  kGlonassTime,
-  kGlonassN4,
-  kGlonassNt,
-  kUnix,
-  kRinex2Day,
-  kRinexLongStart,
-  kIgsWwwwd,
-  kRinexDayStart,
-  kRinexHourStart,
-  kRinexQuarterStart,
-  kRinex2Daily,
-  kRinex2Hourly,
-  kSinex,
-  kFilePeriod,
-  kFileSampling
-};
-
-constexpr bool SameKeys() {
-  if (kFields.size() != kRecordKeys.size()) return false;
-  for (std::size_t i = 0; i < kFields.size(); ++i)
-    if (kFields[i].name != kRecordKeys[i]) return false;
-  return true;
-}
-static_assert(SameKeys(), "the fields are the command line's keys, in their order");
-static_assert(kFields[kIgsWwwwd].name == "igs_wwwwd" && kFields[kUnix].name == "unix");
-static_assert(kFields[kTt].name == "tt" && kFields[kFileSampling].name == "file_sampling");
-
-constexpr std::array<std::string_view, 7> kWeekdayNames{
-    "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-
-constexpr long double kNanosPerSecondL = 1e9L;
 constexpr std::int64_t kUnixToGps = (kMjdGpsEpoch - std::int64_t{kMjdUnixEpoch}) * kNanosPerDay;
-constexpr std::size_t kCalendarChars = 29;  // YYYY-MM-DDTHH:MM:SS.fffffffff
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// Writes the calendar time `c` as YYYY-MM-DDTHH:MM:SS and its fraction of a
-// second to `decimals` digits (cut), or 3 and as many more as are not zero
-// (kAutoDecimals). Returns the length. Contract: year in [0, 9999].
-std::size_t WriteCalendar(const CivilTime& c, int decimals, char* out) {
-  using detail::WriteDigits;
-  WriteDigits(out, static_cast<std::uint32_t>(c.year), 4);
-  out[4] = '-';
-  WriteDigits(out + 5, c.month, 2);
-  out[7] = '-';
-  WriteDigits(out + 8, c.day, 2);
-  out[10] = 'T';
-  WriteDigits(out + 11, c.hour, 2);
-  out[13] = ':';
-  WriteDigits(out + 14, c.minute, 2);
-  out[16] = ':';
-  const auto second = static_cast<std::uint32_t>(c.nanos / kNanosPerSecond);  // [0, 60]
-  const auto nanos = static_cast<std::uint32_t>(c.nanos % kNanosPerSecond);   // [0, 1e9)
-  WriteDigits(out + 17, second, 2);
-  if (decimals == 0) return 19;
-  out[19] = '.';
-  WriteDigits(out + 20, nanos, 9);
-  if (decimals > 0) return 20 + static_cast<std::size_t>(decimals);
-  std::size_t end = 29;
-  while (end > 23 && out[end - 1] == '0') --end;
-  return end;
-}
-
-// The quantities of one instant that the requested fields read.
-struct Parts {
-  std::uint8_t has;
-  GpsTime t;
-  CivilTime gps;
-  std::int32_t mjd;
-  std::int64_t nanos_of_day;
-  WeekTime gps_week;
-  WeekTime gal_week;
-  WeekTime bds_week;
-  UtcTime utc;
-  CivilTime glonass;
-  GlonassDay glonass_day;  // with kHasGlonassDay
-};
-
-// What the requested fields need computed.
-struct Needs {
-  bool civil = false;  // the GPS-time calendar
-  bool day = false;    // the MJD day and the nanoseconds of the day
-  bool gps = false;
-  bool gal = false;
-  bool bds = false;
-  bool utc = false;
-  bool glonass = false;
-};
-
-Needs NeedsOf(const FieldOutput* outputs, std::size_t n, bool availability) {
-  Needs needs;
-  for (std::size_t k = 0; k < n; ++k) {
-    const std::size_t f = outputs[k].field;
-    needs.civil = needs.civil || f == kGpsTime || f == kDayOfYear || f == kRinex2Day ||
-                  f == kRinexLongStart || (f >= kRinexDayStart && f <= kRinex2Hourly) ||
-                  f == kSinex;
-    needs.day = needs.day || f == kWeekday || f == kSecondOfDay;
-    needs.gps = needs.gps || kFields[f].needs == kHasGpsWeek;
-    needs.gal = needs.gal || kFields[f].needs == kHasGalWeek;
-    needs.bds = needs.bds || kFields[f].needs == kHasBdsWeek;
-    needs.utc = needs.utc || (kFields[f].needs & kHasUtc) != 0;
-    needs.glonass = needs.glonass || f == kGlonassTime || f == kGlonassN4 || f == kGlonassNt;
-  }
-  if (availability)  // every bit
-    needs.gps = needs.gal = needs.bds = needs.utc = needs.glonass = true;
-  return needs;
-}
-
-void Compute(std::int64_t nanos, const Needs& needs, const LeapSecondList& leaps, Parts& p) {
-  p.t = GpsTime{nanos};
-  p.has = kHasInstant;
-  if (needs.civil) p.gps = gps2civil(p.t);
-  if (needs.day) gps2mjd(p.t, p.mjd, p.nanos_of_day);
-  if (needs.gps) {
-    p.gps_week = gps2gpsweek(p.t);
-    if (p.gps_week.week >= 0) p.has |= kHasGpsWeek;
-  }
-  if (needs.gal) {
-    p.gal_week = gps2galweek(p.t);
-    if (p.gal_week.week >= 0) p.has |= kHasGalWeek;
-  }
-  if (needs.bds) {
-    p.bds_week = gps2bdsweek(p.t);
-    if (p.bds_week.week >= 0) p.has |= kHasBdsWeek;
-  }
-  if (needs.utc) {
-    if (const std::optional<UtcTime> u = gps2utc(p.t, leaps)) {
-      p.has |= kHasUtc;
-      p.utc = *u;
-      if (needs.glonass) {
-        p.glonass = utc2glonass(u->civil);
-        const std::optional<GlonassDay> day =
-            civil2glonassDay({p.glonass.year, p.glonass.month, p.glonass.day});
-        if (day) {
-          p.has |= kHasGlonassDay;
-          p.glonass_day = *day;
-        }
-      }
-    }
-  }
+// The parts of the record the outputs read; with the availability column,
+// every part an availability bit comes from.
+std::uint16_t PartsOf(const FieldOutput* outputs, std::size_t n, bool availability) {
+  std::uint16_t parts = 0;
+  for (std::size_t k = 0; k < n; ++k) parts |= kRecordFieldRows[outputs[k].field].parts;
+  if (availability)
+    parts |= kPartGpsWeek | kPartGalWeek | kPartBdsWeek | kPartUtc | kPartGlonass;
+  return parts;
 }
 
 // Writes the first `n` characters of `s` (room for `width`) into a cell of
@@ -189,165 +31,61 @@ void PutText(std::uint32_t* cell, std::size_t width, const char* s, std::size_t 
   for (std::size_t k = 0; k < width; ++k) cell[k] = k < n ? static_cast<unsigned char>(s[k]) : 0u;
 }
 
-template <std::size_t N>
-void PutText(std::uint32_t* cell, std::size_t width, const std::array<char, N>& a) {
-  // The array holds its text and NULs after it: copied whole, padded after N.
-  for (std::size_t k = 0; k < width; ++k) cell[k] = k < N ? static_cast<unsigned char>(a[k]) : 0u;
+// How one column is written.
+struct Column {
+  const RecordField& row;
+  std::size_t width;  // text: code units of a cell
+  bool trim;          // a calendar time of kAutoDecimals: 3 decimals and the others not 0
+};
+
+// The end of a calendar time's text written with 9 decimals, its zeros cut
+// down to 3 decimals (YYYY-MM-DDTHH:MM:SS.fff is 23 characters).
+const char* Trimmed(const char* text, const char* end) {
+  while (end > text + 23 && end[-1] == '0') --end;
+  return end;
 }
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-double Seconds(std::int64_t nanos) {
-  return static_cast<double>(static_cast<long double>(nanos) / kNanosPerSecondL);
-}
-
-// Writes field `f` of the parts `p[0..n)` into `out` from element `first` on.
-void WriteField(std::size_t f, const Parts* p, std::size_t n, std::size_t first, void* out,
-                std::size_t width, int decimals, const LeapSecondList& leaps) {
-  const FieldInfo& info = kFields[f];
-  char text[kCalendarChars];
-  auto* texts = static_cast<std::uint32_t*>(out) + first * width;
-  auto* ints = static_cast<std::int64_t*>(out) + first;
-  auto* floats = static_cast<double*>(out) + first;
-  auto* bools = static_cast<bool*>(out) + first;
+// Element i of `out` from record p[i], or `missing` where its quantity does
+// not exist: value(record, element).
+template <class T, class Value>
+void Fill(T* out, const EpochRecord* p, std::size_t n, const RecordField& row, T missing,
+          Value value) {
   for (std::size_t i = 0; i < n; ++i) {
-    const Parts& q = p[i];
-    if ((q.has & info.needs) != info.needs) {
-      switch (info.type) {
-        case FieldType::kText:
-          PutText(texts + i * width, width, text, 0);
-          break;
-        case FieldType::kInt:
-          ints[i] = -1;
-          break;
-        case FieldType::kFloat:
-          floats[i] = kNaN;
-          break;
-        case FieldType::kBool:
-          bools[i] = false;
-          break;
+    if (RecordFieldExists(row, p[i]))
+      value(p[i], out[i]);
+    else
+      out[i] = missing;
+  }
+}
+
+// Writes the column `c` of the records `p[0..n)` into `out` from element `first` on.
+void WriteColumn(const Column& c, const EpochRecord* p, std::size_t n, std::size_t first,
+                 void* out) {
+  const RecordField& row = c.row;
+  switch (TypeOf(row.kind)) {
+    case FieldType::kText: {
+      auto* cells = static_cast<std::uint32_t*>(out) + first * c.width;
+      for (std::size_t i = 0; i < n; ++i) {
+        char text[kMaxRecordText];
+        const char* end = RecordFieldExists(row, p[i]) ? row.text(p[i], text) : text;
+        if (c.trim && end != text) end = Trimmed(text, end);
+        PutText(cells + i * c.width, c.width, text, static_cast<std::size_t>(end - text));
       }
-      continue;
+      return;
     }
-    std::uint32_t* cell = texts + i * width;
-    switch (f) {
-      case kGpsTime:
-        PutText(cell, width, text, WriteCalendar(q.gps, decimals, text));
-        break;
-      case kWeekday: {
-        const std::string_view name = kWeekdayNames[mjd2weekday(q.mjd)];
-        PutText(cell, width, name.data(), name.size());
-        break;
-      }
-      case kDayOfYear:
-        ints[i] = DayOfYear({q.gps.year, q.gps.month, q.gps.day});
-        break;
-      case kSecondOfDay:
-        floats[i] = Seconds(q.nanos_of_day);
-        break;
-      case kDecimalYear:
-        floats[i] = static_cast<double>(gps2decimalYear(q.t));
-        break;
-      case kMjd:
-        floats[i] = static_cast<double>(gps2mjdDecimal(q.t));
-        break;
-      case kJd:
-        floats[i] = static_cast<double>(gps2jd(q.t));
-        break;
-      case kGpsSeconds:
-        floats[i] = Seconds(q.t.nanos);
-        break;
-      case kGpsWeek:
-        ints[i] = q.gps_week.week;
-        break;
-      case kGpsDayOfWeek:
-        ints[i] = q.gps_week.nanos / kNanosPerDay;
-        break;
-      case kGpsSecondOfWeek:
-        floats[i] = Seconds(q.gps_week.nanos);
-        break;
-      case kGpsWeek10:
-        ints[i] = gpsweek2week10(q.gps_week.week).week10;
-        break;
-      case kGpsRollovers:
-        ints[i] = gpsweek2week10(q.gps_week.week).rollovers;
-        break;
-      case kGalWeek:
-        ints[i] = q.gal_week.week;
-        break;
-      case kGalSecondOfWeek:
-        floats[i] = Seconds(q.gal_week.nanos);
-        break;
-      case kBdsWeek:
-        ints[i] = q.bds_week.week;
-        break;
-      case kBdsSecondOfWeek:
-        floats[i] = Seconds(q.bds_week.nanos);
-        break;
-      case kIrnWeek:  // NavIC counts the weeks of Galileo (gdata/ScaleReadings.h)
-        ints[i] = q.gal_week.week;
-        break;
-      case kIrnSecondOfWeek:
-        floats[i] = Seconds(q.gal_week.nanos);
-        break;
-      case kGpsMinusUtc:
-        ints[i] = q.utc.gps_minus_utc;
-        break;
-      case kUtc:
-        PutText(cell, width, text, WriteCalendar(q.utc.civil, decimals, text));
-        break;
-      case kTai:
-        PutText(cell, width, text, WriteCalendar(gps2tai(q.t), decimals, text));
-        break;
-      case kTt:
-        PutText(cell, width, text, WriteCalendar(gps2tt(q.t), decimals, text));
-        break;
-      case kUtcProvisional:
-        bools[i] =
-            civil2mjd(q.utc.civil.year, q.utc.civil.month, q.utc.civil.day) >= leaps.expiry();
-        break;
-      case kGlonassTime:
-        PutText(cell, width, text, WriteCalendar(q.glonass, decimals, text));
-        break;
-      case kGlonassN4:
-        ints[i] = q.glonass_day.n4;
-        break;
-      case kGlonassNt:
-        ints[i] = q.glonass_day.nt;
-        break;
-      case kUnix:
-        floats[i] = Seconds(utc2unixNanos(q.utc.civil));
-        break;
-      case kRinex2Day:
-        PutText(cell, width, civil2rinex2day(q.gps));
-        break;
-      case kRinexLongStart:
-        PutText(cell, width, civil2rinexLongStart(q.gps));
-        break;
-      case kIgsWwwwd:
-        PutText(cell, width, gpsweek2igs(q.gps_week));
-        break;
-      case kRinexDayStart:
-        PutText(cell, width, civil2rinexPeriodStart(q.gps, FilePeriod::kDay));
-        break;
-      case kRinexHourStart:
-        PutText(cell, width, civil2rinexPeriodStart(q.gps, FilePeriod::kHour));
-        break;
-      case kRinexQuarterStart:
-        PutText(cell, width, civil2rinexPeriodStart(q.gps, FilePeriod::kQuarterHour));
-        break;
-      case kRinex2Daily:
-        PutText(cell, width, civil2rinex2Period(q.gps, FilePeriod::kDay));
-        break;
-      case kRinex2Hourly:
-        PutText(cell, width, civil2rinex2Period(q.gps, FilePeriod::kHour));
-        break;
-      case kSinex:
-        PutText(cell, width, civil2sinex(q.gps));
-        break;
-      default:
-        break;
-    }
+    case FieldType::kInt:
+      return Fill(static_cast<std::int64_t*>(out) + first, p, n, row, std::int64_t{-1},
+                  [&](const EpochRecord& r, std::int64_t& v) {
+                    const ExactNumber x = row.exact(r);
+                    v = x.negative ? -static_cast<std::int64_t>(x.whole)
+                                   : static_cast<std::int64_t>(x.whole);
+                  });
+    case FieldType::kFloat:
+      return Fill(static_cast<double*>(out) + first, p, n, row, kNaN,
+                  [&](const EpochRecord& r, double& v) { v = RecordFieldDouble(row, r); });
+    case FieldType::kBool:
+      return Fill(static_cast<bool*>(out) + first, p, n, row, false,
+                  [&](const EpochRecord& r, bool& v) { v = row.exact(r).whole != 0; });
   }
 }
 
@@ -393,9 +131,8 @@ Outcome RunInstants(const InstantColumn& t, const FieldOptions& o, Take take) {
 }  // namespace
 
 std::size_t FieldIndex(std::string_view name) noexcept {
-  for (std::size_t i = 0; i < kFields.size(); ++i)
-    if (kFields[i].name == name) return i;
-  return kFieldCount;
+  const std::size_t k = RecordFieldIndex(name);
+  return k < kFieldCount ? k : kFieldCount;
 }
 
 std::size_t TextWidth(const FieldInfo& f, int decimals, int most) noexcept {
@@ -422,23 +159,28 @@ int MostDecimals(const InstantColumn& t) noexcept {
 
 Outcome FieldsOfInstants(const InstantColumn& t, const FieldOptions& o, const FieldOutput* outputs,
                          std::size_t n, std::uint8_t* has) {
-  const Needs needs = NeedsOf(outputs, n, has != nullptr);
-  std::vector<Parts> parts(256);
+  const std::uint16_t parts = PartsOf(outputs, n, has != nullptr);
+  std::vector<EpochRecord> records(256);
+  const auto decimals = static_cast<std::uint32_t>(o.decimals == kAutoDecimals ? 9 : o.decimals);
+  for (EpochRecord& r : records) r.decimals = decimals;
+  std::vector<Column> columns;
+  for (std::size_t k = 0; k < n; ++k) {
+    const FieldInfo& f = kFields[outputs[k].field];
+    columns.push_back({kRecordFieldRows[outputs[k].field], TextWidth(f, o.decimals, o.most),
+                       o.decimals == kAutoDecimals && f.type == FieldType::kText && f.width == 0});
+  }
   return RunInstants(
       t, o,
       [&](std::size_t first, std::size_t count, const std::int64_t* nanos, const bool* present) {
         for (std::size_t k = 0; k < count; ++k) {
           if (present[k])
-            Compute(nanos[k], needs, *o.leaps, parts[k]);
+            ComputeRecordParts(GpsTime{nanos[k]}, *o.leaps, parts, records[k]);
           else
-            parts[k].has = 0;
-          if (has) has[first + k] = parts[k].has;
+            records[k].has = 0;
+          if (has) has[first + k] = static_cast<std::uint8_t>(records[k].has);
         }
-        for (std::size_t k = 0; k < n; ++k) {
-          const std::size_t f = outputs[k].field;
-          WriteField(f, parts.data(), count, first, outputs[k].data,
-                     TextWidth(kFields[f], o.decimals, o.most), o.decimals, *o.leaps);
-        }
+        for (std::size_t k = 0; k < n; ++k)
+          WriteColumn(columns[k], records.data(), count, first, outputs[k].data);
       });
 }
 

@@ -2,13 +2,14 @@
 // instants as numpy datetime64: the outputs of the Python module, with no
 // Python in them.
 //
-// Each field bears the name of its key in the command line's JSON and CSV
-// output (kRecordKeys, Tolmerand/record/EpochRecord.h; checked when compiling) and
-// holds the same quantity, at full precision, in one of four types:
+// Each field is a row of the epoch record's table (kRecordFieldRows,
+// gdata/EpochRecord.h): it bears the name of its key in the command line's
+// JSON and CSV output and holds the same quantity, at full precision, in the
+// type its row's kind gives:
 //   kText   the command line's text (ISO 8601 calendar times, the weekday's
 //           name, the file-name epochs) as numpy str: UCS-4 code units,
 //           `TextWidth` of them, NUL-padded
-//   kInt    int64
+//   kInt    int64 (a whole number)
 //   kFloat  double (seconds, days and years with their fraction)
 //   kBool   one byte, 0 or 1 (numpy bool)
 // Calendar times carry `decimals` digits of the second (0 to 9, cut, never
@@ -23,7 +24,7 @@
 // time; a file name's period and sampling always), and
 // every quantity of a missing instant, holds the
 // field's missing value: "", -1, NaN or false; the availability column says
-// which exist (bits kHas*, FieldInfo::needs).
+// which exist (bits kHas* of gdata/EpochRecord.h, FieldInfo::needs).
 //
 // Instants are int64 GpsTime counts. A missing instant is kNoInstant or
 // flagged in `masked`; any other instant outside the range is refused: the
@@ -43,24 +44,29 @@
 #include <string_view>
 
 #include "ColumnView.h"
+#include "gdata/EpochRecord.h"
 #include "gdata/LeapSecondList.h"
 
 namespace tolmerand {
 
 enum class FieldType : std::uint8_t { kText, kInt, kFloat, kBool };
 
-// Bits of the availability column: which quantities exist at an instant.
-inline constexpr std::uint8_t kHasInstant = 1;  // a valid instant: the GPS-time calendar fields
-inline constexpr std::uint8_t kHasGpsWeek = 2;  // from 1980-01-06
-inline constexpr std::uint8_t kHasGalWeek = 4;  // from 1999-08-22
-inline constexpr std::uint8_t kHasBdsWeek = 8;  // from 2006-01-01 00:00 BDT
-inline constexpr std::uint8_t kHasUtc = 16;     // from the first leap-second entry
-// A file name's period and sampling (file_period, file_sampling): the command
-// line reads them from a file name; an instant has none, so no instant sets it.
-inline constexpr std::uint8_t kHasFileName = 32;
-// GLONASS N4 and NT: from 1996-01-01 00:00 GLONASS time (Moscow, UTC + 3 h),
-// their first four-year interval (with kHasUtc).
-inline constexpr std::uint8_t kHasGlonassDay = 64;
+// The column type of a field of kind `kind`.
+constexpr FieldType TypeOf(RecordKind kind) noexcept {
+  switch (kind) {
+    case RecordKind::kText:
+    case RecordKind::kTime:
+      return FieldType::kText;
+    case RecordKind::kWhole:
+      return FieldType::kInt;
+    case RecordKind::kSeconds:
+    case RecordKind::kMeasure:
+      return FieldType::kFloat;
+    case RecordKind::kBool:
+      break;
+  }
+  return FieldType::kBool;
+}
 
 struct FieldInfo {
   std::string_view name;
@@ -69,49 +75,22 @@ struct FieldInfo {
   std::uint8_t width;  // text: code units; 0 for a calendar time (TextWidth)
 };
 
-// The fields in the order of the command line's keys.
-inline constexpr std::size_t kFieldCount = 39;
-inline constexpr std::array<FieldInfo, kFieldCount> kFields{{
-    {"gps_time", FieldType::kText, kHasInstant, 0},
-    {"weekday", FieldType::kText, kHasInstant, 9},  // "Wednesday"
-    {"day_of_year", FieldType::kInt, kHasInstant, 0},
-    {"second_of_day", FieldType::kFloat, kHasInstant, 0},
-    {"decimal_year", FieldType::kFloat, kHasInstant, 0},
-    {"mjd", FieldType::kFloat, kHasInstant, 0},
-    {"jd", FieldType::kFloat, kHasInstant, 0},
-    {"gps_seconds", FieldType::kFloat, kHasInstant, 0},
-    {"gps_week", FieldType::kInt, kHasGpsWeek, 0},
-    {"gps_day_of_week", FieldType::kInt, kHasGpsWeek, 0},
-    {"gps_second_of_week", FieldType::kFloat, kHasGpsWeek, 0},
-    {"gps_week_10bit", FieldType::kInt, kHasGpsWeek, 0},
-    {"gps_rollovers", FieldType::kInt, kHasGpsWeek, 0},
-    {"gal_week", FieldType::kInt, kHasGalWeek, 0},
-    {"gal_second_of_week", FieldType::kFloat, kHasGalWeek, 0},
-    {"bds_week", FieldType::kInt, kHasBdsWeek, 0},
-    {"bds_second_of_week", FieldType::kFloat, kHasBdsWeek, 0},
-    {"irn_week", FieldType::kInt, kHasGalWeek, 0},  // NavIC: the weeks of Galileo
-    {"irn_second_of_week", FieldType::kFloat, kHasGalWeek, 0},
-    {"gps_minus_utc", FieldType::kInt, kHasUtc, 0},
-    {"utc", FieldType::kText, kHasUtc, 0},
-    {"tai", FieldType::kText, kHasUtc, 0},
-    {"tt", FieldType::kText, kHasUtc, 0},
-    {"utc_provisional", FieldType::kBool, kHasUtc, 0},
-    {"glonass_time", FieldType::kText, kHasUtc, 0},
-    {"glonass_n4", FieldType::kInt, kHasUtc | kHasGlonassDay, 0},
-    {"glonass_nt", FieldType::kInt, kHasUtc | kHasGlonassDay, 0},
-    {"unix", FieldType::kFloat, kHasUtc, 0},
-    {"rinex2_day", FieldType::kText, kHasInstant, 4},            // "166n"
-    {"rinex_long_start", FieldType::kText, kHasInstant, 11},     // "20181661345"
-    {"igs_wwwwd", FieldType::kText, kHasGpsWeek, 6},             // "20055"; 6 from week 10000
-    {"rinex_day_start", FieldType::kText, kHasInstant, 11},      // "20181660000"
-    {"rinex_hour_start", FieldType::kText, kHasInstant, 11},     // "20181661300"
-    {"rinex_quarter_start", FieldType::kText, kHasInstant, 11},  // "20181661345"
-    {"rinex2_daily", FieldType::kText, kHasInstant, 7},          // "1660.18"
-    {"rinex2_hourly", FieldType::kText, kHasInstant, 7},         // "166n.18"
-    {"sinex", FieldType::kText, kHasInstant, 14},  // "18:166:49530"; YYYY outside 1951..2050
-    {"file_period", FieldType::kFloat, kHasFileName, 0},
-    {"file_sampling", FieldType::kFloat, kHasFileName, 0},
-}};
+// The fields: the record's keys in their order (elapsed, which needs a
+// second epoch, is not one).
+inline constexpr std::size_t kFieldCount = kRecordKeyCount;
+inline constexpr std::array<FieldInfo, kFieldCount> kFields = [] {
+  std::array<FieldInfo, kFieldCount> fields{};
+  for (std::size_t k = 0; k < kFieldCount; ++k) {
+    const RecordField& row = kRecordFieldRows[k];
+    fields[k] = {row.key, TypeOf(row.kind), static_cast<std::uint8_t>(row.exists), row.width};
+  }
+  return fields;
+}();
+static_assert([] {
+  for (std::size_t k = 0; k < kFieldCount; ++k)
+    if (kRecordFieldRows[k].exists > 0xff) return false;
+  return true;
+}(), "the availability bits of an instant's fields fit the byte of the availability column");
 
 // Index of the field named `name` in kFields; kFieldCount when none is.
 std::size_t FieldIndex(std::string_view name) noexcept;

@@ -54,6 +54,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gdata/EpochRecord.h"
 #include "gdata/TimeScale.h"
 
 namespace tolmerand {
@@ -70,16 +71,7 @@ struct TemplateField {
   FieldKind kind;
 };
 
-// An exact number: (negative ? -1 : 1) * (whole + numerator / denominator).
-//   whole        [0, 2^63)
-//   numerator    [0, denominator)
-//   denominator  [1, 1e18]
-struct ExactNumber {
-  bool negative;
-  std::uint64_t whole;
-  std::uint64_t numerator;
-  std::uint64_t denominator;
-};
+// ExactNumber, an exact value of a field, is in gdata/EpochRecord.h.
 
 // Appends `n` with `decimals` decimals ([0, 18]), rounded as `kind` says
 // (kCount: toward minus infinity; kMeasure: to the nearest, ties away from

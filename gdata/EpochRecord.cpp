@@ -1,0 +1,212 @@
+#include "gdata/EpochRecord.h"
+
+#include "gdata/EpochText.h"
+#include "gdata/ScaleReadings.h"
+#include "gdata/TimeRules.h"
+#include "gdata/detail/RecordText.h"
+
+namespace tolmerand {
+
+namespace {
+
+using detail::Out;
+
+// Every row complete, at compile time: a key that is short and plain, a
+// text, an exact value for every number and flag, a long double for every
+// measure, a width for every text, and exists bits. A row left out leaves
+// the last one of the array empty, which fails here.
+constexpr bool RowComplete(const RecordField& f) {
+  if (f.key.empty() || f.key.size() >= 32 || f.text == nullptr || f.exists == 0) return false;
+  for (const char c : f.key)
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
+  switch (f.kind) {
+    case RecordKind::kText:
+      return f.width > 0 && f.width <= kMaxRecordText && f.exact == nullptr && f.real == nullptr;
+    case RecordKind::kTime:
+      return f.width == 0 && f.exact == nullptr && f.real == nullptr;
+    case RecordKind::kWhole:
+    case RecordKind::kSeconds:
+    case RecordKind::kBool:
+      return f.width == 0 && f.exact != nullptr && f.real == nullptr;
+    case RecordKind::kMeasure:
+      return f.width == 0 && f.exact != nullptr && f.real != nullptr;
+  }
+  return false;
+}
+
+constexpr bool RowsComplete() {
+  for (std::size_t k = 0; k < kRecordFieldCount; ++k) {
+    if (!RowComplete(kRecordFieldRows[k])) return false;
+    for (std::size_t j = 0; j < k; ++j)
+      if (kRecordFieldRows[j].key == kRecordFieldRows[k].key) return false;
+  }
+  return true;
+}
+static_assert(RowsComplete(), "one complete row per key, each key once");
+static_assert(kRecordFieldRows[kElapsedField].key == "elapsed");
+static_assert(RecordFieldIndex("igs_wwwwd") == 30 && RecordFieldIndex("utc") == 20);
+
+// Ends the writes of a cursor.
+template <class Write>
+char* Written(char* out, Write write) {
+  Out o(out);
+  write(o);
+  return o.end();
+}
+
+}  // namespace
+
+char* WriteWhole(char* out, std::int64_t v) noexcept {
+  return Written(out, [&](Out& o) { o.Int(v); });
+}
+
+char* WriteSeconds(char* out, std::int64_t nanos, std::uint32_t decimals) noexcept {
+  return Written(out, [&](Out& o) { o.Seconds(nanos, decimals); });
+}
+
+char* WriteSpan(char* out, std::int64_t nanos) noexcept {
+  return Written(out, [&](Out& o) { o.Span(nanos); });
+}
+
+char* WriteIso(char* out, const CivilTime& c, std::uint32_t decimals) noexcept {
+  return Written(out, [&](Out& o) { o.Iso(c, decimals); });
+}
+
+char* WriteText(char* out, std::string_view text) noexcept {
+  return Written(out, [&](Out& o) { o.Chars(text); });
+}
+
+char* WritePeriodStart(char* out, const std::array<char, 12>& minute, FilePeriod p) noexcept {
+  return Written(out, [&](Out& o) { o.PeriodStart(minute, p); });
+}
+
+char* WriteRinex2Period(char* out, const std::array<char, 5>& day,
+                        const std::array<char, 12>& minute, FilePeriod p) noexcept {
+  return Written(out, [&](Out& o) { o.Rinex2Period(day, minute, p); });
+}
+
+char* WriteDecimalYear(char* out, const EpochRecord& r) noexcept {
+  // year + (day of year - 1 + day fraction) / days of the year.
+  const std::int64_t num = (r.day_of_year - 1) * kNanosPerDay + r.nanos_of_day;
+  const std::uint32_t decimals = DecimalYearDecimals(r.decimals);
+  return Written(out, [&](Out& o) {
+    if (IsLeapYear(r.gps.year))
+      detail::DecimalYear<kDaysPerLeapYear>(o, r.gps.year, num, decimals);
+    else
+      detail::DecimalYear<kDaysPerCommonYear>(o, r.gps.year, num, decimals);
+  });
+}
+
+char* WriteMjd(char* out, const EpochRecord& r) noexcept {
+  return Written(out, [&](Out& o) {
+    o.DayFraction(r.mjd_day, r.nanos_of_day, MjdDecimals(r.decimals), kMjdLastDay + 1, false);
+  });
+}
+
+char* WriteJd(char* out, const EpochRecord& r) noexcept {
+  // JD = MJD + kJdOfMjdZero + 0.5: half a day later on the day count.
+  const bool next = r.nanos_of_day >= kNanosPerDay / 2;
+  const std::int64_t nanos = r.nanos_of_day + (next ? -1 : 1) * (kNanosPerDay / 2);
+  return Written(out, [&](Out& o) {
+    o.DayFraction(r.mjd_day + kJdOfMjdZero + (next ? 1 : 0), nanos, MjdDecimals(r.decimals),
+                  kMjdLastDay + 1 + kJdOfMjdZero, true);
+  });
+}
+
+char* WriteElapsed(char* out, const EpochRecord& r) noexcept {
+  return Written(out,
+                 [&](Out& o) { o.SignedNanos(r.elapsed.negative, r.elapsed.nanos, r.decimals); });
+}
+
+// The parts the others build on: the file-name epochs on the calendar, the
+// scales read from UTC on UTC.
+constexpr std::uint16_t WithBase(std::uint16_t parts) {
+  if (parts & kPartFileNames) parts |= kPartCalendar;
+  if (parts & (kPartProvisional | kPartTai | kPartTt | kPartGlonass | kPartUnix)) parts |= kPartUtc;
+  return parts;
+}
+
+// The weeks of `parts`, each with its bit of r.has when it has begun.
+void ComputeWeeks(GpsTime epoch, std::uint16_t parts, EpochRecord& r) noexcept {
+  if (parts & kPartGpsWeek) {
+    r.gps_week = gps2gpsweek(epoch);
+    if (r.gps_week.week >= 0) r.has |= kHasGpsWeek;
+  }
+  if (parts & kPartGalWeek) {
+    r.gal_week = gps2galweek(epoch);
+    if (r.gal_week.week >= 0) r.has |= kHasGalWeek;
+  }
+  if (parts & kPartBdsWeek) {
+    r.bds_week = gps2bdsweek(epoch);
+    if (r.bds_week.week >= 0) r.has |= kHasBdsWeek;
+  }
+}
+
+// UTC and the scales read from it, when UTC exists at the epoch.
+void ComputeUtc(GpsTime epoch, const LeapSecondList& leaps, std::uint16_t parts,
+                EpochRecord& r) noexcept {
+  const std::optional<UtcTime> utc = gps2utc(epoch, leaps);
+  if (!utc) return;
+  r.has |= kHasUtc;
+  r.utc = *utc;
+  const CivilTime& c = utc->civil;
+  if (parts & kPartProvisional) r.utc_provisional = civil2mjd(c.year, c.month, c.day) >= leaps.expiry();
+  if (parts & kPartTai) r.tai = gps2tai(epoch);
+  if (parts & kPartTt) r.tt = gps2tt(epoch);
+  if (parts & kPartGlonass) {
+    r.glonass = utc2glonass(c);
+    if (const std::optional<GlonassDay> day =
+            civil2glonassDay({r.glonass.year, r.glonass.month, r.glonass.day})) {
+      r.has |= kHasGlonassDay;
+      r.glonass_day = *day;
+    }
+  }
+  if (parts & kPartUnix) r.unix_nanos = utc2unixNanos(c);
+}
+
+void ComputeRecordParts(GpsTime epoch, const LeapSecondList& leaps, std::uint16_t parts,
+                        EpochRecord& r) noexcept {
+  parts = WithBase(parts);
+  r.epoch = epoch;
+  r.has = kHasInstant;
+  if (parts & kPartCalendar) {
+    r.gps = gps2civil(epoch);
+    r.day_of_year = DayOfYear({r.gps.year, r.gps.month, r.gps.day});
+  }
+  if (parts & kPartDay) gps2mjd(epoch, r.mjd_day, r.nanos_of_day);
+  ComputeWeeks(epoch, parts, r);
+  if (parts & kPartUtc) ComputeUtc(epoch, leaps, parts, r);
+  if (parts & kPartFileNames) {
+    r.rinex2_day = civil2rinex2day(r.gps);
+    r.rinex_long_start = civil2rinexLongStart(r.gps);
+    r.sinex = civil2sinex(r.gps);
+  }
+}
+
+EpochRecord ComputeRecord(GpsTime epoch, const LeapSecondList& leaps, std::uint32_t decimals,
+                          std::optional<GpsTime> since, const FileSpans& file) noexcept {
+  EpochRecord r{};
+  ComputeRecordParts(epoch, leaps, kPartEvery, r);
+  r.decimals = decimals;
+  r.file = file;
+  if (file.period > 0) r.has |= kHasFilePeriod;
+  if (file.sampling > 0) r.has |= kHasFileSampling;
+  if (since) {
+    r.has |= kHasElapsed;
+    r.elapsed = ElapsedNanos(*since, epoch);
+  }
+  return r;
+}
+
+double RecordFieldDouble(const RecordField& f, const EpochRecord& r) noexcept {
+  if (f.real != nullptr) return static_cast<double>(f.real(r));
+  const ExactNumber n = f.exact(r);
+  if (n.denominator == 1)
+    return n.negative ? -static_cast<double>(n.whole) : static_cast<double>(n.whole);
+  // Seconds: the nanoseconds (below 2^63) divided once.
+  const long double v = static_cast<long double>(n.whole * n.denominator + n.numerator) /
+                        static_cast<long double>(n.denominator);
+  return static_cast<double>(n.negative ? -v : v);
+}
+
+}  // namespace tolmerand

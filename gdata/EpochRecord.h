@@ -1,0 +1,435 @@
+// The epoch record: every quantity of one instant, by key, in one table.
+//
+// Each key of the record is one row of `kRecordFieldRows`, in key order: its
+// name (the key of the program's JSON and CSV output and of the Python
+// module's columns), its kind, when the quantity exists, the parts of the
+// record it is computed from, and how its text, its exact value and (for a
+// measure) its long double are read from a record. The program's writers and
+// the Python module's columns are loops over these rows.
+//
+// Keys, in order:
+//   gps_time weekday day_of_year second_of_day decimal_year mjd jd gps_seconds
+//   gps_week gps_day_of_week gps_second_of_week gps_week_10bit gps_rollovers
+//   gal_week gal_second_of_week bds_week bds_second_of_week
+//   irn_week irn_second_of_week
+//   gps_minus_utc utc tai tt utc_provisional glonass_time glonass_n4 glonass_nt
+//   unix rinex2_day rinex_long_start igs_wwwwd
+//   rinex_day_start rinex_hour_start rinex_quarter_start rinex2_daily rinex2_hourly
+//   sinex file_period file_sampling
+// then `elapsed`, the time from a second epoch, in a record that has one.
+// The calendar quantities (day of year to JD, gps_seconds, the RINEX, IGS and
+// SINEX epochs) are on GPS time.
+//
+// Texts: every seconds field with the record's `decimals` (0 to 9), cut
+// toward the past; elapsed with as many, rounded to the nearest, a half away
+// from zero; MJD and JD with MjdDecimals(decimals) and the decimal year with
+// DecimalYearDecimals(decimals), rounded half up, never past the end of the
+// range; calendar times as ISO 8601 YYYY-MM-DDTHH:MM:SS[.s...] (a second of
+// 60 within an inserted leap second); a file name's period and sampling with
+// the decimals they need. No text holds a blank, comma, quote or backslash.
+//
+//   const EpochRecord r = ComputeRecord(t, LeapSecondList::BuiltIn(), 3);
+//   constexpr std::size_t k = RecordFieldIndex("mjd");
+//   char text[kMaxRecordText];
+//   if (RecordFieldExists(kRecordFieldRows[k], r))
+//     std::string_view(text, kRecordFieldRows[k].text(r, text) - text);  // "58284.57326967593"
+//   kRecordFieldRows[k].exact(r);   // {false, 58284, 49530500000000, 86400000000000}
+//
+// Nothing here allocates, reports or ends the process.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "gdata/Duration.h"
+#include "gdata/FilePeriod.h"
+#include "gdata/LeapSecondList.h"
+#include "gdata/TimeScale.h"
+
+namespace tolmerand {
+
+// ---- The record -------------------------------------------------------------
+
+// The decimals of MJD and JD, and of the decimal year, for seconds with
+// `seconds_decimals` decimals: the same resolution, 86400 s to 10^5 of a
+// day and about 3.2e7 s to 10^8 of a year.
+constexpr std::uint32_t MjdDecimals(std::uint32_t seconds_decimals) noexcept {
+  return seconds_decimals + 5 > 9 ? seconds_decimals + 5 : 9;
+}
+constexpr std::uint32_t DecimalYearDecimals(std::uint32_t seconds_decimals) noexcept {
+  return seconds_decimals + 8 > 10 ? seconds_decimals + 8 : 10;
+}
+inline constexpr std::uint32_t kMaxSecondsDecimals = 9;
+
+// What a file name gives besides its start: its period and the sampling of
+// its data, in nanoseconds, 0 where it does not say (gdata/GnssNames.h).
+struct FileSpans {
+  bool from_file_name = false;  // the epoch was read from a file name
+  std::int64_t period = 0;
+  std::int64_t sampling = 0;
+};
+
+// Which quantities exist at an epoch (EpochRecord::has; a row's `exists`).
+inline constexpr std::uint16_t kHasInstant = 1;  // a valid instant: the GPS-time calendar
+inline constexpr std::uint16_t kHasGpsWeek = 2;  // from 1980-01-06
+inline constexpr std::uint16_t kHasGalWeek = 4;  // from 1999-08-22 (Galileo, NavIC)
+inline constexpr std::uint16_t kHasBdsWeek = 8;  // from 2006-01-01 00:00 BDT
+inline constexpr std::uint16_t kHasUtc = 16;     // from the first leap-second entry, 1972-01-01
+inline constexpr std::uint16_t kHasFilePeriod = 32;  // the input file name gave a period
+// GLONASS N4 and NT: from 1996-01-01 00:00 GLONASS time (Moscow, UTC + 3 h),
+// their first four-year interval.
+inline constexpr std::uint16_t kHasGlonassDay = 64;
+inline constexpr std::uint16_t kHasFileSampling = 128;  // the file name gave a sampling
+inline constexpr std::uint16_t kHasElapsed = 256;       // a second epoch was given
+
+// The parts of a record ComputeRecordParts computes (a row's `parts`).
+inline constexpr std::uint16_t kPartCalendar = 1;  // gps, day_of_year
+inline constexpr std::uint16_t kPartDay = 2;       // mjd_day, nanos_of_day
+inline constexpr std::uint16_t kPartGpsWeek = 4;
+inline constexpr std::uint16_t kPartGalWeek = 8;  // also NavIC's
+inline constexpr std::uint16_t kPartBdsWeek = 16;
+inline constexpr std::uint16_t kPartUtc = 32;           // utc
+inline constexpr std::uint16_t kPartProvisional = 64;   // utc_provisional (with kPartUtc)
+inline constexpr std::uint16_t kPartTai = 128;          // tai
+inline constexpr std::uint16_t kPartTt = 256;           // tt
+inline constexpr std::uint16_t kPartGlonass = 512;      // glonass, glonass_day (with kPartUtc)
+inline constexpr std::uint16_t kPartUnix = 1024;        // unix_nanos (with kPartUtc)
+inline constexpr std::uint16_t kPartFileNames = 2048;   // rinex2_day, rinex_long_start, sinex
+inline constexpr std::uint16_t kPartEvery = 4095;
+
+// The quantities of one epoch; `has` tells which exist, and only the parts
+// computed hold values.
+struct EpochRecord {
+  GpsTime epoch;             // GPS time, to the nanosecond
+  std::uint32_t decimals;    // of every seconds field, [0, kMaxSecondsDecimals]
+  std::uint16_t has;         // kHas* bits
+  CivilTime gps;             // calendar on GPS time
+  std::uint32_t day_of_year;  // [1, 366]
+  std::int32_t mjd_day;      // MJD of the GPS-time date
+  std::int64_t nanos_of_day;  // [0, 86400e9)
+  WeekTime gps_week;
+  WeekTime gal_week;  // NavIC counts the same weeks
+  WeekTime bds_week;
+  UtcTime utc;
+  bool utc_provisional;  // the UTC day lies on or after the leap-second data's expiry
+  CivilTime tai;
+  CivilTime tt;
+  CivilTime glonass;
+  GlonassDay glonass_day;  // with kHasGlonassDay
+  std::int64_t unix_nanos;
+  std::array<char, 5> rinex2_day;
+  std::array<char, 12> rinex_long_start;
+  std::array<char, 15> sinex;
+  FileSpans file;
+  Elapsed elapsed;  // from the second epoch to `epoch`, with kHasElapsed
+};
+
+// The parts `parts` (kPart* bits, with the parts they build on) of `epoch`
+// into `r`, and r.has for them (kHasInstant always); the other members of
+// `r` are left as they are. Contract: IsValid(epoch).
+void ComputeRecordParts(GpsTime epoch, const LeapSecondList& leaps, std::uint16_t parts,
+                        EpochRecord& r) noexcept;
+
+// Every quantity of `epoch`, to be written with `decimals` decimals of the
+// seconds, the time elapsed since `since` when given, and `file`, what the
+// input's file name gave. Contract: IsValid(epoch), IsValid(*since),
+// decimals <= kMaxSecondsDecimals.
+EpochRecord ComputeRecord(GpsTime epoch, const LeapSecondList& leaps, std::uint32_t decimals,
+                          std::optional<GpsTime> since = std::nullopt,
+                          const FileSpans& file = {}) noexcept;
+
+// ---- Exact numbers ------------------------------------------------------------
+
+// An exact number: (negative ? -1 : 1) * (whole + numerator / denominator).
+//   whole        [0, 2^63)
+//   numerator    [0, denominator)
+//   denominator  [1, 1e18]
+struct ExactNumber {
+  bool negative;
+  std::uint64_t whole;
+  std::uint64_t numerator;
+  std::uint64_t denominator;
+};
+
+constexpr ExactNumber WholeNumber(std::int64_t v) noexcept {
+  return v < 0 ? ExactNumber{true, std::uint64_t{0} - static_cast<std::uint64_t>(v), 0, 1}
+               : ExactNumber{false, static_cast<std::uint64_t>(v), 0, 1};
+}
+// `nanos` nanoseconds in seconds, a sign and a magnitude.
+constexpr ExactNumber SecondsNumber(bool negative, std::uint64_t nanos) noexcept {
+  const auto per = static_cast<std::uint64_t>(kNanosPerSecond);
+  return {negative, nanos / per, nanos % per, per};
+}
+constexpr ExactNumber SecondsNumber(std::int64_t nanos) noexcept {
+  return nanos < 0 ? SecondsNumber(true, std::uint64_t{0} - static_cast<std::uint64_t>(nanos))
+                   : SecondsNumber(false, static_cast<std::uint64_t>(nanos));
+}
+// `day` and the fraction `nanos_of_day` / 86400e9.
+constexpr ExactNumber DaysNumber(std::int64_t day, std::int64_t nanos_of_day) noexcept {
+  return {false, static_cast<std::uint64_t>(day), static_cast<std::uint64_t>(nanos_of_day),
+          static_cast<std::uint64_t>(kNanosPerDay)};
+}
+
+// ---- The texts ------------------------------------------------------------------
+
+// Writers of the fields' texts into a caller's buffer (room for
+// kMaxRecordText characters); each returns the end of what it wrote.
+inline constexpr std::size_t kMaxRecordText = 40;
+// `v` in decimal.
+char* WriteWhole(char* out, std::int64_t v) noexcept;
+// Nanoseconds as seconds with `decimals` decimals, cut toward the past.
+char* WriteSeconds(char* out, std::int64_t nanos, std::uint32_t decimals) noexcept;
+// Positive nanoseconds as seconds with the decimals they need: "86400", "0.2".
+char* WriteSpan(char* out, std::int64_t nanos) noexcept;
+// ISO 8601 calendar time with `decimals` decimals of the second, cut.
+char* WriteIso(char* out, const CivilTime& c, std::uint32_t decimals) noexcept;
+// A NUL-terminated text in a small array.
+char* WriteText(char* out, std::string_view text) noexcept;
+template <std::size_t N>
+char* WriteText(char* out, const std::array<char, N>& a) noexcept {
+  std::size_t n = 0;
+  while (n < N && a[n] != '\0') ++n;
+  return WriteText(out, std::string_view(a.data(), n));
+}
+// The start of period `p` holding the epoch whose own minute is `minute`
+// (YYYYDDDHHMM), and the RINEX 2 day, session and year DDDf.YY of the daily
+// or hourly file from the epoch's "DDDh" and minute: fast paths of
+// civil2rinexPeriodStart and civil2rinex2Period (gdata/FilePeriod.h);
+// FilePeriodKeys.* in tests/EpochRecord_test.cpp proves them equal.
+char* WritePeriodStart(char* out, const std::array<char, 12>& minute, FilePeriod p) noexcept;
+char* WriteRinex2Period(char* out, const std::array<char, 5>& day,
+                        const std::array<char, 12>& minute, FilePeriod p) noexcept;
+// The measures of a record, rounded to their decimals (above).
+char* WriteDecimalYear(char* out, const EpochRecord& r) noexcept;
+char* WriteMjd(char* out, const EpochRecord& r) noexcept;
+char* WriteJd(char* out, const EpochRecord& r) noexcept;
+char* WriteElapsed(char* out, const EpochRecord& r) noexcept;
+
+inline constexpr std::array<std::string_view, 7> kWeekdayFullNames{
+    "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+
+// ---- The table of the record's fields ----------------------------------------
+
+// What a field holds: which decides its output and its column.
+//   kText     letters and digits (the weekday, the file-name epochs): quoted in JSON, str
+//   kTime     an ISO 8601 calendar time: quoted in JSON, str
+//   kWhole    a whole number: int64
+//   kSeconds  a count of seconds, a clock reading, cut toward the past: double
+//   kMeasure  a measure rounded to the nearest (MJD, JD, decimal year, elapsed): double
+//   kBool     true or false: bool
+enum class RecordKind : std::uint8_t { kText, kTime, kWhole, kSeconds, kMeasure, kBool };
+
+// One key of the record.
+//   key     lower-case letters, digits and '_', shorter than 32 characters
+//   exists  the kHas* bits the quantity exists with
+//   parts   the kPart* bits its value is computed from
+//   width   the longest text of a kText field; 0 for the others
+//   text    writes the text (when it exists), returns its end
+//   exact   the exact value of a kWhole, kSeconds, kMeasure or kBool (0 or 1) field
+//   real    a measure's value as long double (decimal day or year); null
+//           for the others, whose double is their exact value's
+struct RecordField {
+  std::string_view key;
+  RecordKind kind;
+  std::uint16_t exists;
+  std::uint16_t parts;
+  std::uint8_t width;
+  char* (*text)(const EpochRecord& r, char* out) noexcept;
+  ExactNumber (*exact)(const EpochRecord& r) noexcept;
+  long double (*real)(const EpochRecord& r) noexcept;
+};
+
+namespace record_detail {
+using R = const EpochRecord&;
+inline constexpr std::uint16_t kCal = kPartCalendar;
+inline constexpr std::uint16_t kUtcPart = kPartUtc;
+inline constexpr std::uint16_t kNames = kPartCalendar | kPartFileNames;
+inline constexpr std::uint16_t kGlonassDay = kHasUtc | kHasGlonassDay;
+// The decimal MJD of the GPS-time date, as gps2mjdDecimal.
+inline long double MjdReal(R r) noexcept {
+  return static_cast<long double>(r.mjd_day) +
+         static_cast<long double>(r.nanos_of_day) / static_cast<long double>(kNanosPerDay);
+}
+}  // namespace record_detail
+
+inline constexpr std::size_t kRecordFieldCount = 40;  // the keys and elapsed
+inline constexpr std::array<RecordField, kRecordFieldCount> kRecordFieldRows{{
+#define TOLMERAND_TEXT(body) [](record_detail::R r, char* o) noexcept { return body; }
+#define TOLMERAND_EXACT(body) [](record_detail::R r) noexcept -> ExactNumber { return body; }
+    // GPS-time calendar
+    {"gps_time", RecordKind::kTime, kHasInstant, record_detail::kCal,
+     0, TOLMERAND_TEXT(WriteIso(o, r.gps, r.decimals)), nullptr, nullptr},
+    {"weekday", RecordKind::kText, kHasInstant, kPartDay, 9,
+     TOLMERAND_TEXT(WriteText(o, kWeekdayFullNames[mjd2weekday(r.mjd_day)])), nullptr, nullptr},
+    {"day_of_year", RecordKind::kWhole, kHasInstant, record_detail::kCal, 0,
+     TOLMERAND_TEXT(WriteWhole(o, r.day_of_year)), TOLMERAND_EXACT(WholeNumber(r.day_of_year)),
+     nullptr},
+    {"second_of_day", RecordKind::kSeconds, kHasInstant, kPartDay, 0,
+     TOLMERAND_TEXT(WriteSeconds(o, r.nanos_of_day, r.decimals)),
+     TOLMERAND_EXACT(SecondsNumber(r.nanos_of_day)), nullptr},
+    {"decimal_year", RecordKind::kMeasure, kHasInstant, record_detail::kCal | kPartDay, 0,
+     TOLMERAND_TEXT(WriteDecimalYear(o, r)),
+     TOLMERAND_EXACT((ExactNumber{
+         false, static_cast<std::uint64_t>(r.gps.year),
+         static_cast<std::uint64_t>((r.day_of_year - 1) * kNanosPerDay + r.nanos_of_day),
+         static_cast<std::uint64_t>(DaysInYear(r.gps.year) * kNanosPerDay)})),
+     // as gps2decimalYear: year + (day of year - 1 + day fraction) / days of the year
+     [](record_detail::R r) noexcept {
+       const long double day_fraction = static_cast<long double>(r.nanos_of_day) /
+                                        static_cast<long double>(kNanosPerDay);
+       return static_cast<long double>(r.gps.year) +
+              (static_cast<long double>(r.day_of_year) - 1 + day_fraction) /
+                  static_cast<long double>(DaysInYear(r.gps.year));
+     }},
+    {"mjd", RecordKind::kMeasure, kHasInstant, kPartDay, 0, TOLMERAND_TEXT(WriteMjd(o, r)),
+     TOLMERAND_EXACT(DaysNumber(r.mjd_day, r.nanos_of_day)), record_detail::MjdReal},
+    {"jd", RecordKind::kMeasure, kHasInstant, kPartDay, 0, TOLMERAND_TEXT(WriteJd(o, r)),
+     // JD = MJD + kJdOfMjdZero + 0.5: half a day later on the day count
+     [](record_detail::R r) noexcept {
+       const bool next = r.nanos_of_day >= kNanosPerDay / 2;
+       return DaysNumber(r.mjd_day + kJdOfMjdZero + (next ? 1 : 0),
+                         r.nanos_of_day + (next ? -1 : 1) * (kNanosPerDay / 2));
+     },
+     // as gps2jd: one rounding after the decimal MJD
+     [](record_detail::R r) noexcept {
+       return record_detail::MjdReal(r) + (static_cast<long double>(kJdOfMjdZero) + 0.5L);
+     }},
+    {"gps_seconds", RecordKind::kSeconds, kHasInstant, 0, 0,
+     TOLMERAND_TEXT(WriteSeconds(o, r.epoch.nanos, r.decimals)),
+     TOLMERAND_EXACT(SecondsNumber(r.epoch.nanos)), nullptr},
+    // GPS week
+    {"gps_week", RecordKind::kWhole, kHasGpsWeek, kPartGpsWeek, 0,
+     TOLMERAND_TEXT(WriteWhole(o, r.gps_week.week)), TOLMERAND_EXACT(WholeNumber(r.gps_week.week)),
+     nullptr},
+    {"gps_day_of_week", RecordKind::kWhole, kHasGpsWeek, kPartGpsWeek, 0,
+     TOLMERAND_TEXT(WriteWhole(o, r.gps_week.nanos / kNanosPerDay)),
+     TOLMERAND_EXACT(WholeNumber(r.gps_week.nanos / kNanosPerDay)), nullptr},
+    {"gps_second_of_week", RecordKind::kSeconds, kHasGpsWeek, kPartGpsWeek, 0,
+     TOLMERAND_TEXT(WriteSeconds(o, r.gps_week.nanos, r.decimals)),
+     TOLMERAND_EXACT(SecondsNumber(r.gps_week.nanos)), nullptr},
+    {"gps_week_10bit", RecordKind::kWhole, kHasGpsWeek, kPartGpsWeek, 0,
+     TOLMERAND_TEXT(WriteWhole(o, gpsweek2week10(r.gps_week.week).week10)),
+     TOLMERAND_EXACT(WholeNumber(gpsweek2week10(r.gps_week.week).week10)), nullptr},
+    {"gps_rollovers", RecordKind::kWhole, kHasGpsWeek, kPartGpsWeek, 0,
+     TOLMERAND_TEXT(WriteWhole(o, gpsweek2week10(r.gps_week.week).rollovers)),
+     TOLMERAND_EXACT(WholeNumber(gpsweek2week10(r.gps_week.week).rollovers)), nullptr},
+    // Galileo, BeiDou and NavIC weeks (NavIC counts the weeks of Galileo)
+    {"gal_week", RecordKind::kWhole, kHasGalWeek, kPartGalWeek, 0,
+     TOLMERAND_TEXT(WriteWhole(o, r.gal_week.week)), TOLMERAND_EXACT(WholeNumber(r.gal_week.week)),
+     nullptr},
+    {"gal_second_of_week", RecordKind::kSeconds, kHasGalWeek, kPartGalWeek, 0,
+     TOLMERAND_TEXT(WriteSeconds(o, r.gal_week.nanos, r.decimals)),
+     TOLMERAND_EXACT(SecondsNumber(r.gal_week.nanos)), nullptr},
+    {"bds_week", RecordKind::kWhole, kHasBdsWeek, kPartBdsWeek, 0,
+     TOLMERAND_TEXT(WriteWhole(o, r.bds_week.week)), TOLMERAND_EXACT(WholeNumber(r.bds_week.week)),
+     nullptr},
+    {"bds_second_of_week", RecordKind::kSeconds, kHasBdsWeek, kPartBdsWeek, 0,
+     TOLMERAND_TEXT(WriteSeconds(o, r.bds_week.nanos, r.decimals)),
+     TOLMERAND_EXACT(SecondsNumber(r.bds_week.nanos)), nullptr},
+    {"irn_week", RecordKind::kWhole, kHasGalWeek, kPartGalWeek, 0,
+     TOLMERAND_TEXT(WriteWhole(o, r.gal_week.week)), TOLMERAND_EXACT(WholeNumber(r.gal_week.week)),
+     nullptr},
+    {"irn_second_of_week", RecordKind::kSeconds, kHasGalWeek, kPartGalWeek, 0,
+     TOLMERAND_TEXT(WriteSeconds(o, r.gal_week.nanos, r.decimals)),
+     TOLMERAND_EXACT(SecondsNumber(r.gal_week.nanos)), nullptr},
+    // UTC, TAI and TT: from the first leap-second entry
+    {"gps_minus_utc", RecordKind::kWhole, kHasUtc, record_detail::kUtcPart, 0,
+     TOLMERAND_TEXT(WriteWhole(o, r.utc.gps_minus_utc)),
+     TOLMERAND_EXACT(WholeNumber(r.utc.gps_minus_utc)), nullptr},
+    {"utc", RecordKind::kTime, kHasUtc, record_detail::kUtcPart, 0,
+     TOLMERAND_TEXT(WriteIso(o, r.utc.civil, r.decimals)), nullptr, nullptr},
+    {"tai", RecordKind::kTime, kHasUtc, record_detail::kUtcPart | kPartTai, 0,
+     TOLMERAND_TEXT(WriteIso(o, r.tai, r.decimals)), nullptr, nullptr},
+    {"tt", RecordKind::kTime, kHasUtc, record_detail::kUtcPart | kPartTt, 0,
+     TOLMERAND_TEXT(WriteIso(o, r.tt, r.decimals)), nullptr, nullptr},
+    {"utc_provisional", RecordKind::kBool, kHasUtc, record_detail::kUtcPart | kPartProvisional, 0,
+     TOLMERAND_TEXT(WriteText(o, r.utc_provisional ? "true" : "false")),
+     TOLMERAND_EXACT(WholeNumber(r.utc_provisional ? 1 : 0)), nullptr},
+    // GLONASS and Unix time
+    {"glonass_time", RecordKind::kTime, kHasUtc, record_detail::kUtcPart | kPartGlonass, 0,
+     TOLMERAND_TEXT(WriteIso(o, r.glonass, r.decimals)), nullptr, nullptr},
+    {"glonass_n4", RecordKind::kWhole, record_detail::kGlonassDay,
+     record_detail::kUtcPart | kPartGlonass, 0, TOLMERAND_TEXT(WriteWhole(o, r.glonass_day.n4)),
+     TOLMERAND_EXACT(WholeNumber(r.glonass_day.n4)), nullptr},
+    {"glonass_nt", RecordKind::kWhole, record_detail::kGlonassDay,
+     record_detail::kUtcPart | kPartGlonass, 0, TOLMERAND_TEXT(WriteWhole(o, r.glonass_day.nt)),
+     TOLMERAND_EXACT(WholeNumber(r.glonass_day.nt)), nullptr},
+    {"unix", RecordKind::kSeconds, kHasUtc, record_detail::kUtcPart | kPartUnix, 0,
+     TOLMERAND_TEXT(WriteSeconds(o, r.unix_nanos, r.decimals)),
+     TOLMERAND_EXACT(SecondsNumber(r.unix_nanos)), nullptr},
+    // file-name epochs: "166n", "20181661345", "20055" (6 characters from week 10000)
+    {"rinex2_day", RecordKind::kText, kHasInstant, record_detail::kNames, 4,
+     TOLMERAND_TEXT(WriteText(o, r.rinex2_day)), nullptr, nullptr},
+    {"rinex_long_start", RecordKind::kText, kHasInstant, record_detail::kNames, 11,
+     TOLMERAND_TEXT(WriteText(o, r.rinex_long_start)), nullptr, nullptr},
+    {"igs_wwwwd", RecordKind::kText, kHasGpsWeek, kPartGpsWeek, 6,
+     TOLMERAND_TEXT(WriteText(o, gpsweek2igs(r.gps_week))), nullptr, nullptr},
+    // the starts of the files holding the epoch, on GPS time: "20181660000",
+    // "20181661300", "20181661345", "1660.18", "166n.18"
+    {"rinex_day_start", RecordKind::kText, kHasInstant, record_detail::kNames, 11,
+     TOLMERAND_TEXT(WritePeriodStart(o, r.rinex_long_start, FilePeriod::kDay)), nullptr, nullptr},
+    {"rinex_hour_start", RecordKind::kText, kHasInstant, record_detail::kNames, 11,
+     TOLMERAND_TEXT(WritePeriodStart(o, r.rinex_long_start, FilePeriod::kHour)), nullptr,
+     nullptr},
+    {"rinex_quarter_start", RecordKind::kText, kHasInstant, record_detail::kNames, 11,
+     TOLMERAND_TEXT(WritePeriodStart(o, r.rinex_long_start, FilePeriod::kQuarterHour)), nullptr,
+     nullptr},
+    {"rinex2_daily", RecordKind::kText, kHasInstant, record_detail::kNames, 7,
+     TOLMERAND_TEXT(WriteRinex2Period(o, r.rinex2_day, r.rinex_long_start, FilePeriod::kDay)),
+     nullptr, nullptr},
+    {"rinex2_hourly", RecordKind::kText, kHasInstant, record_detail::kNames, 7,
+     TOLMERAND_TEXT(WriteRinex2Period(o, r.rinex2_day, r.rinex_long_start, FilePeriod::kHour)),
+     nullptr, nullptr},
+    // "18:166:49530"; a four-digit year outside 1951..2050
+    {"sinex", RecordKind::kText, kHasInstant, record_detail::kNames, 14,
+     TOLMERAND_TEXT(WriteText(o, r.sinex)), nullptr, nullptr},
+    // the input file name's period and sampling, in seconds
+    {"file_period", RecordKind::kSeconds, kHasFilePeriod, 0, 0,
+     TOLMERAND_TEXT(WriteSpan(o, r.file.period)), TOLMERAND_EXACT(SecondsNumber(r.file.period)),
+     nullptr},
+    {"file_sampling", RecordKind::kSeconds, kHasFileSampling, 0, 0,
+     TOLMERAND_TEXT(WriteSpan(o, r.file.sampling)),
+     TOLMERAND_EXACT(SecondsNumber(r.file.sampling)), nullptr},
+    // the time from the second epoch, leap seconds counted, negative when it is later
+    {"elapsed", RecordKind::kMeasure, kHasElapsed, 0, 0, TOLMERAND_TEXT(WriteElapsed(o, r)),
+     TOLMERAND_EXACT(SecondsNumber(r.elapsed.negative, r.elapsed.nanos)),
+     [](record_detail::R r) noexcept {
+       const long double s = static_cast<long double>(r.elapsed.nanos) / 1e9L;
+       return r.elapsed.negative ? -s : s;
+     }},
+#undef TOLMERAND_TEXT
+#undef TOLMERAND_EXACT
+}};
+
+// The keys of the command line's outputs and the Python module's columns:
+// every row but elapsed, which only a record with a second epoch has.
+inline constexpr std::size_t kRecordKeyCount = kRecordFieldCount - 1;
+inline constexpr std::size_t kElapsedField = kRecordKeyCount;
+
+// The index of the row of key `key`; kRecordFieldCount when none has it.
+constexpr std::size_t RecordFieldIndex(std::string_view key) noexcept {
+  std::size_t k = 0;
+  while (k < kRecordFieldCount && kRecordFieldRows[k].key != key) ++k;
+  return k;
+}
+
+// True when the quantity of `f` exists in `r`.
+constexpr bool RecordFieldExists(const RecordField& f, const EpochRecord& r) noexcept {
+  return (r.has & f.exists) == f.exists;
+}
+
+// The parts the fields `fields` (indexes of kRecordFieldRows) are computed from.
+constexpr std::uint16_t RecordPartsOf(const std::size_t* fields, std::size_t n) noexcept {
+  std::uint16_t parts = 0;
+  for (std::size_t i = 0; i < n; ++i) parts |= kRecordFieldRows[fields[i]].parts;
+  return parts;
+}
+
+// The field's value as a double: a measure's `real`, else its exact value
+// (seconds: the nanoseconds divided once, in long double, then rounded).
+double RecordFieldDouble(const RecordField& f, const EpochRecord& r) noexcept;
+
+}  // namespace tolmerand
