@@ -12,26 +12,20 @@ namespace {
 using detail::Out;
 
 // Every row complete, at compile time: a key that is short and plain, a
-// text, an exact value for every number and flag, a long double for every
-// measure, a width for every text, and exists bits. A row left out leaves
+// text, exists bits, a width for every text, a count for every whole
+// number, seconds field and flag, an exact value and a long double for every
+// measure, and nothing a kind does not read. A row left out leaves
 // the last one of the array empty, which fails here.
 constexpr bool RowComplete(const RecordField& f) {
   if (f.key.empty() || f.key.size() >= 32 || f.text == nullptr || f.exists == 0) return false;
   for (const char c : f.key)
     if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
-  switch (f.kind) {
-    case RecordKind::kText:
-      return f.width > 0 && f.width <= kMaxRecordText && f.exact == nullptr && f.real == nullptr;
-    case RecordKind::kTime:
-      return f.width == 0 && f.exact == nullptr && f.real == nullptr;
-    case RecordKind::kWhole:
-    case RecordKind::kSeconds:
-    case RecordKind::kBool:
-      return f.width == 0 && f.exact != nullptr && f.real == nullptr;
-    case RecordKind::kMeasure:
-      return f.width == 0 && f.exact != nullptr && f.real != nullptr;
-  }
-  return false;
+  const bool text = f.kind == RecordKind::kText;
+  const bool counted = f.kind == RecordKind::kWhole || f.kind == RecordKind::kSeconds ||
+                       f.kind == RecordKind::kBool;
+  const bool measure = f.kind == RecordKind::kMeasure;
+  return (f.width > 0 && f.width <= kMaxRecordText) == text && (f.count != nullptr) == counted &&
+         (f.exact != nullptr) == measure && (f.real != nullptr) == measure;
 }
 
 constexpr bool RowsComplete() {
@@ -198,15 +192,9 @@ EpochRecord ComputeRecord(GpsTime epoch, const LeapSecondList& leaps, std::uint3
   return r;
 }
 
-double RecordFieldDouble(const RecordField& f, const EpochRecord& r) noexcept {
-  if (f.real != nullptr) return static_cast<double>(f.real(r));
-  const ExactNumber n = f.exact(r);
-  if (n.denominator == 1)
-    return n.negative ? -static_cast<double>(n.whole) : static_cast<double>(n.whole);
-  // Seconds: the nanoseconds (below 2^63) divided once.
-  const long double v = static_cast<long double>(n.whole * n.denominator + n.numerator) /
-                        static_cast<long double>(n.denominator);
-  return static_cast<double>(n.negative ? -v : v);
+ExactNumber RecordFieldExact(const RecordField& f, const EpochRecord& r) noexcept {
+  if (f.exact != nullptr) return f.exact(r);
+  return f.kind == RecordKind::kSeconds ? SecondsNumber(f.count(r)) : WholeNumber(f.count(r));
 }
 
 }  // namespace tolmerand

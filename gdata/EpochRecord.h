@@ -103,18 +103,19 @@ inline constexpr std::uint16_t kPartEvery = 4095;
 // The quantities of one epoch; `has` tells which exist, and only the parts
 // computed hold values.
 struct EpochRecord {
-  GpsTime epoch;             // GPS time, to the nanosecond
-  std::uint32_t decimals;    // of every seconds field, [0, kMaxSecondsDecimals]
-  std::uint16_t has;         // kHas* bits
-  CivilTime gps;             // calendar on GPS time
-  std::uint32_t day_of_year;  // [1, 366]
-  std::int32_t mjd_day;      // MJD of the GPS-time date
-  std::int64_t nanos_of_day;  // [0, 86400e9)
+  // the members most fields read first, in the record's first 64 bytes
+  GpsTime epoch;               // GPS time, to the nanosecond
+  std::int64_t nanos_of_day;   // [0, 86400e9)
   WeekTime gps_week;
+  std::int32_t mjd_day;        // MJD of the GPS-time date
+  std::uint32_t decimals;      // of every seconds field, [0, kMaxSecondsDecimals]
+  std::uint16_t has;           // kHas* bits
+  bool utc_provisional;        // the UTC day lies on or after the leap-second data's expiry
+  std::uint32_t day_of_year;   // [1, 366]
+  CivilTime gps;               // calendar on GPS time
   WeekTime gal_week;  // NavIC counts the same weeks
   WeekTime bds_week;
   UtcTime utc;
-  bool utc_provisional;  // the UTC day lies on or after the leap-second data's expiry
   CivilTime tai;
   CivilTime tt;
   CivilTime glonass;
@@ -228,9 +229,11 @@ enum class RecordKind : std::uint8_t { kText, kTime, kWhole, kSeconds, kMeasure,
 //   parts   the kPart* bits its value is computed from
 //   width   the longest text of a kText field; 0 for the others
 //   text    writes the text (when it exists), returns its end
-//   exact   the exact value of a kWhole, kSeconds, kMeasure or kBool (0 or 1) field
+//   count   a kWhole field's number, a kSeconds field's nanoseconds, a
+//           kBool field's 0 or 1; null for the others
+//   exact   a measure's exact value; null for the others (RecordFieldExact)
 //   real    a measure's value as long double (decimal day or year); null
-//           for the others, whose double is their exact value's
+//           for the others (RecordFieldDouble)
 struct RecordField {
   std::string_view key;
   RecordKind kind;
@@ -238,6 +241,7 @@ struct RecordField {
   std::uint16_t parts;
   std::uint8_t width;
   char* (*text)(const EpochRecord& r, char* out) noexcept;
+  std::int64_t (*count)(const EpochRecord& r) noexcept;
   ExactNumber (*exact)(const EpochRecord& r) noexcept;
   long double (*real)(const EpochRecord& r) noexcept;
 };
@@ -258,20 +262,21 @@ inline long double MjdReal(R r) noexcept {
 inline constexpr std::size_t kRecordFieldCount = 40;  // the keys and elapsed
 inline constexpr std::array<RecordField, kRecordFieldCount> kRecordFieldRows{{
 #define TOLMERAND_TEXT(body) [](record_detail::R r, char* o) noexcept { return body; }
+#define TOLMERAND_COUNT(body) [](record_detail::R r) noexcept -> std::int64_t { return body; }
 #define TOLMERAND_EXACT(body) [](record_detail::R r) noexcept -> ExactNumber { return body; }
     // GPS-time calendar
     {"gps_time", RecordKind::kTime, kHasInstant, record_detail::kCal,
-     0, TOLMERAND_TEXT(WriteIso(o, r.gps, r.decimals)), nullptr, nullptr},
+     0, TOLMERAND_TEXT(WriteIso(o, r.gps, r.decimals)), nullptr, nullptr, nullptr},
     {"weekday", RecordKind::kText, kHasInstant, kPartDay, 9,
-     TOLMERAND_TEXT(WriteText(o, kWeekdayFullNames[mjd2weekday(r.mjd_day)])), nullptr, nullptr},
+     TOLMERAND_TEXT(WriteText(o, kWeekdayFullNames[mjd2weekday(r.mjd_day)])), nullptr, nullptr, nullptr},
     {"day_of_year", RecordKind::kWhole, kHasInstant, record_detail::kCal, 0,
-     TOLMERAND_TEXT(WriteWhole(o, r.day_of_year)), TOLMERAND_EXACT(WholeNumber(r.day_of_year)),
-     nullptr},
+     TOLMERAND_TEXT(WriteWhole(o, r.day_of_year)), TOLMERAND_COUNT(r.day_of_year),
+     nullptr, nullptr},
     {"second_of_day", RecordKind::kSeconds, kHasInstant, kPartDay, 0,
      TOLMERAND_TEXT(WriteSeconds(o, r.nanos_of_day, r.decimals)),
-     TOLMERAND_EXACT(SecondsNumber(r.nanos_of_day)), nullptr},
+     TOLMERAND_COUNT(r.nanos_of_day), nullptr, nullptr},
     {"decimal_year", RecordKind::kMeasure, kHasInstant, record_detail::kCal | kPartDay, 0,
-     TOLMERAND_TEXT(WriteDecimalYear(o, r)),
+     TOLMERAND_TEXT(WriteDecimalYear(o, r)), nullptr,
      TOLMERAND_EXACT((ExactNumber{
          false, static_cast<std::uint64_t>(r.gps.year),
          static_cast<std::uint64_t>((r.day_of_year - 1) * kNanosPerDay + r.nanos_of_day),
@@ -284,9 +289,9 @@ inline constexpr std::array<RecordField, kRecordFieldCount> kRecordFieldRows{{
               (static_cast<long double>(r.day_of_year) - 1 + day_fraction) /
                   static_cast<long double>(DaysInYear(r.gps.year));
      }},
-    {"mjd", RecordKind::kMeasure, kHasInstant, kPartDay, 0, TOLMERAND_TEXT(WriteMjd(o, r)),
+    {"mjd", RecordKind::kMeasure, kHasInstant, kPartDay, 0, TOLMERAND_TEXT(WriteMjd(o, r)), nullptr,
      TOLMERAND_EXACT(DaysNumber(r.mjd_day, r.nanos_of_day)), record_detail::MjdReal},
-    {"jd", RecordKind::kMeasure, kHasInstant, kPartDay, 0, TOLMERAND_TEXT(WriteJd(o, r)),
+    {"jd", RecordKind::kMeasure, kHasInstant, kPartDay, 0, TOLMERAND_TEXT(WriteJd(o, r)), nullptr,
      // JD = MJD + kJdOfMjdZero + 0.5: half a day later on the day count
      [](record_detail::R r) noexcept {
        const bool next = r.nanos_of_day >= kNanosPerDay / 2;
@@ -299,102 +304,102 @@ inline constexpr std::array<RecordField, kRecordFieldCount> kRecordFieldRows{{
      }},
     {"gps_seconds", RecordKind::kSeconds, kHasInstant, 0, 0,
      TOLMERAND_TEXT(WriteSeconds(o, r.epoch.nanos, r.decimals)),
-     TOLMERAND_EXACT(SecondsNumber(r.epoch.nanos)), nullptr},
+     TOLMERAND_COUNT(r.epoch.nanos), nullptr, nullptr},
     // GPS week
     {"gps_week", RecordKind::kWhole, kHasGpsWeek, kPartGpsWeek, 0,
-     TOLMERAND_TEXT(WriteWhole(o, r.gps_week.week)), TOLMERAND_EXACT(WholeNumber(r.gps_week.week)),
-     nullptr},
+     TOLMERAND_TEXT(WriteWhole(o, r.gps_week.week)), TOLMERAND_COUNT(r.gps_week.week),
+     nullptr, nullptr},
     {"gps_day_of_week", RecordKind::kWhole, kHasGpsWeek, kPartGpsWeek, 0,
      TOLMERAND_TEXT(WriteWhole(o, r.gps_week.nanos / kNanosPerDay)),
-     TOLMERAND_EXACT(WholeNumber(r.gps_week.nanos / kNanosPerDay)), nullptr},
+     TOLMERAND_COUNT(r.gps_week.nanos / kNanosPerDay), nullptr, nullptr},
     {"gps_second_of_week", RecordKind::kSeconds, kHasGpsWeek, kPartGpsWeek, 0,
      TOLMERAND_TEXT(WriteSeconds(o, r.gps_week.nanos, r.decimals)),
-     TOLMERAND_EXACT(SecondsNumber(r.gps_week.nanos)), nullptr},
+     TOLMERAND_COUNT(r.gps_week.nanos), nullptr, nullptr},
     {"gps_week_10bit", RecordKind::kWhole, kHasGpsWeek, kPartGpsWeek, 0,
      TOLMERAND_TEXT(WriteWhole(o, gpsweek2week10(r.gps_week.week).week10)),
-     TOLMERAND_EXACT(WholeNumber(gpsweek2week10(r.gps_week.week).week10)), nullptr},
+     TOLMERAND_COUNT(gpsweek2week10(r.gps_week.week).week10), nullptr, nullptr},
     {"gps_rollovers", RecordKind::kWhole, kHasGpsWeek, kPartGpsWeek, 0,
      TOLMERAND_TEXT(WriteWhole(o, gpsweek2week10(r.gps_week.week).rollovers)),
-     TOLMERAND_EXACT(WholeNumber(gpsweek2week10(r.gps_week.week).rollovers)), nullptr},
+     TOLMERAND_COUNT(gpsweek2week10(r.gps_week.week).rollovers), nullptr, nullptr},
     // Galileo, BeiDou and NavIC weeks (NavIC counts the weeks of Galileo)
     {"gal_week", RecordKind::kWhole, kHasGalWeek, kPartGalWeek, 0,
-     TOLMERAND_TEXT(WriteWhole(o, r.gal_week.week)), TOLMERAND_EXACT(WholeNumber(r.gal_week.week)),
-     nullptr},
+     TOLMERAND_TEXT(WriteWhole(o, r.gal_week.week)), TOLMERAND_COUNT(r.gal_week.week),
+     nullptr, nullptr},
     {"gal_second_of_week", RecordKind::kSeconds, kHasGalWeek, kPartGalWeek, 0,
      TOLMERAND_TEXT(WriteSeconds(o, r.gal_week.nanos, r.decimals)),
-     TOLMERAND_EXACT(SecondsNumber(r.gal_week.nanos)), nullptr},
+     TOLMERAND_COUNT(r.gal_week.nanos), nullptr, nullptr},
     {"bds_week", RecordKind::kWhole, kHasBdsWeek, kPartBdsWeek, 0,
-     TOLMERAND_TEXT(WriteWhole(o, r.bds_week.week)), TOLMERAND_EXACT(WholeNumber(r.bds_week.week)),
-     nullptr},
+     TOLMERAND_TEXT(WriteWhole(o, r.bds_week.week)), TOLMERAND_COUNT(r.bds_week.week),
+     nullptr, nullptr},
     {"bds_second_of_week", RecordKind::kSeconds, kHasBdsWeek, kPartBdsWeek, 0,
      TOLMERAND_TEXT(WriteSeconds(o, r.bds_week.nanos, r.decimals)),
-     TOLMERAND_EXACT(SecondsNumber(r.bds_week.nanos)), nullptr},
+     TOLMERAND_COUNT(r.bds_week.nanos), nullptr, nullptr},
     {"irn_week", RecordKind::kWhole, kHasGalWeek, kPartGalWeek, 0,
-     TOLMERAND_TEXT(WriteWhole(o, r.gal_week.week)), TOLMERAND_EXACT(WholeNumber(r.gal_week.week)),
-     nullptr},
+     TOLMERAND_TEXT(WriteWhole(o, r.gal_week.week)), TOLMERAND_COUNT(r.gal_week.week),
+     nullptr, nullptr},
     {"irn_second_of_week", RecordKind::kSeconds, kHasGalWeek, kPartGalWeek, 0,
      TOLMERAND_TEXT(WriteSeconds(o, r.gal_week.nanos, r.decimals)),
-     TOLMERAND_EXACT(SecondsNumber(r.gal_week.nanos)), nullptr},
+     TOLMERAND_COUNT(r.gal_week.nanos), nullptr, nullptr},
     // UTC, TAI and TT: from the first leap-second entry
     {"gps_minus_utc", RecordKind::kWhole, kHasUtc, record_detail::kUtcPart, 0,
      TOLMERAND_TEXT(WriteWhole(o, r.utc.gps_minus_utc)),
-     TOLMERAND_EXACT(WholeNumber(r.utc.gps_minus_utc)), nullptr},
+     TOLMERAND_COUNT(r.utc.gps_minus_utc), nullptr, nullptr},
     {"utc", RecordKind::kTime, kHasUtc, record_detail::kUtcPart, 0,
-     TOLMERAND_TEXT(WriteIso(o, r.utc.civil, r.decimals)), nullptr, nullptr},
+     TOLMERAND_TEXT(WriteIso(o, r.utc.civil, r.decimals)), nullptr, nullptr, nullptr},
     {"tai", RecordKind::kTime, kHasUtc, record_detail::kUtcPart | kPartTai, 0,
-     TOLMERAND_TEXT(WriteIso(o, r.tai, r.decimals)), nullptr, nullptr},
+     TOLMERAND_TEXT(WriteIso(o, r.tai, r.decimals)), nullptr, nullptr, nullptr},
     {"tt", RecordKind::kTime, kHasUtc, record_detail::kUtcPart | kPartTt, 0,
-     TOLMERAND_TEXT(WriteIso(o, r.tt, r.decimals)), nullptr, nullptr},
+     TOLMERAND_TEXT(WriteIso(o, r.tt, r.decimals)), nullptr, nullptr, nullptr},
     {"utc_provisional", RecordKind::kBool, kHasUtc, record_detail::kUtcPart | kPartProvisional, 0,
      TOLMERAND_TEXT(WriteText(o, r.utc_provisional ? "true" : "false")),
-     TOLMERAND_EXACT(WholeNumber(r.utc_provisional ? 1 : 0)), nullptr},
+     TOLMERAND_COUNT(r.utc_provisional ? 1 : 0), nullptr, nullptr},
     // GLONASS and Unix time
     {"glonass_time", RecordKind::kTime, kHasUtc, record_detail::kUtcPart | kPartGlonass, 0,
-     TOLMERAND_TEXT(WriteIso(o, r.glonass, r.decimals)), nullptr, nullptr},
+     TOLMERAND_TEXT(WriteIso(o, r.glonass, r.decimals)), nullptr, nullptr, nullptr},
     {"glonass_n4", RecordKind::kWhole, record_detail::kGlonassDay,
      record_detail::kUtcPart | kPartGlonass, 0, TOLMERAND_TEXT(WriteWhole(o, r.glonass_day.n4)),
-     TOLMERAND_EXACT(WholeNumber(r.glonass_day.n4)), nullptr},
+     TOLMERAND_COUNT(r.glonass_day.n4), nullptr, nullptr},
     {"glonass_nt", RecordKind::kWhole, record_detail::kGlonassDay,
      record_detail::kUtcPart | kPartGlonass, 0, TOLMERAND_TEXT(WriteWhole(o, r.glonass_day.nt)),
-     TOLMERAND_EXACT(WholeNumber(r.glonass_day.nt)), nullptr},
+     TOLMERAND_COUNT(r.glonass_day.nt), nullptr, nullptr},
     {"unix", RecordKind::kSeconds, kHasUtc, record_detail::kUtcPart | kPartUnix, 0,
      TOLMERAND_TEXT(WriteSeconds(o, r.unix_nanos, r.decimals)),
-     TOLMERAND_EXACT(SecondsNumber(r.unix_nanos)), nullptr},
+     TOLMERAND_COUNT(r.unix_nanos), nullptr, nullptr},
     // file-name epochs: "166n", "20181661345", "20055" (6 characters from week 10000)
     {"rinex2_day", RecordKind::kText, kHasInstant, record_detail::kNames, 4,
-     TOLMERAND_TEXT(WriteText(o, r.rinex2_day)), nullptr, nullptr},
+     TOLMERAND_TEXT(WriteText(o, r.rinex2_day)), nullptr, nullptr, nullptr},
     {"rinex_long_start", RecordKind::kText, kHasInstant, record_detail::kNames, 11,
-     TOLMERAND_TEXT(WriteText(o, r.rinex_long_start)), nullptr, nullptr},
+     TOLMERAND_TEXT(WriteText(o, r.rinex_long_start)), nullptr, nullptr, nullptr},
     {"igs_wwwwd", RecordKind::kText, kHasGpsWeek, kPartGpsWeek, 6,
-     TOLMERAND_TEXT(WriteText(o, gpsweek2igs(r.gps_week))), nullptr, nullptr},
+     TOLMERAND_TEXT(WriteText(o, gpsweek2igs(r.gps_week))), nullptr, nullptr, nullptr},
     // the starts of the files holding the epoch, on GPS time: "20181660000",
     // "20181661300", "20181661345", "1660.18", "166n.18"
     {"rinex_day_start", RecordKind::kText, kHasInstant, record_detail::kNames, 11,
-     TOLMERAND_TEXT(WritePeriodStart(o, r.rinex_long_start, FilePeriod::kDay)), nullptr, nullptr},
+     TOLMERAND_TEXT(WritePeriodStart(o, r.rinex_long_start, FilePeriod::kDay)), nullptr, nullptr, nullptr},
     {"rinex_hour_start", RecordKind::kText, kHasInstant, record_detail::kNames, 11,
      TOLMERAND_TEXT(WritePeriodStart(o, r.rinex_long_start, FilePeriod::kHour)), nullptr,
-     nullptr},
+     nullptr, nullptr},
     {"rinex_quarter_start", RecordKind::kText, kHasInstant, record_detail::kNames, 11,
      TOLMERAND_TEXT(WritePeriodStart(o, r.rinex_long_start, FilePeriod::kQuarterHour)), nullptr,
-     nullptr},
+     nullptr, nullptr},
     {"rinex2_daily", RecordKind::kText, kHasInstant, record_detail::kNames, 7,
      TOLMERAND_TEXT(WriteRinex2Period(o, r.rinex2_day, r.rinex_long_start, FilePeriod::kDay)),
-     nullptr, nullptr},
+     nullptr, nullptr, nullptr},
     {"rinex2_hourly", RecordKind::kText, kHasInstant, record_detail::kNames, 7,
      TOLMERAND_TEXT(WriteRinex2Period(o, r.rinex2_day, r.rinex_long_start, FilePeriod::kHour)),
-     nullptr, nullptr},
+     nullptr, nullptr, nullptr},
     // "18:166:49530"; a four-digit year outside 1951..2050
     {"sinex", RecordKind::kText, kHasInstant, record_detail::kNames, 14,
-     TOLMERAND_TEXT(WriteText(o, r.sinex)), nullptr, nullptr},
+     TOLMERAND_TEXT(WriteText(o, r.sinex)), nullptr, nullptr, nullptr},
     // the input file name's period and sampling, in seconds
     {"file_period", RecordKind::kSeconds, kHasFilePeriod, 0, 0,
-     TOLMERAND_TEXT(WriteSpan(o, r.file.period)), TOLMERAND_EXACT(SecondsNumber(r.file.period)),
-     nullptr},
+     TOLMERAND_TEXT(WriteSpan(o, r.file.period)), TOLMERAND_COUNT(r.file.period),
+     nullptr, nullptr},
     {"file_sampling", RecordKind::kSeconds, kHasFileSampling, 0, 0,
      TOLMERAND_TEXT(WriteSpan(o, r.file.sampling)),
-     TOLMERAND_EXACT(SecondsNumber(r.file.sampling)), nullptr},
+     TOLMERAND_COUNT(r.file.sampling), nullptr, nullptr},
     // the time from the second epoch, leap seconds counted, negative when it is later
-    {"elapsed", RecordKind::kMeasure, kHasElapsed, 0, 0, TOLMERAND_TEXT(WriteElapsed(o, r)),
+    {"elapsed", RecordKind::kMeasure, kHasElapsed, 0, 0, TOLMERAND_TEXT(WriteElapsed(o, r)), nullptr,
      TOLMERAND_EXACT(SecondsNumber(r.elapsed.negative, r.elapsed.nanos)),
      [](record_detail::R r) noexcept {
        const long double s = static_cast<long double>(r.elapsed.nanos) / 1e9L;
@@ -402,6 +407,7 @@ inline constexpr std::array<RecordField, kRecordFieldCount> kRecordFieldRows{{
      }},
 #undef TOLMERAND_TEXT
 #undef TOLMERAND_EXACT
+#undef TOLMERAND_COUNT
 }};
 
 // The keys of the command line's outputs and the Python module's columns:
@@ -428,8 +434,14 @@ constexpr std::uint16_t RecordPartsOf(const std::size_t* fields, std::size_t n) 
   return parts;
 }
 
-// The field's value as a double: a measure's `real`, else its exact value
-// (seconds: the nanoseconds divided once, in long double, then rounded).
-double RecordFieldDouble(const RecordField& f, const EpochRecord& r) noexcept;
+// The exact value of a field that is a number (kWhole, kSeconds or kMeasure).
+ExactNumber RecordFieldExact(const RecordField& f, const EpochRecord& r) noexcept;
+
+// The value of a kSeconds or kMeasure field as a double: a measure's
+// `real`, the nanoseconds divided once in long double, then rounded.
+inline double RecordFieldDouble(const RecordField& f, const EpochRecord& r) noexcept {
+  if (f.real != nullptr) return static_cast<double>(f.real(r));
+  return static_cast<double>(static_cast<long double>(f.count(r)) / 1e9L);
+}
 
 }  // namespace tolmerand

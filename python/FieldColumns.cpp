@@ -14,6 +14,7 @@ namespace {
 
 constexpr std::int64_t kUnixToGps = (kMjdGpsEpoch - std::int64_t{kMjdUnixEpoch}) * kNanosPerDay;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr std::size_t kRecordsAtOnce = 32;
 
 // The parts of the record the outputs read; with the availability column,
 // every part an availability bit comes from.
@@ -75,17 +76,13 @@ void WriteColumn(const Column& c, const EpochRecord* p, std::size_t n, std::size
     }
     case FieldType::kInt:
       return Fill(static_cast<std::int64_t*>(out) + first, p, n, row, std::int64_t{-1},
-                  [&](const EpochRecord& r, std::int64_t& v) {
-                    const ExactNumber x = row.exact(r);
-                    v = x.negative ? -static_cast<std::int64_t>(x.whole)
-                                   : static_cast<std::int64_t>(x.whole);
-                  });
+                  [&](const EpochRecord& r, std::int64_t& v) { v = row.count(r); });
     case FieldType::kFloat:
       return Fill(static_cast<double*>(out) + first, p, n, row, kNaN,
                   [&](const EpochRecord& r, double& v) { v = RecordFieldDouble(row, r); });
     case FieldType::kBool:
       return Fill(static_cast<bool*>(out) + first, p, n, row, false,
-                  [&](const EpochRecord& r, bool& v) { v = row.exact(r).whole != 0; });
+                  [&](const EpochRecord& r, bool& v) { v = row.count(r) != 0; });
   }
 }
 
@@ -160,7 +157,7 @@ int MostDecimals(const InstantColumn& t) noexcept {
 Outcome FieldsOfInstants(const InstantColumn& t, const FieldOptions& o, const FieldOutput* outputs,
                          std::size_t n, std::uint8_t* has) {
   const std::uint16_t parts = PartsOf(outputs, n, has != nullptr);
-  std::vector<EpochRecord> records(256);
+  std::vector<EpochRecord> records(kRecordsAtOnce);
   const auto decimals = static_cast<std::uint32_t>(o.decimals == kAutoDecimals ? 9 : o.decimals);
   for (EpochRecord& r : records) r.decimals = decimals;
   std::vector<Column> columns;
@@ -172,15 +169,19 @@ Outcome FieldsOfInstants(const InstantColumn& t, const FieldOptions& o, const Fi
   return RunInstants(
       t, o,
       [&](std::size_t first, std::size_t count, const std::int64_t* nanos, const bool* present) {
-        for (std::size_t k = 0; k < count; ++k) {
-          if (present[k])
-            ComputeRecordParts(GpsTime{nanos[k]}, *o.leaps, parts, records[k]);
-          else
-            records[k].has = 0;
-          if (has) has[first + k] = static_cast<std::uint8_t>(records[k].has);
+        // A few records at a time, written while they are in the cache.
+        for (std::size_t at = 0; at < count; at += kRecordsAtOnce) {
+          const std::size_t m = count - at < kRecordsAtOnce ? count - at : kRecordsAtOnce;
+          for (std::size_t k = 0; k < m; ++k) {
+            if (present[at + k])
+              ComputeRecordParts(GpsTime{nanos[at + k]}, *o.leaps, parts, records[k]);
+            else
+              records[k].has = 0;
+            if (has) has[first + at + k] = static_cast<std::uint8_t>(records[k].has);
+          }
+          for (std::size_t k = 0; k < n; ++k)
+            WriteColumn(columns[k], records.data(), m, first + at, outputs[k].data);
         }
-        for (std::size_t k = 0; k < n; ++k)
-          WriteColumn(columns[k], records.data(), count, first, outputs[k].data);
       });
 }
 

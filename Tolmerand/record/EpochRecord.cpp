@@ -111,9 +111,10 @@ class RecordSource final : public FieldSource {
   std::optional<ExactNumber> Number(std::size_t field) const override {
     if (field >= kRecordFieldCount) return parts_.Number(field - kRecordFieldCount);
     const RecordField& f = kRecordFieldRows[field];
-    if (f.exact == nullptr || f.kind == RecordKind::kBool || !RecordFieldExists(f, r_))
-      return std::nullopt;
-    return f.exact(r_);
+    const bool number = f.kind == RecordKind::kWhole || f.kind == RecordKind::kSeconds ||
+                        f.kind == RecordKind::kMeasure;
+    if (!number || !RecordFieldExists(f, r_)) return std::nullopt;
+    return RecordFieldExact(f, r_);
   }
 
  private:
