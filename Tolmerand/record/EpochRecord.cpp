@@ -48,30 +48,39 @@ constexpr bool Quoted(RecordKind kind) {
 }
 
 // The fields `keys` of `r` (every one missing when `r` is null) in `style`
-// at `p`, which has room for kMaxLine characters; returns the end.
-char* WriteRow(char* p, const EpochRecord* r, std::span<const std::size_t> keys,
-               const RowStyle& style) {
-  if (style.json) *p++ = '{';
+// at `p`, which has room for kMaxLine characters; returns the end. The
+// layout's choices are constants of each instance (Row below).
+template <bool kPairs, bool kJson>
+char* WriteRowAs(char* p, const EpochRecord* r, std::span<const std::size_t> keys,
+                 const RowStyle& style) {
+  if constexpr (kJson) *p++ = '{';
   for (std::size_t i = 0; i < keys.size(); ++i) {
     const RecordField& f = kRecordFieldRows[keys[i]];
     if (i > 0) *p++ = style.separator;
-    if (style.pairs) {
+    if constexpr (kPairs) {
       p = Copy(p, f.key);
       *p++ = '=';
     }
-    if (style.json) p = Copy(Copy(Copy(p, "\""), f.key), "\":");
+    if constexpr (kJson) p = Copy(Copy(Copy(p, "\""), f.key), "\":");
     if (r == nullptr || !RecordFieldExists(f, *r)) {
       p = Copy(p, style.csv && keys.size() == 1 ? std::string_view("\"\"") : style.missing);
       continue;
     }
-    const bool quoted = style.json && Quoted(f.kind);
+    const bool quoted = kJson && Quoted(f.kind);
     if (quoted) *p++ = '"';
     p = f.text(*r, p);
     if (quoted) *p++ = '"';
   }
-  if (style.json) *p++ = '}';
+  if constexpr (kJson) *p++ = '}';
   if (style.line_end) *p++ = '\n';
   return p;
+}
+
+char* WriteRow(char* p, const EpochRecord* r, std::span<const std::size_t> keys,
+               const RowStyle& style) {
+  if (style.json) return WriteRowAs<false, true>(p, r, keys, style);
+  if (style.pairs) return WriteRowAs<true, false>(p, r, keys, style);
+  return WriteRowAs<false, false>(p, r, keys, style);
 }
 
 // The fields a row names: `keys` in their order, or when there are none
@@ -92,8 +101,12 @@ void AppendRow(std::string& out, const EpochRecord* r, std::span<const std::size
   char line[kMaxLine];
   out.append(line, WriteRow(line, r, keys, style));
 }
+char* WriteEvery(char* p, const EpochRecord& r, const RowStyle& style) {
+  return WriteRow(p, &r, RowFields({}, (r.has & kHasElapsed) != 0), style);
+}
 void AppendEvery(std::string& out, const EpochRecord& r, const RowStyle& style) {
-  AppendRow(out, &r, RowFields({}, (r.has & kHasElapsed) != 0), style);
+  char line[kMaxLine];
+  out.append(line, WriteEvery(line, r, style));
 }
 
 // The fields of a template: every row's, then the parts of a file name.
@@ -299,15 +312,13 @@ void WriteCsvHeader(std::ostream& out) {
 }
 
 void WriteCsvRecord(std::ostream& out, const EpochRecord& r) {
-  std::string line;
-  AppendCsvRecord(line, r);
-  out << line;
+  char line[kMaxLine];
+  out.write(line, WriteEvery(line, r, StyleOf(RecordFormat::kCsv)) - line);
 }
 
 void WriteJsonRecord(std::ostream& out, const EpochRecord& r) {
-  std::string line;
-  AppendJsonRecord(line, r);
-  out << line;
+  char line[kMaxLine];
+  out.write(line, WriteEvery(line, r, StyleOf(RecordFormat::kJson)) - line);
 }
 
 void AppendCsvRecord(std::string& out, const EpochRecord& r) {
