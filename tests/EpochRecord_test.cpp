@@ -273,7 +273,7 @@ TEST(FilePeriodKeys, AgreeWithTheLibraryEveryMinuteOfFourDaysAndOverTheRange) {
   }
 }
 
-}  // namespace
+
 
 // A list of leap seconds that starts before 1970 (built by hand; the file
 // reader refuses days before 1972) gives Unix times below zero: written with
@@ -294,3 +294,76 @@ TEST(RecordWriters, UnixTimeBefore1970HasAMinusSign) {
   EXPECT_EQ(f[KeyIndex("unix")], text);
   EXPECT_EQ(f[KeyIndex("utc")], "1901-01-02T00:00:09.250");
 }
+
+// The texts and values of one field of `r`: "-" when it does not exist.
+std::string FieldOf(const RecordField& f, const EpochRecord& r) {
+  if (!RecordFieldExists(f, r)) return "-";
+  char text[kMaxRecordText];
+  std::string s(text, f.text(r, text));
+  if (f.count != nullptr) s += " " + std::to_string(f.count(r));
+  if (f.kind == RecordKind::kSeconds || f.kind == RecordKind::kMeasure) {
+    const ExactNumber x = RecordFieldExact(f, r);
+    char d[40];
+    std::snprintf(d, sizeof d, " %a", RecordFieldDouble(f, r));
+    s += (x.negative ? " -" : " ") + std::to_string(x.whole) + "+" + std::to_string(x.numerator) +
+         "/" + std::to_string(x.denominator) + d;
+  }
+  return s;
+}
+
+// The parts a row names are enough: a record of only those parts (as the
+// Python module computes for its columns) gives each field's text, count,
+// exact value and double as the whole record does, at the ends of the range,
+// at the starts of the week numberings, UTC and GLONASS's intervals, through
+// an inserted leap second, and over the range.
+TEST(RecordFieldRows, ThePartsOfARowGiveItsFieldAsTheWholeRecord) {
+  const LeapSecondList& leaps = LeapSecondList::BuiltIn();
+  std::vector<GpsTime> epochs = Epochs();
+  for (const std::int64_t day : {-1, 0, 7167, 9490})  // 1980-01-06, 1999-08-22, 2006-01-01 (BDT)
+    for (const std::int64_t d : {-kMilli, std::int64_t{0}, 14000 * kMilli})
+      epochs.push_back(GpsTime{(day < 0 ? 0 : day) * kNanosPerDay + d});
+  const GpsTime leap = *utc2gps({2016, 12, 31, 23, 59, 59500000000}, leaps);  // then 23:59:60.5
+  for (const std::int64_t s : {0, 1, 2}) epochs.push_back(GpsTime{leap.nanos + s * 1000000000});
+  const GpsTime utc0 = *utc2gps({1972, 1, 1, 0, 0, 0}, leaps);
+  const GpsTime glonass0 = *utc2gps({1995, 12, 31, 21, 0, 0}, leaps);  // 1996-01-01 00:00 Moscow
+  for (const GpsTime t : {utc0, glonass0})
+    for (const std::int64_t d : {-kMilli, std::int64_t{0}}) epochs.push_back(GpsTime{t.nanos + d});
+  for (const GpsTime t : epochs) {
+    const EpochRecord whole = ComputeRecord(t, leaps, 9);
+    for (std::size_t k = 0; k < kRecordKeyCount; ++k) {
+      const RecordField& f = kRecordFieldRows[k];
+      EpochRecord part{};
+      part.decimals = 9;
+      ComputeRecordParts(t, leaps, f.parts, part);
+      ASSERT_EQ(FieldOf(f, part), FieldOf(f, whole)) << f.key << " at " << t.nanos;
+    }
+  }
+}
+
+// The table: keys found by name, in the order of the outputs, elapsed last;
+// the text of each kind as the outputs write it (2018-06-15 13:45:30.5 GPS,
+// GPS week 2005 second 481530.5).
+TEST(RecordFieldRows, FindKeysByNameAndWriteEachKind) {
+  EXPECT_EQ(RecordFieldIndex("gps_time"), 0u);
+  EXPECT_EQ(RecordFieldIndex("elapsed"), kElapsedField);
+  EXPECT_EQ(RecordFieldIndex("nothing"), kRecordFieldCount);
+  for (std::size_t k = 0; k < kRecordFields; ++k) EXPECT_EQ(RecordFieldIndex(kRecordKeys[k]), k);
+  const EpochRecord r = ComputeRecord(*gpsweek2gps({2005, 481530500000000}),
+                                      LeapSecondList::BuiltIn(), 3, GpsTime{0}, {true, 86400000000000, 0});
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"gps_time", "2018-06-15T13:45:30.500 -"},  // a calendar time: no count
+      {"weekday", "Friday -"},
+      {"gps_week", "2005 2005"},
+      {"utc_provisional", "false 0"},
+      {"file_period", "86400 86400000000000 86400+0/1000000000 0x1.518p+16"},
+      {"file_sampling", "-"},
+  };
+  for (const auto& [key, expected] : cases) {
+    const RecordField& f = kRecordFieldRows[RecordFieldIndex(key)];
+    std::string s = FieldOf(f, r);
+    if (f.kind == RecordKind::kTime || f.kind == RecordKind::kText) s += " -";
+    EXPECT_EQ(s, expected) << key;
+  }
+}
+
+}  // namespace
