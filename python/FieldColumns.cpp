@@ -17,7 +17,9 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr std::size_t kRecordsAtOnce = 32;
 
 // The parts of the record the outputs read; with the availability column,
-// every part an availability bit comes from.
+// every part an availability bit comes from. Fast path of the whole record
+// (ComputeRecord); RecordFieldRows.ThePartsOfARowGiveItsFieldAsTheWholeRecord
+// in tests/EpochRecord_test.cpp proves them equal.
 std::uint16_t PartsOf(const FieldOutput* outputs, std::size_t n, bool availability) {
   std::uint16_t parts = 0;
   for (std::size_t k = 0; k < n; ++k) parts |= kRecordFieldRows[outputs[k].field].parts;
