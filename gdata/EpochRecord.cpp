@@ -177,6 +177,17 @@ void ComputeRecordParts(GpsTime epoch, const LeapSecondList& leaps, std::uint16_
   }
 }
 
+void ComputeRecordsParts(const std::int64_t* epochs, const bool* present, std::size_t n,
+                         const LeapSecondList& leaps, std::uint16_t parts,
+                         EpochRecord* records) noexcept {
+  for (std::size_t k = 0; k < n; ++k) {
+    if (present[k])
+      ComputeRecordParts(GpsTime{epochs[k]}, leaps, parts, records[k]);
+    else
+      records[k].has = 0;
+  }
+}
+
 EpochRecord ComputeRecord(GpsTime epoch, const LeapSecondList& leaps, std::uint32_t decimals,
                           std::optional<GpsTime> since, const FileSpans& file) noexcept {
   EpochRecord r{};

@@ -134,6 +134,13 @@ struct EpochRecord {
 void ComputeRecordParts(GpsTime epoch, const LeapSecondList& leaps, std::uint16_t parts,
                         EpochRecord& r) noexcept;
 
+// The same for the `n` instants `epochs` (GPS time nanoseconds) into
+// records[0..n); an instant whose `present` is false gets has = 0 (none of
+// its quantities exists). Contract: IsValid of every present instant.
+void ComputeRecordsParts(const std::int64_t* epochs, const bool* present, std::size_t n,
+                         const LeapSecondList& leaps, std::uint16_t parts,
+                         EpochRecord* records) noexcept;
+
 // Every quantity of `epoch`, to be written with `decimals` decimals of the
 // seconds, the time elapsed since `since` when given, and `file`, what the
 // input's file name gave. Contract: IsValid(epoch), IsValid(*since),

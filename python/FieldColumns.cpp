@@ -174,13 +174,10 @@ Outcome FieldsOfInstants(const InstantColumn& t, const FieldOptions& o, const Fi
         // A few records at a time, written while they are in the cache.
         for (std::size_t at = 0; at < count; at += kRecordsAtOnce) {
           const std::size_t m = count - at < kRecordsAtOnce ? count - at : kRecordsAtOnce;
-          for (std::size_t k = 0; k < m; ++k) {
-            if (present[at + k])
-              ComputeRecordParts(GpsTime{nanos[at + k]}, *o.leaps, parts, records[k]);
-            else
-              records[k].has = 0;
-            if (has) has[first + at + k] = static_cast<std::uint8_t>(records[k].has);
-          }
+          ComputeRecordsParts(nanos + at, present + at, m, *o.leaps, parts, records.data());
+          if (has)
+            for (std::size_t k = 0; k < m; ++k)
+              has[first + at + k] = static_cast<std::uint8_t>(records[k].has);
           for (std::size_t k = 0; k < n; ++k)
             WriteColumn(columns[k], records.data(), m, first + at, outputs[k].data);
         }
