@@ -87,8 +87,8 @@ void WriteSp3(std::ostream& output, const mjd& datum, int) {
   output.fill(' ');
 }
 
-constexpr void (*kForms[])(std::ostream&, const mjd&, int) = {
-    WriteDaySecond, WriteDecimal, WriteDayClock, WriteDay, WriteSp3};
+constexpr void (*kForms[])(std::ostream&, const mjd&, int) = {WriteDaySecond, WriteDecimal,
+                                                              WriteDayClock, WriteDay, WriteSp3};
 static_assert(std::size(kForms) == mjdns::SP3 + 1 && mjdns::MJDHMS == 2);
 
 }  // namespace

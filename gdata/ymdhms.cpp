@@ -92,11 +92,9 @@ static_assert(ymdhmsns::RINEXHEADER == 0 && ymdhmsns::RINEXNAV3 == 3);
 class EpochWriter {
  public:
   EpochWriter(std::ostream& output, const ymdhms& datum, int decimals)
-      : output_(output),
-        datum_(datum),
-        n_(decimals),
-        e_{datum.GetYear(),   datum.GetMonth(),  datum.GetDay(),
-           datum.GetHour(),   datum.GetMinute(), datum.GetSecond()} {}
+      : output_(output), datum_(datum), n_(decimals), e_{datum.GetYear(),   datum.GetMonth(),
+                                                         datum.GetDay(),    datum.GetHour(),
+                                                         datum.GetMinute(), datum.GetSecond()} {}
 
   // The numeric epoch lines: year, month, day, hour and minute right-aligned
   // in their widths, then the second with the layout's decimals.
@@ -120,8 +118,8 @@ class EpochWriter {
     RoundSecond(0);
     output_ << std::setw(4) << e_.year << '-' << std::setfill('0') << std::setw(2) << e_.month
             << '-' << std::setw(2) << e_.day << ' ' << std::setw(2) << e_.hour << ':'
-            << std::setw(2) << e_.minute << ':' << std::setw(2) << std::setprecision(0)
-            << e_.second << std::setfill(' ');
+            << std::setw(2) << e_.minute << ':' << std::setw(2) << std::setprecision(0) << e_.second
+            << std::setfill(' ');
   }
 
   // A Bernese station file "  YYYY MM DD hh mm ss".
@@ -129,8 +127,8 @@ class EpochWriter {
     RoundSecond(0);
     output_ << std::setw(6) << e_.year << ' ' << std::setfill('0') << std::setw(2) << e_.month
             << ' ' << std::setw(2) << e_.day << ' ' << std::setw(2) << e_.hour << ' '
-            << std::setw(2) << e_.minute << ' ' << std::setw(2) << std::setprecision(0)
-            << e_.second << std::setfill(' ');
+            << std::setw(2) << e_.minute << ' ' << std::setw(2) << std::setprecision(0) << e_.second
+            << std::setfill(' ');
   }
 
   // The general forms, the second with NDecSecond decimals.

@@ -53,8 +53,8 @@ enum class LineOutcome { kTaken, kRejected, kStopped };
 // The reader's line (`too_long`: beyond LineReader::kMaxLine) through
 // `lines`: its record or row into `block`, or its message on `err` and, with
 // --on-error keep, its row.
-LineOutcome TakeLine(const LineReader& reader, bool too_long, BatchLines& lines,
-                     OnError on_error, std::string& block, std::string& why, std::ostream& err) {
+LineOutcome TakeLine(const LineReader& reader, bool too_long, BatchLines& lines, OnError on_error,
+                     std::string& block, std::string& why, std::ostream& err) {
   std::string_view line = reader.text();  // empty when too long
   if (reader.number() == 1 && line.substr(0, kByteOrderMark.size()) == kByteOrderMark)
     line.remove_prefix(kByteOrderMark.size());

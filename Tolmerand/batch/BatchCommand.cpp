@@ -14,9 +14,9 @@
 #include <sstream>
 #include <vector>
 
-#include "Tolmerand/batch/Batch.h"
 #include "Tolmerand/LineReader.h"
 #include "Tolmerand/Process.h"
+#include "Tolmerand/batch/Batch.h"
 #include "Tolmerand/batch/TableRows.h"
 
 namespace tolmerand {
@@ -263,9 +263,12 @@ void RowWriter::Row(std::string& out, std::uint64_t number, const EpochRecord* r
                     std::string_view why, const Kept* kept) {
   if (kept != nullptr && format_ != RecordFormat::kJson) return KeptRow(out, number, r, why, *kept);
   switch (format_) {
-    case RecordFormat::kText: return TextRow(out, number, r, why);
-    case RecordFormat::kCsv: return CsvRow(out, number, r, why);
-    case RecordFormat::kJson: return JsonRow(out, number, r, why, kept);
+    case RecordFormat::kText:
+      return TextRow(out, number, r, why);
+    case RecordFormat::kCsv:
+      return CsvRow(out, number, r, why);
+    case RecordFormat::kJson:
+      return JsonRow(out, number, r, why, kept);
   }
 }
 

@@ -67,8 +67,8 @@ Line NamesLine() {
 
 // Week row `r` of `grid` (the week dimmed, the day `today_day` in reverse
 // video when `style.colour`), and the line of its days' MJDs.
-void WeekLines(const MonthGrid& grid, int r, int today_day, const CalendarStyle& style,
-               Line& row, Line& mjds) {
+void WeekLines(const MonthGrid& grid, int r, int today_day, const CalendarStyle& style, Line& row,
+               Line& mjds) {
   const std::optional<int> week = grid.weeks[static_cast<std::size_t>(r)];
   if (style.colour) row.text += kDim;
   if (week)

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "Tolmerand/Process.h"
 #include "Tolmerand/calendar/Calendar.h"
 #include "Tolmerand/calendar/CalendarHtml.h"
 #include "Tolmerand/calendar/CalendarSvg.h"
-#include "Tolmerand/Process.h"
 
 namespace tolmerand {
 namespace {

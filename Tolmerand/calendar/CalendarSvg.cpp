@@ -104,8 +104,8 @@ void WriteMonthHead(std::ostream& out, const PageLayout& l, const MonthGrid& gri
 
 // The cell of `day` (in grid row r, column c) at (left, top): the day, its
 // day of year, its note marker and MJD; today shaded and framed.
-void WriteDayCell(std::ostream& out, const CalendarPage& page, const MonthGrid& grid, int r,
-                  int c, double left, double top) {
+void WriteDayCell(std::ostream& out, const CalendarPage& page, const MonthGrid& grid, int r, int c,
+                  double left, double top) {
   const PageLayout& l = page.layout;
   const int day = GridDay(grid, r, c);
   const std::int32_t mjd = GridMjd(grid, r, c);
@@ -122,8 +122,7 @@ void WriteDayCell(std::ostream& out, const CalendarPage& page, const MonthGrid& 
   Text(out, today ? "d td" : "d", left + kInset, top + kInset + 0.75 * l.font_day, day_text);
   char doy[3];
   detail::WriteDigits(doy, static_cast<std::uint32_t>(GridDayOfYear(grid, day)), 3);
-  Text(out, "y", left + l.cell - kInset, top + kInset + 0.8 * l.font_doy,
-       std::string_view(doy, 3));
+  Text(out, "y", left + l.cell - kInset, top + kInset + 0.8 * l.font_doy, std::string_view(doy, 3));
   const double bottom = top + l.row - kInset - 0.2 * l.font_mjd;
   if (const std::string marker = PageMarker(page, mjd); !marker.empty())
     Text(out, "n", left + kInset, bottom, marker);

@@ -278,7 +278,7 @@ bool CheckCombination(const ModernCommand& cmd, std::string& why) {
 }  // namespace
 
 std::optional<ModernCommand> ParseCommandLine(int argc, char* argv[], std::string& why,
-                                        std::string& hint) {
+                                              std::string& hint) {
   ModernCommand cmd;
   const auto refuse = [&]() -> std::optional<ModernCommand> {
     hint = std::move(cmd.hint);
@@ -303,6 +303,5 @@ std::optional<ModernCommand> ParseCommandLine(int argc, char* argv[], std::strin
   }
   return cmd;
 }
-
 
 }  // namespace tolmerand::cli

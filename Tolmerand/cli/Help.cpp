@@ -111,11 +111,22 @@ std::string UsageItem(const Synopsis& s, std::uint8_t place) {
     if (row.places.*s.place != place) continue;
     if (item.empty() && s.leader == row.name) return UsageOption(row);
     switch (row.shape) {
-      case Shape::kAlone: item = "[" + UsageOption(row); break;
-      case Shape::kRepeated: item = "[" + UsageOption(row), repeated = true; break;
-      case Shape::kOr: item += " | " + UsageOption(row); break;
-      case Shape::kAnd: item += " " + UsageOption(row); break;
-      case Shape::kInner: item += " [" + UsageOption(row) + "]"; break;
+      case Shape::kAlone:
+        item = "[" + UsageOption(row);
+        break;
+      case Shape::kRepeated:
+        item = "[" + UsageOption(row);
+        repeated = true;
+        break;
+      case Shape::kOr:
+        item += " | " + UsageOption(row);
+        break;
+      case Shape::kAnd:
+        item += " " + UsageOption(row);
+        break;
+      case Shape::kInner:
+        item += " [" + UsageOption(row) + "]";
+        break;
     }
   }
   return item + (repeated ? "]..." : "]");
@@ -221,6 +232,5 @@ std::string HelpText() {
   }
   return help + "\n" + std::string(kTemplateNote) + "\n" + std::string(kClosing);
 }
-
 
 }  // namespace tolmerand::cli

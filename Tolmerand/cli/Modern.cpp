@@ -25,7 +25,6 @@ namespace {
 
 using tolmerand::InputForm;
 
-
 // The options' reading of the values: --utc, and --week-bits with the epoch
 // of --near (a --date value) or of the system clock; nullopt and the reason
 // for a --near value that names no epoch.
@@ -51,7 +50,8 @@ std::optional<tolmerand::ReadOptions> Reading(const ModernCommand& cmd,
 
 // The epoch of a second set of values (--since, --until) in the input's
 // form, read as the input's, or nullopt and the message.
-std::optional<tolmerand::ParsedEpoch> ParseSecondEpoch(const ModernCommand& cmd, const SecondEpoch& e,
+std::optional<tolmerand::ParsedEpoch> ParseSecondEpoch(const ModernCommand& cmd,
+                                                       const SecondEpoch& e,
                                                        const tolmerand::ReadOptions& read,
                                                        const tolmerand::LeapSecondList& leaps,
                                                        std::string& why) {

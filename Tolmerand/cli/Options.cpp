@@ -34,16 +34,17 @@ bool ApplyCsv(ModernCommand& cmd, const OptionRow&, const char*, Arguments&, std
   return SetFormat(cmd, RecordFormat::kCsv, "--csv", why);
 }
 
-bool ApplyFields(ModernCommand& cmd, const OptionRow&, const char* value, Arguments&, std::string& why) {
+bool ApplyFields(ModernCommand& cmd, const OptionRow&, const char* value, Arguments&,
+                 std::string& why) {
   if (!cmd.output.keys.empty()) return Fail(why, "--fields given twice");
-  std::optional<std::vector<std::size_t>> keys =
-      tolmerand::ParseRecordKeys(value, why, &cmd.hint);
+  std::optional<std::vector<std::size_t>> keys = tolmerand::ParseRecordKeys(value, why, &cmd.hint);
   if (!keys) return Fail(why, "--fields: " + why);
   cmd.output.keys = std::move(*keys);
   return true;
 }
 
-bool ApplyFormat(ModernCommand& cmd, const OptionRow&, const char* value, Arguments&, std::string& why) {
+bool ApplyFormat(ModernCommand& cmd, const OptionRow&, const char* value, Arguments&,
+                 std::string& why) {
   if (cmd.output.line) return Fail(why, "--format given twice");
   if (cmd.format_option != nullptr)
     return Fail(why, std::string(cmd.format_option) + " and --format exclude each other");
@@ -55,7 +56,8 @@ bool ApplyFormat(ModernCommand& cmd, const OptionRow&, const char* value, Argume
   return true;
 }
 
-bool ApplyAdd(ModernCommand& cmd, const OptionRow&, const char* value, Arguments&, std::string& why) {
+bool ApplyAdd(ModernCommand& cmd, const OptionRow&, const char* value, Arguments&,
+              std::string& why) {
   const std::optional<Duration> d = tolmerand::ParseDuration(value, why);
   if (!d) return Fail(why, std::string("--add ") + value + ": " + why);
   (cmd.adds += cmd.adds.empty() ? "--add " : " --add ") += value;
@@ -75,7 +77,8 @@ bool ApplyAdd(ModernCommand& cmd, const OptionRow&, const char* value, Arguments
   return true;
 }
 
-bool ApplyStep(ModernCommand& cmd, const OptionRow&, const char* value, Arguments&, std::string& why) {
+bool ApplyStep(ModernCommand& cmd, const OptionRow&, const char* value, Arguments&,
+               std::string& why) {
   if (cmd.step_text) return Fail(why, "--step given twice");
   const std::optional<Duration> d = tolmerand::ParseDuration(value, why);
   if (!d) return Fail(why, std::string("--step ") + value + ": " + why);
@@ -161,7 +164,8 @@ bool ApplyWeekBits(ModernCommand& cmd, const OptionRow&, const char* value, Argu
   return true;
 }
 
-bool ApplyNear(ModernCommand& cmd, const OptionRow&, const char* value, Arguments&, std::string& why) {
+bool ApplyNear(ModernCommand& cmd, const OptionRow&, const char* value, Arguments&,
+               std::string& why) {
   if (cmd.near) return Fail(why, "--near given twice");
   cmd.near = value;
   return true;
@@ -169,8 +173,8 @@ bool ApplyNear(ModernCommand& cmd, const OptionRow&, const char* value, Argument
 
 // An option of --calendar (Tolmerand/calendar/CalendarOptions.h); a value may
 // also follow as the next argument.
-bool ApplyCalendarRow(ModernCommand& cmd, const OptionRow& row, const char* value,
-                      Arguments& args, std::string& why) {
+bool ApplyCalendarRow(ModernCommand& cmd, const OptionRow& row, const char* value, Arguments& args,
+                      std::string& why) {
   const std::string_view name = row.name;
   if (!cmd.calendar_mode)
     return Fail(why, "--" + std::string(name) + " applies to --calendar only");
@@ -227,7 +231,8 @@ bool ApplyDelimiter(ModernCommand& cmd, const OptionRow& row, const char* value,
   return true;
 }
 
-bool ApplyHeader(ModernCommand& cmd, const OptionRow& row, const char*, Arguments&, std::string& why) {
+bool ApplyHeader(ModernCommand& cmd, const OptionRow& row, const char*, Arguments&,
+                 std::string& why) {
   cmd.batch_options.columns.header = true;
   return TakeTableOption(cmd, row, why);
 }
@@ -238,7 +243,8 @@ bool ApplyComment(ModernCommand& cmd, const OptionRow& row, const char* value, A
   return TakeTableOption(cmd, row, why);
 }
 
-bool ApplyKeep(ModernCommand& cmd, const OptionRow& row, const char*, Arguments&, std::string& why) {
+bool ApplyKeep(ModernCommand& cmd, const OptionRow& row, const char*, Arguments&,
+               std::string& why) {
   cmd.batch_options.keep = true;
   return TakeTableOption(cmd, row, why);
 }
@@ -294,35 +300,39 @@ constexpr std::uint8_t kAfterCalendarOptions = CalendarPlaceCount() + std::uint8
 constexpr OptionRow kOwnRows[] = {
     {.name = "utc",
      .has_arg = no_argument,
-     .help = "read the values as UTC instead of GPS time: {reads-utc}; {is-utc} are UTC anyway; with "
-     "{never-utc}, whose values are never UTC, it is an error",
+     .help =
+         "read the values as UTC instead of GPS time: {reads-utc}; {is-utc} are UTC anyway; with "
+         "{never-utc}, whose values are never UTC, it is an error",
      .kind = kReading,
      .places = {.one = 2, .batch = 3},
      .apply = &ApplyUtc},
     {.name = "precision",
      .has_arg = required_argument,
      .value = "N",
-     .help = "write every seconds field with N decimals, 0 to 9 (default: the input's, 3 to 9); MJD and "
-     "JD then carry max(9, N + 5) decimals, the decimal year max(10, N + 8)",
+     .help =
+         "write every seconds field with N decimals, 0 to 9 (default: the input's, 3 to 9); MJD "
+         "and JD then carry max(9, N + 5) decimals, the decimal year max(10, N + 8)",
      .kind = kOutput,
      .places = {.one = 3, .batch = 4},
      .apply = &ApplyPrecision},
     {.name = "week-bits",
      .has_arg = required_argument,
      .value = "N",
-     .help = "the WEEK of {week-forms} is a week field of N bits, 8 to 13 (10 for GPS LNAV and NavIC, 12 "
-     "for Galileo, 13 for GPS CNAV and BeiDou), taken as the latest full week that does not "
-     "begin after the system clock's week (a navigation message is never from the future), or "
-     "with --near as the full week within half a cycle of DATE (the earlier at exactly half a "
-     "cycle)",
+     .help =
+         "the WEEK of {week-forms} is a week field of N bits, 8 to 13 (10 for GPS LNAV and NavIC, "
+         "12 for Galileo, 13 for GPS CNAV and BeiDou), taken as the latest full week that does not "
+         "begin after the system clock's week (a navigation message is never from the future), or "
+         "with --near as the full week within half a cycle of DATE (the earlier at exactly half a "
+         "cycle)",
      .kind = kReading,
      .places = {.one = 9, .batch = 8},
      .apply = &ApplyWeekBits},
     {.name = "near",
      .has_arg = required_argument,
      .value = "DATE",
-     .help = "the reference epoch of --week-bits, a --date value: the full week within half a cycle of "
-     "it",
+     .help =
+         "the reference epoch of --week-bits, a --date value: the full week within half a cycle of "
+         "it",
      .kind = kReading,
      .places = {.one = 9, .batch = 8},
      .shape = Shape::kInner,
@@ -330,10 +340,10 @@ constexpr OptionRow kOwnRows[] = {
     {.name = "leap-seconds",
      .has_arg = required_argument,
      .value = "FILE",
-     .help = "leap seconds from FILE, in the IETF/IERS leap-seconds.list format (its #h hash line "
-     "required and checked); "
-     "without it, the file named by TOLMERAND_LEAP_SECONDS, else the system's tzdata file when it "
-     "expires later than the built-in table, else that table",
+     .help =
+         "leap seconds from FILE, in the IETF/IERS leap-seconds.list format (its #h hash line "
+         "required and checked); without it, the file named by TOLMERAND_LEAP_SECONDS, else the "
+         "system's tzdata file when it expires later than the built-in table, else that table",
      .kind = kLeap,
      .places = {.one = 4, .batch = 9, .calendar = kAfterCalendarOptions, .leap_info = 2},
      .apply = &ApplyLeapSeconds},
@@ -361,9 +371,10 @@ constexpr OptionRow kOwnRows[] = {
     {.name = "fields",
      .has_arg = required_argument,
      .value = "KEY[,KEY...]",
-     .help = "only these keys, in this order, in every format: text as one line of key=value pairs "
-     "(which a shell can eval), CSV, JSON, batch; the keys are those of the JSON output, and "
-     "elapsed with --since",
+     .help =
+         "only these keys, in this order, in every format: text as one line of key=value pairs "
+         "(which a shell can eval), CSV, JSON, batch; the keys are those of the JSON output, and "
+         "elapsed with --since",
      .kind = kOutput,
      .places = {.one = 5, .batch = 5},
      .usage_value = "KEY,...",
@@ -371,10 +382,11 @@ constexpr OptionRow kOwnRows[] = {
     {.name = "format",
      .has_arg = required_argument,
      .value = "TEMPLATE",
-     .help = "one line per epoch from TEMPLATE: {key} for any key, {key:FORMAT} with FORMAT "
-     "[<|>][0][WIDTH][.DECIMALS] ({gps_week:05}, {mjd:.3}), the parts of a file name {year} "
-     "{yy} {month} {day} {hour} {minute} {second} {doy} {hour_letter} {week} {dow} (GPS time), "
-     "{{ and }} for braces, \\t and \\n; e.g. 'algo{rinex2_daily}o' (see the manual)",
+     .help =
+         "one line per epoch from TEMPLATE: {key} for any key, {key:FORMAT} with FORMAT "
+         "[<|>][0][WIDTH][.DECIMALS] ({gps_week:05}, {mjd:.3}), the parts of a file name {year} "
+         "{yy} {month} {day} {hour} {minute} {second} {doy} {hour_letter} {week} {dow} (GPS time), "
+         "{{ and }} for braces, \\t and \\n; e.g. 'algo{rinex2_daily}o' (see the manual)",
      .kind = kOutput,
      .places = {.one = 5, .batch = 5},
      .shape = Shape::kOr,
@@ -382,9 +394,10 @@ constexpr OptionRow kOwnRows[] = {
     {.name = "add",
      .has_arg = required_argument,
      .value = "DURATION",
-     .help = "move the epoch by DURATION, repeatable, e.g. 90s, -1d, 2w, 1h30m, 0.000001s (units ns us ms "
-     "s m min h d w: SI time, leap seconds counted) or 1mo, 1y (calendar months, the day kept "
-     "within the month, on the calendar of UTC when the values are UTC, else of GPS time)",
+     .help =
+         "move the epoch by DURATION, repeatable, e.g. 90s, -1d, 2w, 1h30m, 0.000001s (units ns us "
+         "ms s m min h d w: SI time, leap seconds counted) or 1mo, 1y (calendar months, the day "
+         "kept within the month, on the calendar of UTC when the values are UTC, else of GPS time)",
      .kind = kArithmetic,
      .places = {.one = 6, .batch = 6},
      .shape = Shape::kRepeated,
@@ -392,8 +405,9 @@ constexpr OptionRow kOwnRows[] = {
     {.name = "since",
      .has_arg = optional_argument,
      .value = "VALUE...",
-     .help = "a second epoch in the input's form: adds the key elapsed, the SI seconds from it to the "
-     "epoch (negative when it is later), rounded to the nearest (a half away from zero)",
+     .help =
+         "a second epoch in the input's form: adds the key elapsed, the SI seconds from it to the "
+         "epoch (negative when it is later), rounded to the nearest (a half away from zero)",
      .kind = kArithmetic,
      .places = {.one = 7, .batch = 7},
      .apply = &ApplySecondEpoch},
@@ -401,14 +415,15 @@ constexpr OptionRow kOwnRows[] = {
      .has_arg = optional_argument,
      .value = "VALUE...",
      .help = "a range: one record per --step from the epoch up to and including the last epoch not "
-     "after this one (the values in the input's form), streamed as batch records",
+             "after this one (the values in the input's form), streamed as batch records",
      .kind = kArithmetic,
      .places = {.one = 8},
      .apply = &ApplySecondEpoch},
     {.name = "step",
      .has_arg = required_argument,
      .value = "DURATION",
-     .help = "the step of --until, positive: 1d, 1h, 15m, 30s, 1mo (each epoch counted from the first)",
+     .help =
+         "the step of --until, positive: 1d, 1h, 15m, 30s, 1mo (each epoch counted from the first)",
      .kind = kArithmetic,
      .places = {.one = 8},
      .shape = Shape::kAnd,
@@ -417,26 +432,28 @@ constexpr OptionRow kOwnRows[] = {
      .has_arg = no_argument,
      .value = "[FORM]",
      .help = "read epochs one per line from FILE or standard input, each line the values of FORM "
-     "(without FORM: a type code or a form and its values); one record per line: a line of "
-     "key=value pairs, a CSV row or a JSON line",
+             "(without FORM: a type code or a form and its values); one record per line: a line of "
+             "key=value pairs, a CSV row or a JSON line",
      .kind = kBatchLines,
      .places = {.batch = 1},
      .apply = &ApplyNothing},
     {.name = "columns",
      .has_arg = required_argument,
      .value = "LIST",
-     .help = "with --batch: read the form's values from these columns of each line, numbers from 1 or "
-     "names of the header (2,3 or week,tow); a one-value form's columns are joined by a blank. "
-     "This and the options down to --unix-unit read each line as a row of a table (the form's "
-     "values in its first columns unless --columns), '%' starting a comment as '#' does",
+     .help =
+         "with --batch: read the form's values from these columns of each line, numbers from 1 or "
+         "names of the header (2,3 or week,tow); a one-value form's columns are joined by a blank. "
+         "This and the options down to --unix-unit read each line as a row of a table (the form's "
+         "values in its first columns unless --columns), '%' starting a comment as '#' does",
      .kind = kBatchLines,
      .places = {.batch = 10},
      .apply = &ApplyColumns},
     {.name = "delimiter",
      .has_arg = required_argument,
      .value = "CHAR",
-     .help = "with --batch: the table's delimiter, ',' ';' '|' or a tab ('\\t' or tab); default: runs "
-     "of blanks and tabs. With the comma, fields may be quoted as in CSV (RFC 4180)",
+     .help =
+         "with --batch: the table's delimiter, ',' ';' '|' or a tab ('\\t' or tab); default: runs "
+         "of blanks and tabs. With the comma, fields may be quoted as in CSV (RFC 4180)",
      .kind = kBatchLines,
      .places = {.batch = 11},
      .apply = &ApplyDelimiter},
@@ -449,18 +466,20 @@ constexpr OptionRow kOwnRows[] = {
     {.name = "comment",
      .has_arg = required_argument,
      .value = "CHARS",
-     .help = "with --batch: the comment characters (default '#%'): a line whose first non-blank is one "
-     "is a comment, and so is the rest of a line from one after a blank",
+     .help =
+         "with --batch: the comment characters (default '#%'): a line whose first non-blank is one "
+         "is a comment, and so is the rest of a line from one after a blank",
      .kind = kBatchLines,
      .places = {.batch = 13},
      .apply = &ApplyComment},
     {.name = "keep",
      .has_arg = no_argument,
-     .help = "with --batch: write the table back, each line with the converted fields (those of "
-     "--fields, else every key) added in its delimiter (before a trailing comment), the header "
-     "with the keys, comment and blank lines as they are; with --json, the line's columns as an "
-     "object \"input\"; not with --format. A line of malformed quoting, or with --header of "
-     "another count of fields than the header's, is refused",
+     .help =
+         "with --batch: write the table back, each line with the converted fields (those of "
+         "--fields, else every key) added in its delimiter (before a trailing comment), the header "
+         "with the keys, comment and blank lines as they are; with --json, the line's columns as "
+         "an object \"input\"; not with --format. A line of malformed quoting, or with --header of "
+         "another count of fields than the header's, is refused",
      .kind = kBatchLines,
      .places = {.batch = 14},
      .apply = &ApplyKeep},
@@ -468,7 +487,7 @@ constexpr OptionRow kOwnRows[] = {
      .has_arg = required_argument,
      .value = "s|ms|us|ns",
      .help = "the unit of the second of week of {week-forms} (default s), in the epoch's values, "
-     "--since, --until and the lines of --batch",
+             "--since, --until and the lines of --batch",
      .kind = kUnit,
      .places = {.one = 10, .batch = 15},
      .usage_value = "UNIT",
@@ -484,9 +503,10 @@ constexpr OptionRow kOwnRows[] = {
     {.name = "on-error",
      .has_arg = required_argument,
      .value = "skip|keep|stop",
-     .help = "with --batch: after a rejected line's message, no row for it (skip, the default), a row "
-     "with its fields missing and an \"error\" field with the reason (keep; CSV and JSON rows "
-     "all get the field, empty or null), or the end of the run (stop)",
+     .help =
+         "with --batch: after a rejected line's message, no row for it (skip, the default), a row "
+         "with its fields missing and an \"error\" field with the reason (keep; CSV and JSON rows "
+         "all get the field, empty or null), or the end of the run (stop)",
      .kind = kBatchLines,
      .places = {.batch = 17},
      .apply = &ApplyOnError},
@@ -499,8 +519,9 @@ constexpr OptionRow kOwnRows[] = {
     {.name = "calendar",
      .has_arg = optional_argument,
      .value = "[YYYY[-MM]]",
-     .help = "GNSS calendar of a month or a year (default: this month); with it, --mjd adds a line "
-     "of MJDs under each week",
+     .help =
+         "GNSS calendar of a month or a year (default: this month); with it, --mjd adds a line of "
+         "MJDs under each week",
      .kind = kCalendar,
      .places = {.calendar = 1},
      .excludes = kEpoch | kOutput | kReading | kArithmetic | kBatchLines,

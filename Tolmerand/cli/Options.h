@@ -101,9 +101,9 @@ struct Arguments {
 
 // One option besides the input forms.
 struct OptionRow {
-  const char* name = nullptr;  // the long name without "--"
-  char short_name = '\0';      // or '\0'
-  int has_arg = 0;             // no_argument, required_argument or optional_argument
+  const char* name = nullptr;   // the long name without "--"
+  char short_name = '\0';       // or '\0'
+  int has_arg = 0;              // no_argument, required_argument or optional_argument
   std::string_view value = {};  // the value as the help names it, e.g. "FILE"
   // The help paragraph; {reads-utc}, {is-utc} and {never-utc} stand for the
   // forms of each --utc rule, {week-forms} for the forms of a week. Empty for
@@ -113,8 +113,8 @@ struct OptionRow {
   Places places = {};
   Shape shape = Shape::kAlone;
   std::string_view usage_value = {};  // the value as the synopsis names it, when not `value`
-  Kinds excludes = 0;            // the kinds it cannot be given with
-  std::string_view excluded = {};  // the message when one of them is given
+  Kinds excludes = 0;                 // the kinds it cannot be given with
+  std::string_view excluded = {};     // the message when one of them is given
   // Takes its value (null when none was given) into the command, or says why
   // it cannot.
   bool (*apply)(ModernCommand& cmd, const OptionRow& row, const char* value, Arguments& args,

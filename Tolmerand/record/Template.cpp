@@ -163,8 +163,8 @@ std::size_t ReadPlaceholder(std::string_view text, std::size_t i,
 }  // namespace
 
 std::optional<Template> Template::Compile(std::string_view text,
-                                          std::span<const TemplateField> fields,
-                                          std::string& error, std::string* hint) {
+                                          std::span<const TemplateField> fields, std::string& error,
+                                          std::string* hint) {
   if (hint) hint->clear();
   Template t;
   auto literal = [&](char c) {
