@@ -3,6 +3,7 @@
 #include <cmath>
 #include <ios>
 #include <istream>
+#include <iterator>
 #include <ostream>
 
 #include "functions/detail/PrintDigits.h"
@@ -38,6 +39,79 @@ void WriteWeekAndDay(std::ostream& output, std::uint32_t week, std::uint32_t wda
   output.width(2);
   output << wday;
 }
+
+// Week and second of week with `decimals` in `width`; the week held in 32
+// bits, as it may carry past the 16-bit field.
+void WriteWeekSecond(std::ostream& output, const GPSws& datum, int decimals, int width) {
+  std::uint32_t week = datum.GetWeek();
+  long double sec = datum.GetSecond();
+  output.setf(std::ios::fixed);
+  if (RoundsToLimit(output, sec, decimals, tcns::SECWEEK)) {
+    ++week;
+    sec = 0;
+  }
+  output.width(5);
+  output << week;
+  output.width(width);
+  output.precision(decimals);
+  output << sec;
+  output.fill(' ');
+}
+
+// The text forms, one writer each (gpswsns::PrintFormat).
+
+// " 2005 475200.0": week w5, second w(N+8).
+void WriteGpsws(std::ostream& output, const GPSws& datum, int ndec) {
+  WriteWeekSecond(output, datum, ndec, ndec + 8);
+}
+
+// " 2005 475200.00000000": week w5, second w16 p8.
+void WriteSp3(std::ostream& output, const GPSws& datum, int) {
+  WriteWeekSecond(output, datum, 8, 16);
+}
+
+// " 2005 5 43200.0": week w5, day w2, second of day w(N+7).
+void WriteWeekDaySecond(std::ostream& output, const GPSws& datum, int ndec) {
+  output.setf(std::ios::fixed);
+  std::uint32_t wday = datum.GetWeekDay();
+  long double secday = datum.GetDaySecond();
+  if (RoundsToLimit(output, secday, ndec, tcns::SECDAY)) {
+    ++wday;
+    secday = 0;
+  }
+  WriteWeekAndDay(output, datum.GetWeek(), wday);
+  output.width(ndec + 7);
+  output.precision(ndec);
+  output << secday;
+  output.fill(' ');
+}
+
+// " 2005 5  12:00:00.0": week w5, day w2, hh:mm:ss.
+void WriteWeekDayClock(std::ostream& output, const GPSws& datum, int ndec) {
+  output.setf(std::ios::fixed);
+  std::uint32_t wday = datum.GetWeekDay();
+  const ClockText clock = ClockForPrint(output, datum.GetDaySecond(), ndec);
+  if (clock.next_day) ++wday;
+  WriteWeekAndDay(output, datum.GetWeek(), wday);
+  output.write("  ", 2);
+  WriteClock(output, clock, ndec);
+  output.fill(' ');
+}
+
+// " 2005 5": week with zeros w4, day w2.
+void WriteWeekDay(std::ostream& output, const GPSws& datum, int) {
+  output.write(" ", 1);
+  output.fill('0');
+  output.width(4);
+  output << std::uint32_t{datum.GetWeek()};
+  output.fill(' ');
+  output.width(2);
+  output << datum.GetWeekDay();
+}
+
+constexpr void (*kForms[])(std::ostream&, const GPSws&, int) = {
+    WriteGpsws, WriteWeekDaySecond, WriteWeekDayClock, WriteWeekDay, WriteSp3};
+static_assert(std::size(kForms) == gpswsns::SP3 + 1 && gpswsns::GPSWDHMS == 2);
 
 }  // namespace
 
@@ -106,63 +180,6 @@ std::istream& operator>>(std::istream& input, GPSws& datum) {
 std::ostream& operator<<(std::ostream& output, const GPSws& datum) {
   const std::uint16_t format = gpswsns::PrintFormat;
   if (format > gpswsns::SP3) return output;
-  const int ndec = gpswsns::NDecSecond;
-  std::uint32_t week = datum.week;  // [0, 65536]: may carry past the 16-bit field
-  switch (format) {
-    case gpswsns::GPSWS:
-    case gpswsns::SP3: {
-      // Week and second of week; SP3 with its fixed 8 decimals.
-      const bool sp3 = format == gpswsns::SP3;
-      const int decimals = sp3 ? 8 : ndec;
-      long double sec = datum.second;
-      output.setf(std::ios::fixed);
-      if (RoundsToLimit(output, sec, decimals, tcns::SECWEEK)) {
-        ++week;
-        sec = 0;
-      }
-      output.width(5);
-      output << week;
-      output.width(sp3 ? 16 : ndec + 8);
-      output.precision(decimals);
-      output << sec;
-      output.fill(' ');
-      break;
-    }
-    case gpswsns::GPSWDS: {
-      output.setf(std::ios::fixed);
-      std::uint32_t wday = datum.GetWeekDay();
-      long double secday = datum.GetDaySecond();
-      if (RoundsToLimit(output, secday, ndec, tcns::SECDAY)) {
-        ++wday;
-        secday = 0;
-      }
-      WriteWeekAndDay(output, week, wday);
-      output.width(ndec + 7);
-      output.precision(ndec);
-      output << secday;
-      output.fill(' ');
-      break;
-    }
-    case gpswsns::GPSWDHMS: {
-      output.setf(std::ios::fixed);
-      std::uint32_t wday = datum.GetWeekDay();
-      const ClockText clock = ClockForPrint(output, datum.GetDaySecond(), ndec);
-      if (clock.next_day) ++wday;
-      WriteWeekAndDay(output, week, wday);
-      output.write("  ", 2);
-      WriteClock(output, clock, ndec);
-      output.fill(' ');
-      break;
-    }
-    case gpswsns::GPSWD:
-      output.write(" ", 1);
-      output.fill('0');
-      output.width(4);
-      output << week;
-      output.fill(' ');
-      output.width(2);
-      output << datum.GetWeekDay();
-      break;
-  }
+  kForms[format](output, datum, gpswsns::NDecSecond);
   return output;
 }

@@ -116,6 +116,54 @@ void StayInLastMinute(long double secday, std::uint16_t& hour, std::uint16_t& mi
   second = secday - kLastMinute;
 }
 
+// The clock of the second of day `secday` in [0, 86400): its hour, minute
+// and second; true when the minute carried into the next day.
+bool DayClock(double secday, std::uint16_t& hour, std::uint16_t& minute, long double& second) {
+  // Fraction of the day, rounded to double. Divided in double precision it
+  // is the same number as secday / 86400 in extended precision rounded to
+  // double: 86400 = 2^7 * 675, so a quotient that is not itself a midpoint
+  // of the double grid lies at least 2^-62.4 of its magnitude away from
+  // one, beyond the extended rounding error (2^-64): the double rounding
+  // never lands on a midpoint.
+  const double fmjd = secday / static_cast<double>(tcns::SECDAY);  // [0, 1)
+  // x = fmjd * 86400 is exact (53 + 10 bits, 86400 = 2^7 * 675), and so is
+  // x - 60 * minutes for the whole minutes of the day, floor(x / 60) (the
+  // whole minutes divided by 60 are the whole hours): that difference is
+  // the second of the minute, as x - 3600 * hour - 60 * minute gives it.
+  // The whole minutes are guessed from secday, alongside the division; the
+  // guess is right exactly when the difference lies in [0, 60) (a wrong
+  // one gives a negative difference or one of 60 or more), and otherwise
+  // they are taken from x itself.
+  const long double x = static_cast<long double>(fmjd) * 86400;   // [0, 86400]
+  auto minutes = static_cast<std::int32_t>(secday * (1.0 / 60));  // [0, 1440]
+  second = x - minutes * 60;
+  if (!(second >= 0 && second < 60)) {
+    minutes = static_cast<std::int32_t>(
+        tolmerand::detail::TruncNonNegative(static_cast<long double>(fmjd) * 1440));
+    second = x - minutes * 60;  // [0, 60)
+  }
+  hour = static_cast<std::uint16_t>(minutes / 60);           // [0, 24]
+  minute = static_cast<std::uint16_t>(minutes - 60 * hour);  // [0, 59]
+  if (std::fabs(second - 60) < static_cast<long double>(1e-5)) {
+    second = 0;
+    ++minute;
+  }
+  return tolmerand::detail::CarryClock(hour, minute);
+}
+
+// A day `mjd` carried (or rounded to double) out of 2199-12-31: the instant
+// itself, taken from the extended second of week, may still lie on that
+// day, and then stays there.
+void KeepLastDay(std::int32_t& mjd, std::uint16_t gps_week, long double sec_of_week,
+                 std::uint16_t& hour, std::uint16_t& minute, long double& second) {
+  const std::int32_t last_wday = kLastCalendarDay - tcns::JAN61980 - 7 * gps_week;
+  const long double secday_true = sec_of_week - last_wday * tcns::SECDAY;  // exact
+  if (secday_true >= kLastMinute && secday_true < tcns::SECDAY) {
+    mjd = kLastCalendarDay;
+    StayInLastMinute(secday_true, hour, minute, second);
+  }
+}
+
 }  // namespace
 
 ymdhms GPSws2ymdhms(const GPSws& gws) {
@@ -130,46 +178,8 @@ ymdhms GPSws2ymdhms(const GPSws& gws) {
   std::uint16_t minute = 0;
   long double second = secday;  // passed on for Set to reject when not in the week
   if (in_week) {
-    // Fraction of the day, rounded to double. Divided in double precision it
-    // is the same number as secday / 86400 in extended precision rounded to
-    // double: 86400 = 2^7 * 675, so a quotient that is not itself a midpoint
-    // of the double grid lies at least 2^-62.4 of its magnitude away from
-    // one, beyond the extended rounding error (2^-64): the double rounding
-    // never lands on a midpoint.
-    const double fmjd = secday / static_cast<double>(tcns::SECDAY);  // [0, 1)
-    // x = fmjd * 86400 is exact (53 + 10 bits, 86400 = 2^7 * 675), and so is
-    // x - 60 * minutes for the whole minutes of the day, floor(x / 60) (the
-    // whole minutes divided by 60 are the whole hours): that difference is
-    // the second of the minute, as x - 3600 * hour - 60 * minute gives it.
-    // The whole minutes are guessed from secday, alongside the division; the
-    // guess is right exactly when the difference lies in [0, 60) (a wrong
-    // one gives a negative difference or one of 60 or more), and otherwise
-    // they are taken from x itself.
-    const long double x = static_cast<long double>(fmjd) * 86400;   // [0, 86400]
-    auto minutes = static_cast<std::int32_t>(secday * (1.0 / 60));  // [0, 1440]
-    second = x - minutes * 60;
-    if (!(second >= 0 && second < 60)) {
-      minutes = static_cast<std::int32_t>(
-          tolmerand::detail::TruncNonNegative(static_cast<long double>(fmjd) * 1440));
-      second = x - minutes * 60;  // [0, 60)
-    }
-    hour = static_cast<std::uint16_t>(minutes / 60);           // [0, 24]
-    minute = static_cast<std::uint16_t>(minutes - 60 * hour);  // [0, 59]
-    if (std::fabs(second - 60) < static_cast<long double>(1e-5)) {
-      second = 0;
-      ++minute;
-    }
-    if (tolmerand::detail::CarryClock(hour, minute)) ++mjd;
-    if (mjd == kLastCalendarDay + 1) {
-      // Carried (or rounded to double) out of 2199-12-31: the instant itself,
-      // taken from the extended second of week, may still lie on that day.
-      const std::int32_t last_wday = kLastCalendarDay - tcns::JAN61980 - 7 * gps_week;
-      const long double secday_true = sec_of_week - last_wday * tcns::SECDAY;  // exact
-      if (secday_true >= kLastMinute && secday_true < tcns::SECDAY) {
-        mjd = kLastCalendarDay;
-        StayInLastMinute(secday_true, hour, minute, second);
-      }
-    }
+    if (DayClock(secday, hour, minute, second)) ++mjd;
+    if (mjd == kLastCalendarDay + 1) KeepLastDay(mjd, gps_week, sec_of_week, hour, minute, second);
   }
   const CalendarDate date = DayNumberToDate(mjd);
   ymdhms datum;

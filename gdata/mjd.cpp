@@ -3,6 +3,7 @@
 #include <cmath>
 #include <ios>
 #include <istream>
+#include <iterator>
 #include <ostream>
 
 #include "functions/detail/PrintDigits.h"
@@ -25,6 +26,70 @@ namespace {
 constexpr const char* kTestDatum = "Function:   mjd::TestDatum()";
 constexpr const char* kDayError = "Input MJ DAY not valid!";
 constexpr const char* kSecondError = "Input SECOND not valid!";
+
+// The text forms, one writer each (mjdns::PrintFormat). The day is held in
+// 64 bits: a carry may go past the 32-bit field.
+
+// " 58284 43200.0": day w6, second of day w(N+7).
+void WriteDaySecond(std::ostream& output, const mjd& datum, int ndec) {
+  std::uint64_t day = datum.GetMJDay();
+  long double sec = datum.GetSecond();
+  if (RoundsToLimit(output, sec, ndec, tcns::SECDAY)) {
+    ++day;
+    sec = 0;
+  }
+  output.width(6);
+  output << day;
+  output.width(ndec + 7);
+  output.precision(ndec);
+  output << sec;
+  output.fill(' ');
+}
+
+// " 58284.5": decimal MJD w(N+7).
+void WriteDecimal(std::ostream& output, const mjd& datum, int ndec) {
+  output.width(ndec + 7);
+  output.precision(ndec);
+  output << datum.GetMJDDec();
+}
+
+// " 58284  12:00:00.0": day w6, hh:mm:ss.
+void WriteDayClock(std::ostream& output, const mjd& datum, int ndec) {
+  std::uint64_t day = datum.GetMJDay();
+  const ClockText clock = ClockForPrint(output, datum.GetSecond(), ndec);
+  if (clock.next_day) ++day;
+  output.width(6);
+  output << day;
+  output.write("  ", 2);
+  WriteClock(output, clock, ndec);
+  output.fill(' ');
+}
+
+// " 58284": day w6.
+void WriteDay(std::ostream& output, const mjd& datum, int) {
+  output.width(6);
+  output << std::uint64_t{datum.GetMJDay()};
+}
+
+// " 58284 0.5000000000000": day w6, fraction of day w16 p13.
+void WriteSp3(std::ostream& output, const mjd& datum, int) {
+  std::uint64_t day = datum.GetMJDay();
+  long double frac = datum.GetSecond() / tcns::SECDAY;
+  if (RoundsToLimit(output, frac, 13, 1.0L)) {
+    ++day;
+    frac = 0;
+  }
+  output.width(6);
+  output << day;
+  output.width(16);
+  output.precision(13);
+  output << frac;
+  output.fill(' ');
+}
+
+constexpr void (*kForms[])(std::ostream&, const mjd&, int) = {WriteDaySecond, WriteDecimal,
+                                                              WriteDayClock, WriteDay, WriteSp3};
+static_assert(std::size(kForms) == mjdns::SP3 + 1 && mjdns::MJDHMS == 2);
 
 }  // namespace
 
@@ -142,57 +207,7 @@ std::istream& operator>>(std::istream& input, mjd& datum) {
 std::ostream& operator<<(std::ostream& output, const mjd& datum) {
   const std::uint16_t format = mjdns::PrintFormat;
   if (format > mjdns::SP3) return output;
-  const int ndec = mjdns::NDecSecond;
-  std::uint64_t day = datum.mjday;  // [0, 2^32]: may carry past the 32-bit field
   output.setf(std::ios::fixed);
-  switch (format) {
-    case mjdns::MJDSEC: {
-      long double sec = datum.second;
-      if (RoundsToLimit(output, sec, ndec, tcns::SECDAY)) {
-        ++day;
-        sec = 0;
-      }
-      output.width(6);
-      output << day;
-      output.width(ndec + 7);
-      output.precision(ndec);
-      output << sec;
-      output.fill(' ');
-      break;
-    }
-    case mjdns::MJDDEC:
-      output.width(ndec + 7);
-      output.precision(ndec);
-      output << datum.GetMJDDec();
-      break;
-    case mjdns::MJDHMS: {
-      const ClockText clock = ClockForPrint(output, datum.second, ndec);
-      if (clock.next_day) ++day;
-      output.width(6);
-      output << day;
-      output.write("  ", 2);
-      WriteClock(output, clock, ndec);
-      output.fill(' ');
-      break;
-    }
-    case mjdns::MJD:
-      output.width(6);
-      output << day;
-      break;
-    case mjdns::SP3: {
-      long double frac = datum.second / tcns::SECDAY;
-      if (RoundsToLimit(output, frac, 13, 1.0L)) {
-        ++day;
-        frac = 0;
-      }
-      output.width(6);
-      output << day;
-      output.width(16);
-      output.precision(13);
-      output << frac;
-      output.fill(' ');
-      break;
-    }
-  }
+  kForms[format](output, datum, mjdns::NDecSecond);
   return output;
 }

@@ -87,6 +87,146 @@ constexpr GnssLayout kGnssLayouts[] = {
 static_assert(std::size(kGnssLayouts) == ymdhmsns::SP3 + 1);
 static_assert(ymdhmsns::RINEXHEADER == 0 && ymdhmsns::RINEXNAV3 == 3);
 
+// The text output of one epoch: a helper for each layout. A second that the
+// stream would round up carries into the fields shown (Shown).
+class EpochWriter {
+ public:
+  EpochWriter(std::ostream& output, const ymdhms& datum, int decimals)
+      : output_(output), datum_(datum), n_(decimals), e_{datum.GetYear(),   datum.GetMonth(),
+                                                         datum.GetDay(),    datum.GetHour(),
+                                                         datum.GetMinute(), datum.GetSecond()} {}
+
+  // The numeric epoch lines: year, month, day, hour and minute right-aligned
+  // in their widths, then the second with the layout's decimals.
+  void GnssLine(const GnssLayout& layout) {
+    RoundSecond(layout.decimals);
+    output_ << std::setw(layout.year_width)
+            << (layout.two_digit_year ? Year2() : static_cast<int>(e_.year));
+    Mdhm(layout.field_width);
+    output_ << std::setw(layout.second_width) << std::setprecision(layout.decimals) << e_.second;
+  }
+
+  // SINEX "YY:DDD:SSSSS".
+  void Sinex() {
+    const long double sod = DaySecond(0);
+    output_ << std::setfill('0') << std::setw(2) << Year2() << ':' << std::setw(3) << Doy() << ':'
+            << std::setw(5) << std::setprecision(0) << sod << std::setfill(' ');
+  }
+
+  // A GNSS log "YYYY-MM-DD hh:mm:ss".
+  void GnssLog() {
+    RoundSecond(0);
+    output_ << std::setw(4) << e_.year << '-' << std::setfill('0') << std::setw(2) << e_.month
+            << '-' << std::setw(2) << e_.day << ' ' << std::setw(2) << e_.hour << ':'
+            << std::setw(2) << e_.minute << ':' << std::setw(2) << std::setprecision(0) << e_.second
+            << std::setfill(' ');
+  }
+
+  // A Bernese station file "  YYYY MM DD hh mm ss".
+  void Bernese() {
+    RoundSecond(0);
+    output_ << std::setw(6) << e_.year << ' ' << std::setfill('0') << std::setw(2) << e_.month
+            << ' ' << std::setw(2) << e_.day << ' ' << std::setw(2) << e_.hour << ' '
+            << std::setw(2) << e_.minute << ' ' << std::setw(2) << std::setprecision(0) << e_.second
+            << std::setfill(' ');
+  }
+
+  // The general forms, the second with NDecSecond decimals.
+  void Ymdhms() {
+    RoundSecond(n_);
+    output_ << std::setw(5) << e_.year << '-' << std::setfill('0') << std::setw(2) << e_.month
+            << '-' << std::setw(2) << e_.day << ' ' << std::setw(2) << e_.hour << ':'
+            << std::setw(2) << e_.minute << ':' << std::setw(n_ != 0 ? n_ + 3 : 2)
+            << std::setprecision(n_) << e_.second << std::setfill(' ');
+  }
+
+  void Ydhms() {
+    RoundSecond(n_);
+    output_ << std::setw(5) << e_.year << '-' << std::setfill('0') << std::setw(3) << Doy() << ' '
+            << std::setw(2) << e_.hour << ':' << std::setw(2) << e_.minute << ':'
+            << std::setw(n_ + 3) << std::setprecision(n_) << e_.second << std::setfill(' ');
+  }
+
+  void Ydsec() {
+    const long double sod = DaySecond(n_);
+    output_ << std::setw(5) << e_.year << '-' << std::setfill('0') << std::setw(3) << Doy() << ' '
+            << std::setfill(' ') << std::setw(n_ + 7) << std::setprecision(n_) << sod
+            << std::setfill(' ');
+  }
+
+  void Ymd() {
+    output_ << std::setw(5) << e_.year << '-' << std::setfill('0') << std::setw(2) << e_.month
+            << '-' << std::setw(2) << e_.day << std::setfill(' ');
+  }
+
+  void Ydec() {
+    // The same digits as the stream's own insertion, without its printf.
+    output_ << std::setw(n_ + 12) << std::setprecision(n_ + 6);
+    InsertFixed(output_, datum_.GetYearDec());
+    output_ << std::setfill(' ');
+  }
+
+  void Yd() {
+    output_ << std::setw(5) << e_.year << '-' << std::setfill('0') << std::setw(3) << Doy()
+            << std::setfill(' ');
+  }
+
+  void Hms() {
+    RoundSecond(n_);
+    output_ << ' ' << std::setfill('0') << std::setw(2) << e_.hour << ':' << std::setw(2)
+            << e_.minute << ':' << std::setw(n_ + 3) << std::setprecision(n_) << e_.second
+            << std::setfill(' ');
+  }
+
+ private:
+  // Second of the minute written with `ndec` decimals.
+  void RoundSecond(int ndec) {
+    if (RoundsToLimit(output_, e_.second, ndec, 60.0L)) {
+      e_.second = 0;
+      e_.NextMinute();
+    }
+  }
+
+  // Second of the day written with `ndec` decimals. Within a day (hour
+  // below 24) a sum that reaches 86400 itself (a second a few ulp below 60)
+  // carries as well as one the stream would round up.
+  long double DaySecond(int ndec) {
+    long double sod = datum_.GetDaySecond();
+    if ((datum_.GetHour() < tcns::MaxHour && sod >= tcns::SECDAY) ||
+        RoundsToLimit(output_, sod, ndec, tcns::SECDAY)) {
+      sod = 0;
+      e_.NextDay();
+    }
+    return sod;
+  }
+
+  // Two-digit year of the RINEX 2 and SINEX epochs; 2100..2199 give 100..199.
+  int Year2() const { return e_.year >= 2000 ? e_.year - 2000 : e_.year - 1900; }
+  std::int32_t Doy() const { return FieldsDayOfYear(e_.year, e_.month, e_.day); }
+
+  // month day hour minute, each right-aligned in `w`.
+  void Mdhm(int w) {
+    output_ << std::setw(w) << e_.month << std::setw(w) << e_.day << std::setw(w) << e_.hour
+            << std::setw(w) << e_.minute;
+  }
+
+  std::ostream& output_;
+  const ymdhms& datum_;
+  const int n_;
+  Shown e_;
+};
+
+// The epochs of the other files, indexed by ymdhmsns::PrintType from SINEX.
+constexpr void (EpochWriter::*kFileEpochs[])() = {&EpochWriter::Sinex, &EpochWriter::GnssLog,
+                                                  &EpochWriter::Bernese};
+static_assert(std::size(kFileEpochs) == ymdhmsns::BERNSTA - ymdhmsns::SINEX + 1);
+
+// The general forms, indexed by ymdhmsns::PrintFormat.
+constexpr void (EpochWriter::*kGeneralForms[])() = {
+    &EpochWriter::Ymdhms, &EpochWriter::Ydhms, &EpochWriter::Ydsec, &EpochWriter::Ymd,
+    &EpochWriter::Ydec,   &EpochWriter::Yd,    &EpochWriter::Hms};
+static_assert(std::size(kGeneralForms) == ymdhmsns::APRCRD);
+
 }  // namespace
 
 ymdhms& ymdhms::operator=(const ymdhms& datum) {
@@ -223,115 +363,12 @@ std::ostream& operator<<(std::ostream& output, const ymdhms& datum) {
   if (!family && format >= ymdhmsns::APRCRD) return output;  // writes nothing, touches nothing
 
   output.setf(std::ios::fixed);
-  const int n = ymdhmsns::NDecSecond;
-
-  Shown e{datum.year, datum.month, datum.day, datum.hour, datum.minute, datum.second};
-  // Second of the minute written with `ndec` decimals.
-  auto round_second = [&](int ndec) {
-    if (RoundsToLimit(output, e.second, ndec, 60.0L)) {
-      e.second = 0;
-      e.NextMinute();
-    }
-  };
-  // Second of the day written with `ndec` decimals. Within a day (hour
-  // below 24) a sum that reaches 86400 itself (a second a few ulp below 60)
-  // carries as well as one the stream would round up.
-  auto day_second = [&](int ndec) {
-    long double sod = datum.GetDaySecond();
-    if ((datum.hour < tcns::MaxHour && sod >= tcns::SECDAY) ||
-        RoundsToLimit(output, sod, ndec, tcns::SECDAY)) {
-      sod = 0;
-      e.NextDay();
-    }
-    return sod;
-  };
-  // Two-digit year of the RINEX 2 and SINEX epochs; 2100..2199 give 100..199.
-  auto year2 = [&]() -> int { return e.year >= 2000 ? e.year - 2000 : e.year - 1900; };
-  auto doy = [&]() { return FieldsDayOfYear(e.year, e.month, e.day); };
-  // month day hour minute, each right-aligned in `w`.
-  auto mdhm = [&](int w) {
-    output << std::setw(w) << e.month << std::setw(w) << e.day << std::setw(w) << e.hour
-           << std::setw(w) << e.minute;
-  };
-
-  if (type <= ymdhmsns::SP3) {
-    // The numeric epoch lines: year, month, day, hour and minute right-aligned
-    // in their widths, then the second with the layout's decimals.
-    const GnssLayout& layout = kGnssLayouts[type];
-    round_second(layout.decimals);
-    output << std::setw(layout.year_width)
-           << (layout.two_digit_year ? year2() : static_cast<int>(e.year));
-    mdhm(layout.field_width);
-    output << std::setw(layout.second_width) << std::setprecision(layout.decimals) << e.second;
-    return output;
-  }
-  if (family) {
-    switch (type) {
-      case ymdhmsns::SINEX: {
-        const long double sod = day_second(0);
-        output << std::setfill('0') << std::setw(2) << year2() << ':' << std::setw(3) << doy()
-               << ':' << std::setw(5) << std::setprecision(0) << sod << std::setfill(' ');
-        break;
-      }
-      case ymdhmsns::GNSSLOG:
-        round_second(0);
-        output << std::setw(4) << e.year << '-' << std::setfill('0') << std::setw(2) << e.month
-               << '-' << std::setw(2) << e.day << ' ' << std::setw(2) << e.hour << ':'
-               << std::setw(2) << e.minute << ':' << std::setw(2) << std::setprecision(0)
-               << e.second << std::setfill(' ');
-        break;
-      default:  // BERNSTA
-        round_second(0);
-        output << std::setw(6) << e.year << ' ' << std::setfill('0') << std::setw(2) << e.month
-               << ' ' << std::setw(2) << e.day << ' ' << std::setw(2) << e.hour << ' '
-               << std::setw(2) << e.minute << ' ' << std::setw(2) << std::setprecision(0)
-               << e.second << std::setfill(' ');
-        break;
-    }
-    return output;
-  }
-
-  switch (format) {
-    case ymdhmsns::YMDHMS:
-      round_second(n);
-      output << std::setw(5) << e.year << '-' << std::setfill('0') << std::setw(2) << e.month << '-'
-             << std::setw(2) << e.day << ' ' << std::setw(2) << e.hour << ':' << std::setw(2)
-             << e.minute << ':' << std::setw(n != 0 ? n + 3 : 2) << std::setprecision(n) << e.second
-             << std::setfill(' ');
-      break;
-    case ymdhmsns::YDHMS:
-      round_second(n);
-      output << std::setw(5) << e.year << '-' << std::setfill('0') << std::setw(3) << doy() << ' '
-             << std::setw(2) << e.hour << ':' << std::setw(2) << e.minute << ':' << std::setw(n + 3)
-             << std::setprecision(n) << e.second << std::setfill(' ');
-      break;
-    case ymdhmsns::YDSEC: {
-      const long double sod = day_second(n);
-      output << std::setw(5) << e.year << '-' << std::setfill('0') << std::setw(3) << doy() << ' '
-             << std::setfill(' ') << std::setw(n + 7) << std::setprecision(n) << sod
-             << std::setfill(' ');
-      break;
-    }
-    case ymdhmsns::YMD:
-      output << std::setw(5) << e.year << '-' << std::setfill('0') << std::setw(2) << e.month << '-'
-             << std::setw(2) << e.day << std::setfill(' ');
-      break;
-    case ymdhmsns::YDEC:
-      // The same digits as the stream's own insertion, without its printf.
-      output << std::setw(n + 12) << std::setprecision(n + 6);
-      InsertFixed(output, datum.GetYearDec());
-      output << std::setfill(' ');
-      break;
-    case ymdhmsns::YD:
-      output << std::setw(5) << e.year << '-' << std::setfill('0') << std::setw(3) << doy()
-             << std::setfill(' ');
-      break;
-    default:  // HMS
-      round_second(n);
-      output << ' ' << std::setfill('0') << std::setw(2) << e.hour << ':' << std::setw(2)
-             << e.minute << ':' << std::setw(n + 3) << std::setprecision(n) << e.second
-             << std::setfill(' ');
-      break;
-  }
+  EpochWriter writer(output, datum, ymdhmsns::NDecSecond);
+  if (type <= ymdhmsns::SP3)
+    writer.GnssLine(kGnssLayouts[type]);
+  else if (family)
+    (writer.*kFileEpochs[type - ymdhmsns::SINEX])();
+  else
+    (writer.*kGeneralForms[format])();
   return output;
 }

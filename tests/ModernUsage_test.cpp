@@ -6,6 +6,7 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <vector>
 
 #include "converter_texts.h"
 #include "modern_run.h"
@@ -145,6 +146,67 @@ TEST(Grammar, HelpAndManualNameTheSameOptions) {
     EXPECT_NE(man.str().find(groff), std::string::npos);
   }
   for (const std::string& key : kKeys) EXPECT_NE(man.str().find(key), std::string::npos) << key;
+}
+
+// --calendar and --leap-info refuse the options of an epoch (its output,
+// reading and arithmetic, the batch) and the epoch itself; the units of the
+// second are held to the input form instead, and a check of a pair of options
+// comes before that of --leap-info. The messages of the program before its
+// option table named what each command excludes.
+TEST(Grammar, CalendarAndLeapInfoExcludeAnEpochAndItsOptions) {
+  const std::string calendar = "--calendar takes no other option or epoch";
+  const std::string leap_info = "--leap-info takes no epoch and no option but --leap-seconds";
+  struct Case {
+    Args args;
+    std::string err;
+  } cases[] = {
+      {{"--calendar", "--json"}, calendar},
+      {{"--calendar", "--gps", "2005", "1"}, calendar},
+      {{"--calendar", "--add", "1d"}, calendar},
+      {{"--calendar", "--week-bits", "10"}, calendar},
+      {{"--calendar", "--batch"}, calendar},
+      {{"--calendar", "--leap-info"}, leap_info},
+      {{"--calendar", "--sow-unit", "ms"}, "--sow-unit applies to --gps, --gal, --bds only"},
+      {{"--leap-info", "--precision", "3"}, leap_info},
+      {{"--leap-info", "--now"}, leap_info},
+      {{"--leap-info", "--step", "1d"}, "--step needs --until VALUE..."},
+      {{"--leap-info", "--unix-unit", "ms"}, "--unix-unit applies to --unix only"},
+      {{"--leap-info", "--html"}, "--html applies to --calendar only"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.err);
+    const RunResult r = RunTolmerand(c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "tolmerand: " + c.err + "\n" + kHint);
+  }
+}
+
+// The synopsis at the top of --help is made from the option table: every
+// option the help lists (but --help and --version) is in it, and its lines
+// are as wide as the paragraphs below.
+TEST(Grammar, SynopsisNamesEveryOptionOfTheHelp) {
+  const std::string help = RunTolmerand({"--help"}).out;
+  const std::size_t end = help.find("\nConvert one GNSS epoch");
+  ASSERT_NE(end, std::string::npos);
+  const std::string synopsis = help.substr(0, end);
+  std::istringstream lines(synopsis);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
+  const std::size_t options = help.find("\nOptions:\n");
+  ASSERT_NE(options, std::string::npos);
+  const std::regex listed("\n  (?:-[hV], )?--([a-z-]+)");
+  std::vector<std::string> names;
+  for (auto m = std::sregex_iterator(help.begin() + static_cast<std::ptrdiff_t>(options),
+                                     help.end(), listed);
+       m != std::sregex_iterator(); ++m) {
+    const std::string name = (*m)[1];
+    if (name == "help" || name == "version") continue;
+    names.push_back(name);
+    EXPECT_TRUE(std::regex_search(synopsis, std::regex("--" + name + "[ \\]\n]"))) << name;
+  }
+  ASSERT_FALSE(names.empty());
+  EXPECT_EQ(names.front(), "utc");  // the list read from its first option to its last
+  EXPECT_EQ(names.back(), "today");
 }
 
 TEST(Dispatch, OnlyADoubleDashOrHOrVSelectsTheModernInterface) {

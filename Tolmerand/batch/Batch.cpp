@@ -45,6 +45,35 @@ std::optional<OnError> OnErrorFromName(std::string_view name) {
   return std::nullopt;
 }
 
+namespace {
+
+// What became of a line.
+enum class LineOutcome { kTaken, kRejected, kStopped };
+
+// The reader's line (`too_long`: beyond LineReader::kMaxLine) through
+// `lines`: its record or row into `block`, or its message on `err` and, with
+// --on-error keep, its row.
+LineOutcome TakeLine(const LineReader& reader, bool too_long, BatchLines& lines, OnError on_error,
+                     std::string& block, std::string& why, std::ostream& err) {
+  std::string_view line = reader.text();  // empty when too long
+  if (reader.number() == 1 && line.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+    line.remove_prefix(kByteOrderMark.size());
+  BatchLines::Result done = BatchLines::kRejected;
+  if (too_long) {
+    why = "longer than " + std::to_string(LineReader::kMaxLine) + " bytes, skipped";
+  } else {
+    why.clear();
+    done = lines.Line(reader.number(), line, block, why);
+  }
+  if (done == BatchLines::kDone) return LineOutcome::kTaken;
+  Complain(err, reader.number(), why);
+  if (done == BatchLines::kEndRun || on_error == OnError::kStop) return LineOutcome::kStopped;
+  if (on_error == OnError::kKeep) lines.Rejected(reader.number(), line, why, block);
+  return LineOutcome::kRejected;
+}
+
+}  // namespace
+
 int RunBatch(int fd, std::string_view name, BatchLines& lines, std::string_view header,
              OnError on_error, std::ostream& out, std::ostream& err) {
   std::string block;
@@ -75,22 +104,10 @@ int RunBatch(int fd, std::string_view name, BatchLines& lines, std::string_view 
       err << "tolmerand: reading " << name << ": " << std::strerror(reader.error()) << '\n';
       return kIoFailureStatus;
     }
-    std::string_view line = reader.text();  // empty when too long
-    if (reader.number() == 1 && line.substr(0, kByteOrderMark.size()) == kByteOrderMark)
-      line.remove_prefix(kByteOrderMark.size());
-    BatchLines::Result done = BatchLines::kRejected;
-    if (result == LineReader::kTooLong) {
-      why = "longer than " + std::to_string(LineReader::kMaxLine) + " bytes, skipped";
-    } else {
-      why.clear();
-      done = lines.Line(reader.number(), line, block, why);
-    }
-    if (done != BatchLines::kDone) {
-      Complain(err, reader.number(), why);
-      status = kInvalidStatus;
-      if (done == BatchLines::kEndRun || on_error == OnError::kStop) break;
-      if (on_error == OnError::kKeep) lines.Rejected(reader.number(), line, why, block);
-    }
+    const LineOutcome taken =
+        TakeLine(reader, result == LineReader::kTooLong, lines, on_error, block, why, err);
+    if (taken != LineOutcome::kTaken) status = kInvalidStatus;
+    if (taken == LineOutcome::kStopped) break;
     if (block.size() >= kBatchBlock) {
       Flush(block, out);
       unflushed = true;

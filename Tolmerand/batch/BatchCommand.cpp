@@ -14,9 +14,9 @@
 #include <sstream>
 #include <vector>
 
-#include "Tolmerand/batch/Batch.h"
 #include "Tolmerand/LineReader.h"
 #include "Tolmerand/Process.h"
+#include "Tolmerand/batch/Batch.h"
 #include "Tolmerand/batch/TableRows.h"
 
 namespace tolmerand {
@@ -130,6 +130,11 @@ class RowWriter {
  private:
   void KeptRow(std::string& out, std::uint64_t number, const EpochRecord* r, std::string_view why,
                Kept kept);
+  // A row of each format: the record, or with r null the rejected line's.
+  void TextRow(std::string& out, std::uint64_t number, const EpochRecord* r, std::string_view why);
+  void CsvRow(std::string& out, std::uint64_t number, const EpochRecord* r, std::string_view why);
+  void JsonRow(std::string& out, std::uint64_t number, const EpochRecord* r, std::string_view why,
+               const Kept* kept);
   // The record of a rejected line: every field missing.
   void Missing(std::string& out) const {
     AppendMissingRecord(out, format_, output_.keys, elapsed_);
@@ -196,64 +201,74 @@ void RowWriter::KeptRow(std::string& out, std::uint64_t number, const EpochRecor
   out.append(kept.line.substr(kept.data_end)) += '\n';
 }
 
+void RowWriter::TextRow(std::string& out, std::uint64_t number, const EpochRecord* r,
+                        std::string_view why) {
+  if (numbers_) {
+    out += "line=";
+    Number(out, number);
+    out += ' ';
+  }
+  r != nullptr ? AppendRecord(out, *r, output_) : Missing(out);
+  if (r == nullptr) {
+    out.pop_back();
+    (out += " error=") += Printable(why);
+    out += '\n';
+  }
+}
+
+void RowWriter::CsvRow(std::string& out, std::uint64_t number, const EpochRecord* r,
+                       std::string_view why) {
+  if (numbers_) {
+    Number(out, number);
+    out += ',';
+  }
+  const std::size_t begin = out.size();
+  r != nullptr ? AppendRecord(out, *r, output_) : Missing(out);
+  // A record of one empty field is "" to stand as a row (EpochRecord.h);
+  // beside a line number or an error it is a row already.
+  if ((numbers_ || errors_) && std::string_view(out).substr(begin) == "\"\"\n")
+    out.replace(begin, std::string::npos, "\n");
+  if (errors_) {
+    out.back() = ',';
+    if (r == nullptr) AppendDelimitedField(out, Printable(why), ',');
+    out += '\n';
+  }
+}
+
+void RowWriter::JsonRow(std::string& out, std::uint64_t number, const EpochRecord* r,
+                        std::string_view why, const Kept* kept) {
+  record_.clear();
+  r != nullptr ? AppendRecord(record_, *r, output_) : Missing(record_);
+  out += '{';
+  if (numbers_) {
+    out += "\"line\":";
+    Number(out, number);
+    out += ',';
+  }
+  if (kept != nullptr) {
+    out += "\"input\":";
+    AppendInputObject(out, kept->line, *syntax_, keys_, scratch_.data());
+    out += ',';
+  }
+  out.append(record_, 1,
+             record_.size() - 3);  // the keys and values, without {, } and the line end
+  if (errors_) {
+    out += ",\"error\":";
+    r != nullptr ? void(out += "null") : AppendJsonString(out, Printable(why));
+  }
+  out += "}\n";
+}
+
 void RowWriter::Row(std::string& out, std::uint64_t number, const EpochRecord* r,
                     std::string_view why, const Kept* kept) {
   if (kept != nullptr && format_ != RecordFormat::kJson) return KeptRow(out, number, r, why, *kept);
   switch (format_) {
     case RecordFormat::kText:
-      if (numbers_) {
-        out += "line=";
-        Number(out, number);
-        out += ' ';
-      }
-      r != nullptr ? AppendRecord(out, *r, output_) : Missing(out);
-      if (r == nullptr) {
-        out.pop_back();
-        (out += " error=") += Printable(why);
-        out += '\n';
-      }
-      return;
+      return TextRow(out, number, r, why);
     case RecordFormat::kCsv:
-      if (numbers_) {
-        Number(out, number);
-        out += ',';
-      }
-      {
-        const std::size_t begin = out.size();
-        r != nullptr ? AppendRecord(out, *r, output_) : Missing(out);
-        // A record of one empty field is "" to stand as a row (EpochRecord.h);
-        // beside a line number or an error it is a row already.
-        if ((numbers_ || errors_) && std::string_view(out).substr(begin) == "\"\"\n")
-          out.replace(begin, std::string::npos, "\n");
-      }
-      if (errors_) {
-        out.back() = ',';
-        if (r == nullptr) AppendDelimitedField(out, Printable(why), ',');
-        out += '\n';
-      }
-      return;
+      return CsvRow(out, number, r, why);
     case RecordFormat::kJson:
-      record_.clear();
-      r != nullptr ? AppendRecord(record_, *r, output_) : Missing(record_);
-      out += '{';
-      if (numbers_) {
-        out += "\"line\":";
-        Number(out, number);
-        out += ',';
-      }
-      if (kept != nullptr) {
-        out += "\"input\":";
-        AppendInputObject(out, kept->line, *syntax_, keys_, scratch_.data());
-        out += ',';
-      }
-      out.append(record_, 1,
-                 record_.size() - 3);  // the keys and values, without {, } and the line end
-      if (errors_) {
-        out += ",\"error\":";
-        r != nullptr ? void(out += "null") : AppendJsonString(out, Printable(why));
-      }
-      out += "}\n";
-      return;
+      return JsonRow(out, number, r, why, kept);
   }
 }
 

@@ -43,6 +43,61 @@ void AppendNumber(Line& line, int value, int width, bool zeros) {
   line.width += n;
 }
 
+// "June 2018   MJD 58270   GPS weeks 2003-2007".
+Line HeadingLine(CalendarMonth month, const MonthGrid& grid) {
+  Line heading;
+  Append(heading, MonthTitle(month));
+  Append(heading, "   MJD ");
+  Append(heading, std::to_string(grid.first));
+  Append(heading, "   ");
+  Append(heading, WeekRangeText(grid));
+  return heading;
+}
+
+// " Week    Sun    Mon ...".
+Line NamesLine() {
+  Line names;
+  Append(names, " Week");
+  for (const std::string_view name : kWeekdayNames) {
+    Append(names, "    ");
+    Append(names, name);
+  }
+  return names;
+}
+
+// Week row `r` of `grid` (the week dimmed, the day `today_day` in reverse
+// video when `style.colour`), and the line of its days' MJDs.
+void WeekLines(const MonthGrid& grid, int r, int today_day, const CalendarStyle& style, Line& row,
+               Line& mjds) {
+  const std::optional<int> week = grid.weeks[static_cast<std::size_t>(r)];
+  if (style.colour) row.text += kDim;
+  if (week)
+    AppendNumber(row, *week, 5, false);
+  else
+    Append(row, "    -");
+  if (style.colour) row.text += kDimOff;
+  Append(row, " ");
+  Append(mjds, "      ");
+  for (int c = 0; c < 7; ++c) {
+    Append(row, " ");
+    Append(mjds, " ");
+    const int day = GridDay(grid, r, c);
+    if (day == 0) {
+      Append(row, "      ");
+      Append(mjds, "      ");
+      continue;
+    }
+    const bool highlight = style.colour && day == today_day;
+    if (highlight) row.text += kReverse;
+    AppendNumber(row, day, 2, false);
+    Append(row, " ");
+    AppendNumber(row, GridDayOfYear(grid, day), 3, true);
+    if (highlight) row.text += kReverseOff;
+    Append(mjds, " ");
+    AppendNumber(mjds, GridMjd(grid, r, c), 5, false);
+  }
+}
+
 // The lines of one month: heading, column names, one row per week (and
 // with `style.mjd`, a line of MJDs under each).
 std::vector<Line> MonthLines(CalendarMonth month, const CalendarStyle& style) {
@@ -50,54 +105,10 @@ std::vector<Line> MonthLines(CalendarMonth month, const CalendarStyle& style) {
   int today_day = 0;
   if (style.today && style.today->year == month.year && style.today->month == month.month)
     today_day = style.today->day;
-
-  std::vector<Line> lines;
-  Line heading;
-  Append(heading, MonthTitle(month));
-  Append(heading, "   MJD ");
-  Append(heading, std::to_string(grid.first));
-  Append(heading, "   ");
-  Append(heading, WeekRangeText(grid));
-  lines.push_back(heading);
-
-  Line names;
-  Append(names, " Week");
-  for (const std::string_view name : kWeekdayNames) {
-    Append(names, "    ");
-    Append(names, name);
-  }
-  lines.push_back(names);
-
+  std::vector<Line> lines{HeadingLine(month, grid), NamesLine()};
   for (int r = 0; r < grid.rows; ++r) {
-    Line row;
-    const std::optional<int> week = grid.weeks[static_cast<std::size_t>(r)];
-    if (style.colour) row.text += kDim;
-    if (week)
-      AppendNumber(row, *week, 5, false);
-    else
-      Append(row, "    -");
-    if (style.colour) row.text += kDimOff;
-    Append(row, " ");
-    Line mjds;
-    Append(mjds, "      ");
-    for (int c = 0; c < 7; ++c) {
-      Append(row, " ");
-      Append(mjds, " ");
-      const int day = GridDay(grid, r, c);
-      if (day == 0) {
-        Append(row, "      ");
-        Append(mjds, "      ");
-        continue;
-      }
-      const bool highlight = style.colour && day == today_day;
-      if (highlight) row.text += kReverse;
-      AppendNumber(row, day, 2, false);
-      Append(row, " ");
-      AppendNumber(row, GridDayOfYear(grid, day), 3, true);
-      if (highlight) row.text += kReverseOff;
-      Append(mjds, " ");
-      AppendNumber(mjds, GridMjd(grid, r, c), 5, false);
-    }
+    Line row, mjds;
+    WeekLines(grid, r, today_day, style, row, mjds);
     lines.push_back(row);
     if (style.mjd) lines.push_back(mjds);
   }

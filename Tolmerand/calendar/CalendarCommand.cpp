@@ -2,78 +2,18 @@
 
 #include <unistd.h>
 
-#include <array>
+#include <optional>
 #include <ostream>
+#include <string>
 #include <vector>
 
+#include "Tolmerand/Process.h"
 #include "Tolmerand/calendar/Calendar.h"
 #include "Tolmerand/calendar/CalendarHtml.h"
 #include "Tolmerand/calendar/CalendarSvg.h"
-#include "Tolmerand/Process.h"
 
 namespace tolmerand {
 namespace {
-
-using Applied = std::optional<std::string>;
-
-Applied SetHtml(CalendarOptions& o, const char*) {
-  if (o.output == CalendarOutput::kSvg) return "--html and --svg exclude each other";
-  o.output = CalendarOutput::kHtml;
-  return std::nullopt;
-}
-
-Applied SetSvg(CalendarOptions& o, const char*) {
-  if (o.output == CalendarOutput::kHtml) return "--html and --svg exclude each other";
-  o.output = CalendarOutput::kSvg;
-  return std::nullopt;
-}
-
-Applied SetMonths(CalendarOptions& o, const char* value) {
-  const std::string_view v = value;
-  if (v != "1" && v != "3") return "--months takes 1 or 3, not '" + Printable(v) + "'";
-  o.months = v[0] - '0';
-  return std::nullopt;
-}
-
-Applied SetMjd(CalendarOptions& o, const char*) {
-  o.mjd = true;
-  return std::nullopt;
-}
-
-Applied SetWeekOf(CalendarOptions& o, const char* value) {
-  const std::optional<WeekNumbering> n = WeekNumberingFromKey(value);
-  if (!n) return "--week-of takes " + WeekNumberingKeys() + ", not '" + Printable(value) + "'";
-  o.numbering = *n;
-  return std::nullopt;
-}
-
-Applied SetToday(CalendarOptions& o, const char* value) {
-  o.today = value;  // read by the run: a date that is wrong is bad data, status 1
-  return std::nullopt;
-}
-
-// The options: name, the values it takes (null: none), what it sets.
-struct OptionRow {
-  std::string_view name;
-  std::string (*values)();
-  Applied (*apply)(CalendarOptions&, const char* value);
-};
-
-constexpr std::array<OptionRow, 6> kOptions = {{
-    {"html", nullptr, SetHtml},
-    {"svg", nullptr, SetSvg},
-    {"months", [] { return std::string("1|3"); }, SetMonths},
-    {"mjd", nullptr, SetMjd},
-    {"week-of", WeekNumberingKeys, SetWeekOf},
-    {"today", [] { return std::string("none|YYYY-MM-DD"); }, SetToday},
-}};
-
-const OptionRow* FindOption(std::string_view name) {
-  for (const OptionRow& row : kOptions)
-    if (row.name == name) return &row;
-  return nullptr;
-}
-static_assert(kOptions.size() <= 8 * sizeof(CalendarOptions::given));
 
 // --today: "none" (nothing, no error) or a date of the calendar's years.
 std::optional<CalendarDate> ParseToday(std::string_view text, std::string& error) {
@@ -96,78 +36,59 @@ CalendarMonth MonthAfter(CalendarMonth m, int offset) {
   return {index / 12, index % 12 + 1};
 }
 
-}  // namespace
-
-bool CalendarOptionTakesValue(std::string_view name) {
-  const OptionRow* row = FindOption(name);
-  return row != nullptr && row->values != nullptr;
-}
-
-std::optional<std::string> AddCalendarOption(CalendarOptions& options, std::string_view name,
-                                             const char* value) {
-  const OptionRow* row = FindOption(name);
-  const std::string shown = "--" + Printable(name);
-  if (row == nullptr) return "unknown option '" + shown + "'";
-  if (row->values != nullptr && value == nullptr)
-    return "missing value: " + shown + " takes " + row->values();
-  if (row->values == nullptr && value != nullptr)
-    return "option '" + shown + "=" + Printable(value) + "' takes no value";
-  const unsigned bit = 1u << (row - kOptions.data());
-  if ((options.given & bit) != 0) return shown + " given twice";
-  options.given |= bit;
-  return row->apply(options, value);
-}
-
-std::optional<std::string> CheckCalendarOptions(const CalendarOptions& options,
-                                                const char* calendar_value) {
-  if (options.months != 1 && calendar_value != nullptr &&
-      std::string_view(calendar_value).find('-') == std::string_view::npos)
-    return "--months " + std::to_string(options.months) +
-           " takes a month, --calendar YYYY-MM (or --calendar alone), not a year";
-  return std::nullopt;
-}
-
-int RunCalendar(const char* argument, const CalendarOptions& options, const LeapSecondList& leaps,
-                std::ostream& out, std::ostream& err) {
+// The day to highlight into `today` (--today, else the system clock's);
+// false after the message of a --today that is no date.
+bool ReadToday(const CalendarOptions& options, std::optional<CalendarDate>& today,
+               std::ostream& err) {
+  today = TodayUtc();
+  if (options.today == nullptr) return true;
   std::string error;
-  std::optional<CalendarDate> today = TodayUtc();
-  if (options.today != nullptr) {
-    today = ParseToday(options.today, error);
-    if (!error.empty()) {
-      err << "tolmerand: " << error << '\n';
-      return 1;
-    }
-  }
-  const CalendarDate base = today ? *today : TodayUtc();
-  CalendarRequest request{base.year, base.month};
-  if (argument != nullptr) {
-    const std::optional<CalendarRequest> parsed = ParseCalendarRequest(argument, error);
-    if (!parsed) {
-      err << "tolmerand: " << error << '\n';
-      return 1;
-    }
-    request = *parsed;
-  } else if (!CalendarYearValid(base.year)) {
-    err << "tolmerand: today's year " << base.year << " is outside " << CalendarYearsText() << '\n';
-    return 1;
-  }
+  today = ParseToday(options.today, error);
+  if (error.empty()) return true;
+  err << "tolmerand: " << error << '\n';
+  return false;
+}
 
-  std::vector<CalendarMonth> months;
+// The year or month asked for: `argument`, else the month of `base`; nullopt
+// after the message.
+std::optional<CalendarRequest> ReadRequest(const char* argument, CalendarDate base,
+                                           std::ostream& err) {
+  if (argument == nullptr) {
+    if (CalendarYearValid(base.year)) return CalendarRequest{base.year, base.month};
+    err << "tolmerand: today's year " << base.year << " is outside " << CalendarYearsText() << '\n';
+    return std::nullopt;
+  }
+  std::string error;
+  const std::optional<CalendarRequest> parsed = ParseCalendarRequest(argument, error);
+  if (!parsed) err << "tolmerand: " << error << '\n';
+  return parsed;
+}
+
+// The months shown: the twelve of a year, or a month and with --months 3 the
+// months around it; false after the message of one beyond the calendar's years.
+bool ShownMonths(CalendarRequest request, const CalendarOptions& options,
+                 std::vector<CalendarMonth>& months, std::ostream& err) {
   if (request.month == 0) {
     for (int m = 1; m <= 12; ++m) months.push_back({request.year, m});
-  } else {
-    const int around = options.months / 2;  // 0 or 1
-    for (int k = -around; k <= around; ++k) {
-      const CalendarMonth m = MonthAfter({request.year, request.month}, k);
-      if (!CalendarYearValid(m.year)) {
-        err << "tolmerand: --months " << options.months << ": " << MonthTitle(m) << " is outside "
-            << CalendarYearsText() << '\n';
-        return 1;
-      }
-      months.push_back(m);
-    }
+    return true;
   }
+  const int around = options.months / 2;  // 0 or 1
+  for (int k = -around; k <= around; ++k) {
+    const CalendarMonth m = MonthAfter({request.year, request.month}, k);
+    if (!CalendarYearValid(m.year)) {
+      err << "tolmerand: --months " << options.months << ": " << MonthTitle(m) << " is outside "
+          << CalendarYearsText() << '\n';
+      return false;
+    }
+    months.push_back(m);
+  }
+  return true;
+}
 
+// The months as text styled for standard output, or as a page.
+void WriteMonths(std::ostream& out, const std::vector<CalendarMonth>& months,
+                 const CalendarOptions& options, std::optional<CalendarDate> today,
+                 const LeapSecondList& leaps) {
   if (options.output == CalendarOutput::kText) {
     CalendarStyle style;
     style.today = today;
@@ -176,13 +97,26 @@ int RunCalendar(const char* argument, const CalendarOptions& options, const Leap
     style.mjd = options.mjd;
     style.numbering = options.numbering;
     WriteCalendarMonths(out, months, style);
-    return 0;
+    return;
   }
   const CalendarPage page = MakeCalendarPage(months, options.numbering, today, leaps);
   if (options.output == CalendarOutput::kHtml)
     WriteCalendarHtml(out, page);
   else
     WriteCalendarSvg(out, page);
+}
+
+}  // namespace
+
+int RunCalendar(const char* argument, const CalendarOptions& options, const LeapSecondList& leaps,
+                std::ostream& out, std::ostream& err) {
+  std::optional<CalendarDate> today;
+  if (!ReadToday(options, today, err)) return 1;
+  const std::optional<CalendarRequest> request =
+      ReadRequest(argument, today ? *today : TodayUtc(), err);
+  std::vector<CalendarMonth> months;
+  if (!request || !ShownMonths(*request, options, months, err)) return 1;
+  WriteMonths(out, months, options, today, leaps);
   return 0;
 }
 

@@ -1,15 +1,5 @@
-// The `--calendar [YYYY[-MM]]` command and the options it takes:
-//
-//   --html                    one standalone HTML page (Tolmerand/calendar/CalendarHtml.h)
-//   --svg                     one SVG document (Tolmerand/calendar/CalendarSvg.h)
-//   --months 1|3              with a month: it alone (1, the default), or the
-//                             month before and the month after too (3, as `cal -3`)
-//   --mjd                     terminal: a line of MJDs under each week (the pages
-//                             always show the MJD)
-//   --week-of gps|gal|bds     the week numbering of the rows (default gps)
-//   --today none|YYYY-MM-DD   the day to highlight, and the month of a bare
-//                             --calendar; default the system clock's date (UTC);
-//                             none: no highlight, a page that does not change with the date
+// The `--calendar [YYYY[-MM]]` command; its options are the rows of
+// Tolmerand/calendar/CalendarOptions.h.
 //
 //   tolmerand --calendar 2019 --html --today none > gnss-2019.html
 //   tolmerand --calendar --months 3 --mjd
@@ -19,41 +9,11 @@
 #pragma once
 
 #include <iosfwd>
-#include <optional>
-#include <string>
-#include <string_view>
 
-#include "Tolmerand/calendar/CalendarGrid.h"
+#include "Tolmerand/calendar/CalendarOptions.h"
 #include "gdata/LeapSecondList.h"
 
 namespace tolmerand {
-
-enum class CalendarOutput { kText, kHtml, kSvg };
-
-struct CalendarOptions {
-  CalendarOutput output = CalendarOutput::kText;
-  int months = 1;  // 1 or 3
-  bool mjd = false;
-  WeekNumbering numbering = WeekNumbering::kGps;
-  const char* today = nullptr;  // --today's value as given; null: the system clock
-  unsigned given = 0;           // one bit per option of the table, for "given twice"
-};
-
-// True for the options that take a value (--months, --week-of, --today).
-bool CalendarOptionTakesValue(std::string_view name);
-
-// Adds an option given with --calendar: `name` is its long name without the
-// dashes ("html", "svg", "months", "mjd", "week-of", "today"), `value` its
-// value (null when none was given). Returns the usage error, e.g.
-// "--months takes 1 or 3, not '2'", "missing value: --months takes 1|3",
-// "--html given twice", or nothing.
-std::optional<std::string> AddCalendarOption(CalendarOptions& options, std::string_view name,
-                                             const char* value);
-
-// The usage errors of the options taken together with the --calendar value
-// (null when none): --months 3 needs a month, not a year.
-std::optional<std::string> CheckCalendarOptions(const CalendarOptions& options,
-                                                const char* calendar_value);
 
 // The whole command: `argument` null for the month of today. Writes the
 // calendar to `out` (the text styled for standard output) or one line

@@ -87,11 +87,9 @@ void Lines(std::ostream& out, const char* cls, double x, double y, double line,
   out << "</text>\n";
 }
 
-void WriteMonth(std::ostream& out, const CalendarPage& page, const MonthGrid& grid, double x0,
-                double y0) {
-  const PageLayout& l = page.layout;
+// The caption and the row of column names of a month.
+void WriteMonthHead(std::ostream& out, const PageLayout& l, const MonthGrid& grid) {
   const double width = 8 * l.cell;
-  out << "<g class=\"month\" transform=\"translate(" << L(x0) << ',' << L(y0) << ")\">\n";
   Text(out, "mn", 0, 0.75 * l.caption, MonthTitle(grid.month));
   Text(out, "mi", width, 0.75 * l.caption,
        "MJD " + std::to_string(grid.first) + "   " + WeekRangeText(grid));
@@ -102,42 +100,58 @@ void WriteMonth(std::ostream& out, const CalendarPage& page, const MonthGrid& gr
   for (std::size_t c = 0; c < kWeekdayNames.size(); ++c)
     Text(out, "hd", (static_cast<double>(c) + 1.5) * l.cell, head_base, kWeekdayNames[c]);
   out << '\n';
-  for (int r = 0; r < grid.rows; ++r) {
-    const double top = l.caption + l.head + r * l.row;
-    const std::optional<int> week = grid.weeks[static_cast<std::size_t>(r)];
-    Rect(out, "wk", 0, top, l.cell, l.row);
-    Text(out, "w", 0.5 * l.cell, top + 0.5 * l.row + 0.35 * l.font_week,
-         week ? std::to_string(*week) : "-");
-    for (int c = 0; c < 7; ++c) {
-      const double left = (c + 1) * l.cell;
-      const int day = GridDay(grid, r, c);
-      if (day == 0) {
-        Rect(out, "x", left, top, l.cell, l.row);
-        continue;
-      }
-      const std::int32_t mjd = GridMjd(grid, r, c);
-      const bool today = page.today == mjd;
-      const std::string day_text = std::to_string(day);
-      if (today) {  // shaded and framed, the day white on black
-        Rect(out, "t", left + 0.3, top + 0.3, l.cell - 0.6, l.row - 0.6);
-        Rect(out, "td", left + 0.5 * kInset, top + 0.5 * kInset,
-             kBoldDigit * l.font_day * static_cast<double>(day_text.size()) + kInset,
-             0.9 * l.font_day + 0.5 * kInset);
-      } else {
-        Rect(out, "", left, top, l.cell, l.row);
-      }
-      Text(out, today ? "d td" : "d", left + kInset, top + kInset + 0.75 * l.font_day, day_text);
-      char doy[3];
-      detail::WriteDigits(doy, static_cast<std::uint32_t>(GridDayOfYear(grid, day)), 3);
-      Text(out, "y", left + l.cell - kInset, top + kInset + 0.8 * l.font_doy,
-           std::string_view(doy, 3));
-      const double bottom = top + l.row - kInset - 0.2 * l.font_mjd;
-      if (const std::string marker = PageMarker(page, mjd); !marker.empty())
-        Text(out, "n", left + kInset, bottom, marker);
-      Text(out, "m", left + l.cell - kInset, bottom, std::to_string(mjd));
-    }
-    out << '\n';
+}
+
+// The cell of `day` (in grid row r, column c) at (left, top): the day, its
+// day of year, its note marker and MJD; today shaded and framed.
+void WriteDayCell(std::ostream& out, const CalendarPage& page, const MonthGrid& grid, int r, int c,
+                  double left, double top) {
+  const PageLayout& l = page.layout;
+  const int day = GridDay(grid, r, c);
+  const std::int32_t mjd = GridMjd(grid, r, c);
+  const bool today = page.today == mjd;
+  const std::string day_text = std::to_string(day);
+  if (today) {  // shaded and framed, the day white on black
+    Rect(out, "t", left + 0.3, top + 0.3, l.cell - 0.6, l.row - 0.6);
+    Rect(out, "td", left + 0.5 * kInset, top + 0.5 * kInset,
+         kBoldDigit * l.font_day * static_cast<double>(day_text.size()) + kInset,
+         0.9 * l.font_day + 0.5 * kInset);
+  } else {
+    Rect(out, "", left, top, l.cell, l.row);
   }
+  Text(out, today ? "d td" : "d", left + kInset, top + kInset + 0.75 * l.font_day, day_text);
+  char doy[3];
+  detail::WriteDigits(doy, static_cast<std::uint32_t>(GridDayOfYear(grid, day)), 3);
+  Text(out, "y", left + l.cell - kInset, top + kInset + 0.8 * l.font_doy, std::string_view(doy, 3));
+  const double bottom = top + l.row - kInset - 0.2 * l.font_mjd;
+  if (const std::string marker = PageMarker(page, mjd); !marker.empty())
+    Text(out, "n", left + kInset, bottom, marker);
+  Text(out, "m", left + l.cell - kInset, bottom, std::to_string(mjd));
+}
+
+// Week row r: the week's cell, then a cell per day (crossed out outside the month).
+void WriteWeekRow(std::ostream& out, const CalendarPage& page, const MonthGrid& grid, int r) {
+  const PageLayout& l = page.layout;
+  const double top = l.caption + l.head + r * l.row;
+  const std::optional<int> week = grid.weeks[static_cast<std::size_t>(r)];
+  Rect(out, "wk", 0, top, l.cell, l.row);
+  Text(out, "w", 0.5 * l.cell, top + 0.5 * l.row + 0.35 * l.font_week,
+       week ? std::to_string(*week) : "-");
+  for (int c = 0; c < 7; ++c) {
+    const double left = (c + 1) * l.cell;
+    if (GridDay(grid, r, c) == 0)
+      Rect(out, "x", left, top, l.cell, l.row);
+    else
+      WriteDayCell(out, page, grid, r, c, left, top);
+  }
+  out << '\n';
+}
+
+void WriteMonth(std::ostream& out, const CalendarPage& page, const MonthGrid& grid, double x0,
+                double y0) {
+  out << "<g class=\"month\" transform=\"translate(" << L(x0) << ',' << L(y0) << ")\">\n";
+  WriteMonthHead(out, page.layout, grid);
+  for (int r = 0; r < grid.rows; ++r) WriteWeekRow(out, page, grid, r);
   out << "</g>\n";
 }
 

@@ -116,65 +116,83 @@ NumberRead ConsoleInput::ReadNumber(std::uint16_t& value) { return ReadInteger(v
 
 NumberRead ConsoleInput::ReadNumber(std::uint32_t& value) { return ReadInteger(value); }
 
-NumberRead ConsoleInput::ReadNumber(double& value) {
-  SkipSpace();
-  int c = Peek();
-  if (c < 0) return NumberRead::kEnd;
-  // Sign, one zero for all leading zeros, the significant characters, NUL.
+// The text of a decimal number as read: the sign, one zero for all leading
+// zeros, the significant characters (at most kMaxNumberLength), a NUL.
+struct ConsoleInput::NumberText {
   char text[kMaxNumberLength + 3];
   std::size_t n = 0;
-  if (c == '+' || c == '-') {
-    text[n++] = static_cast<char>(c);
-    Next();
-    c = Peek();
-  }
-  bool mantissa = false;  // a digit seen: an exponent may follow
-  while (c == '0') {
-    if (!mantissa) text[n++] = '0';
-    mantissa = true;
-    Next();
-    c = Peek();
-  }
-  const std::size_t significant = n;
+  std::size_t significant = 0;  // where the significant characters begin
   bool overlong = false;
-  auto append = [&](int ch) {
+
+  // Appends a significant character; false when there are too many.
+  bool Append(int ch) {
     if (n - significant == kMaxNumberLength) {
       overlong = true;
       return false;
     }
     text[n++] = static_cast<char>(ch);
     return true;
-  };
+  }
+};
+
+int ConsoleInput::ReadLeadingZeros(NumberText& t, bool& mantissa) {
+  int c = Peek();
+  if (c == '+' || c == '-') {
+    t.text[t.n++] = static_cast<char>(c);
+    Next();
+    c = Peek();
+  }
+  while (c == '0') {
+    if (!mantissa) t.text[t.n++] = '0';
+    mantissa = true;
+    Next();
+    c = Peek();
+  }
+  t.significant = t.n;
+  return c;
+}
+
+int ConsoleInput::ReadSignificant(NumberText& t, int c, bool mantissa) {
   bool point = false, exponent = false;
   while (c >= 0) {
     if (IsDigit(c)) {
-      if (!append(c)) break;
+      if (!t.Append(c)) break;
       mantissa = true;
     } else if (c == '.' && !point && !exponent) {
-      if (!append('.')) break;
+      if (!t.Append('.')) break;
       point = true;
     } else if ((c == 'e' || c == 'E') && !exponent && mantissa) {
-      if (!append('e')) break;
+      if (!t.Append('e')) break;
       exponent = true;
       Next();
       c = Peek();
       if (c < 0) break;
       if (c != '+' && c != '-') continue;  // the exponent's digits
-      if (!append(c)) break;
+      if (!t.Append(c)) break;
     } else {
       break;
     }
     Next();
     c = Peek();
   }
-  if (overlong) {
+  return c;
+}
+
+NumberRead ConsoleInput::ReadNumber(double& value) {
+  SkipSpace();
+  if (Peek() < 0) return NumberRead::kEnd;
+  NumberText t;
+  bool mantissa = false;  // a digit seen: an exponent may follow
+  int c = ReadLeadingZeros(t, mantissa);
+  c = ReadSignificant(t, c, mantissa);
+  if (t.overlong) {
     DiscardLine();
     return NumberRead::kOverlong;
   }
-  text[n] = '\0';
+  t.text[t.n] = '\0';
   char* stop = nullptr;
-  const double v = std::strtod(text, &stop);
-  if (stop == text || *stop != '\0' || std::isinf(v))
+  const double v = std::strtod(t.text, &stop);
+  if (stop == t.text || *stop != '\0' || std::isinf(v))
     return c < 0 ? NumberRead::kEnd : NumberRead::kNoNumber;
   value = v;
   return NumberRead::kValue;

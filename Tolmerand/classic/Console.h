@@ -84,6 +84,12 @@ class ConsoleInput {
   void SkipSpace();
   template <typename Unsigned>
   NumberRead ReadInteger(Unsigned& value);
+  struct NumberText;
+  // A decimal number's sign and leading zeros into `t`; the next byte.
+  int ReadLeadingZeros(NumberText& t, bool& mantissa);
+  // From `c` on, its significant characters into `t`, up to the first that
+  // cannot continue the number (left unread); that byte.
+  int ReadSignificant(NumberText& t, int c, bool mantissa);
 
   std::istream& in_;
   std::ostream& out_;

@@ -103,9 +103,68 @@ std::string KeyList(std::span<const TemplateField> fields) {
   return s;
 }
 
+namespace {
+
+// The character of the escape of `next` after a backslash (\t, \n, a
+// backslash), or NUL for none.
+char Escaped(char next) {
+  return next == 't' ? '\t' : next == 'n' ? '\n' : next == '\\' ? '\\' : '\0';
+}
+
+// An unknown placeholder's message, and into `hint` the key near it.
+std::string UnknownPlaceholder(std::string_view whole, std::string_view key, std::size_t i,
+                               std::span<const TemplateField> fields, std::string* hint) {
+  if (hint && !key.empty()) {
+    std::vector<std::string_view> keys;
+    for (const TemplateField& f : fields) keys.push_back(f.key);
+    *hint = DidYouMean(key, keys, "");
+  }
+  return "unknown placeholder " + std::string(whole) + " at " + Column(i) +
+         "; the keys are: " + KeyList(fields);
+}
+
+// The placeholder "{key[:FORMAT]}" at text[i] into the field piece `p`;
+// the index after it, or npos and the reason in `error`.
+template <class Piece>
+std::size_t ReadPlaceholder(std::string_view text, std::size_t i,
+                            std::span<const TemplateField> fields, Piece& p, std::string& error,
+                            std::string* hint) {
+  constexpr std::size_t kNone = std::string_view::npos;
+  const std::size_t close = text.find('}', i + 1);
+  if (close == kNone) {
+    error = "unclosed placeholder at " + Column(i) + ": " + std::string(text.substr(i));
+    return kNone;
+  }
+  const std::string_view whole = text.substr(i, close + 1 - i);
+  const std::string_view inner = text.substr(i + 1, close - i - 1);
+  const std::size_t colon = inner.find(':');
+  const std::string_view key = inner.substr(0, colon);
+  std::size_t index = 0;
+  while (index < fields.size() && fields[index].key != key) ++index;
+  if (key.empty() || index == fields.size()) {
+    error = UnknownPlaceholder(whole, key, i, fields, hint);
+    return kNone;
+  }
+  p = {false, fields[index].kind, {}, static_cast<std::uint32_t>(index), 0};
+  if (colon != kNone && !ParseFormat(inner.substr(colon + 1), p.format)) {
+    error = "bad FORMAT in " + std::string(whole) + ": " + std::string(kFormatSyntax) +
+            " expected, WIDTH at most " + std::to_string(kMaxWidth) + ", DECIMALS at most " +
+            std::to_string(kMaxDecimals);
+    return kNone;
+  }
+  if (p.kind == FieldKind::kText && (p.format.decimals >= 0 || p.format.zero)) {
+    error = std::string(p.format.zero ? "zero fill" : "decimals") + " in " + std::string(whole) +
+            ": " + std::string(key) + " is a text, not a number";
+    return kNone;
+  }
+  return close + 1;
+}
+
+}  // namespace
+
 std::optional<Template> Template::Compile(std::string_view text,
-                                          std::span<const TemplateField> fields,
-                                          std::string& error, std::string* hint) {
+                                          std::span<const TemplateField> fields, std::string& error,
+                                          std::string* hint) {
   if (hint) hint->clear();
   Template t;
   auto literal = [&](char c) {
@@ -115,8 +174,7 @@ std::optional<Template> Template::Compile(std::string_view text,
     t.literals_ += c;
     ++t.pieces_.back().length;
   };
-  std::size_t i = 0;
-  while (i < text.size()) {
+  for (std::size_t i = 0; i < text.size();) {
     const char c = text[i];
     const char next = i + 1 < text.size() ? text[i + 1] : '\0';
     if ((c == '{' && next == '{') || (c == '}' && next == '}')) {
@@ -126,54 +184,22 @@ std::optional<Template> Template::Compile(std::string_view text,
       error = "single '}' at " + Column(i) + ": write }} for a brace";
       return std::nullopt;
     } else if (c == '\\') {
-      const char escaped = next == 't' ? '\t' : next == 'n' ? '\n' : next == '\\' ? '\\' : '\0';
-      if (escaped == '\0') {
+      if (Escaped(next) == '\0') {
         error = "unknown escape \\" + std::string(next == '\0' ? "" : std::string(1, next)) +
                 " at " + Column(i) + " (escapes: \\t \\n \\\\)";
         return std::nullopt;
       }
-      literal(escaped);
+      literal(Escaped(next));
       i += 2;
     } else if (c != '{') {
       literal(c);
       ++i;
     } else {
-      const std::size_t close = text.find('}', i + 1);
-      if (close == std::string_view::npos) {
-        error = "unclosed placeholder at " + Column(i) + ": " + std::string(text.substr(i));
-        return std::nullopt;
-      }
-      const std::string_view whole = text.substr(i, close + 1 - i);
-      const std::string_view inner = text.substr(i + 1, close - i - 1);
-      const std::size_t colon = inner.find(':');
-      const std::string_view key = inner.substr(0, colon);
-      std::size_t index = 0;
-      while (index < fields.size() && fields[index].key != key) ++index;
-      if (key.empty() || index == fields.size()) {
-        error = "unknown placeholder " + std::string(whole) + " at " + Column(i) +
-                "; the keys are: " + KeyList(fields);
-        if (hint && !key.empty()) {
-          std::vector<std::string_view> keys;
-          for (const TemplateField& f : fields) keys.push_back(f.key);
-          *hint = DidYouMean(key, keys, "");
-        }
-        return std::nullopt;
-      }
-      Piece p{false, fields[index].kind, {}, static_cast<std::uint32_t>(index), 0};
-      if (colon != std::string_view::npos && !ParseFormat(inner.substr(colon + 1), p.format)) {
-        error = "bad FORMAT in " + std::string(whole) + ": " + std::string(kFormatSyntax) +
-                " expected, WIDTH at most " + std::to_string(kMaxWidth) + ", DECIMALS at most " +
-                std::to_string(kMaxDecimals);
-        return std::nullopt;
-      }
-      if (p.kind == FieldKind::kText && (p.format.decimals >= 0 || p.format.zero)) {
-        error = std::string(p.format.zero ? "zero fill" : "decimals") + " in " + std::string(whole) +
-                ": " + std::string(key) + " is a text, not a number";
-        return std::nullopt;
-      }
+      Piece p{};
+      i = ReadPlaceholder(text, i, fields, p, error, hint);
+      if (i == std::string_view::npos) return std::nullopt;
       t.pieces_.push_back(p);
-      t.fields_.push_back(index);
-      i = close + 1;
+      t.fields_.push_back(p.index);
     }
   }
   return t;

@@ -130,6 +130,70 @@ void WriteClock(std::ostream& output, const ClockText& clock, int ndec) {
   output << clock.second;
 }
 
+namespace {
+
+// A value of [0, 2^15) as mant * 2^-shift exactly: the 64-bit mantissa with
+// its explicit integer bit, the 15-bit biased exponent above it (x87 bytes).
+// False for an unnormal, not a number to print.
+bool SplitExtended(long double value, std::uint64_t& mant, int& shift) {
+  unsigned char bytes[sizeof(long double)];
+  std::memcpy(bytes, &value, sizeof value);
+  std::memcpy(&mant, bytes, sizeof mant);
+  const unsigned biased = (bytes[8] | static_cast<unsigned>(bytes[9]) << 8) & 0x7fffu;
+  if (biased != 0 && (mant >> 63) == 0) return false;
+  shift = biased == 0 ? 16445 : 16446 - static_cast<int>(biased);  // [49, 16445]
+  return true;
+}
+
+// The `precision` decimals of frac * 2^-shift (frac below 2^shift), rounded
+// half to even; a round up to a whole unit carries into `whole`.
+std::uint64_t RoundDecimals(std::uint64_t frac, int shift, int precision, std::uint64_t& whole) {
+  // The decimals: frac * 10^p / 2^shift, rounded half to even.
+  const std::uint64_t scale = kPow10[static_cast<std::size_t>(precision)];
+  const Uint128 scaled = Multiply(frac, scale);  // < 2^128
+  std::uint64_t digits = 0;                      // [0, 10^p]
+  bool up = false;
+  if (shift < 128) {
+    // The rest below bit `shift` against half a unit: above it, or a tie
+    // and an odd last digit.
+    digits = ShiftRight(scaled, shift);  // [0, 10^p)
+    const bool odd = ((precision > 0 ? digits : whole) & 1u) != 0;
+    up = Bit(scaled, shift - 1) && (AnyBitBelow(scaled, shift - 1) || odd);
+  } else {
+    // Below one unit of the last decimal; more than half of it only when
+    // shift is 128 (the whole part is 0, even: a tie rounds down).
+    up = shift == 128 && Bit(scaled, 127) && AnyBitBelow(scaled, 127);
+  }
+  if (up && ++digits == scale) {
+    digits = 0;
+    ++whole;  // [0, 2^15]
+  }
+  return digits;
+}
+
+// "whole.digits" with `precision` decimals into `text`; its length.
+int WriteFixed(std::uint64_t whole, std::uint64_t digits, int precision, char* text) {
+  char* out = text;
+  char lead[5];
+  int n = 0;
+  do {
+    lead[n++] = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole != 0);
+  while (n > 0) *out++ = lead[--n];
+  if (precision > 0) {
+    *out++ = '.';
+    for (int i = precision; i-- > 0;) {
+      out[i] = static_cast<char>('0' + digits % 10);
+      digits /= 10;
+    }
+    out += precision;
+  }
+  return static_cast<int>(out - text);
+}
+
+}  // namespace
+
 int FixedDigits(long double value, int precision, char* text) {
   if constexpr (!kX87Extended) {
     return 0;
@@ -138,54 +202,13 @@ int FixedDigits(long double value, int precision, char* text) {
         precision > kFixedMaxPrecision) {
       return 0;
     }
-    // value = mant * 2^-shift exactly: 64-bit mantissa with its explicit
-    // integer bit, 15-bit biased exponent above it.
-    unsigned char bytes[sizeof(long double)];
-    std::memcpy(bytes, &value, sizeof value);
     std::uint64_t mant = 0;
-    std::memcpy(&mant, bytes, sizeof mant);
-    const unsigned biased = (bytes[8] | static_cast<unsigned>(bytes[9]) << 8) & 0x7fffu;
-    if (biased != 0 && (mant >> 63) == 0) return 0;  // unnormal: not a number to print
-    const int shift = biased == 0 ? 16445 : 16446 - static_cast<int>(biased);  // [49, 16445]
-    std::uint64_t whole = shift < 64 ? mant >> shift : 0;                      // [0, 2^15)
+    int shift = 0;
+    if (!SplitExtended(value, mant, shift)) return 0;
+    std::uint64_t whole = shift < 64 ? mant >> shift : 0;  // [0, 2^15)
     const std::uint64_t frac = shift < 64 ? mant & ((std::uint64_t{1} << shift) - 1) : mant;
-    // The decimals: frac * 10^p / 2^shift, rounded half to even.
-    const std::uint64_t scale = kPow10[static_cast<std::size_t>(precision)];
-    const Uint128 scaled = Multiply(frac, scale);  // < 2^128
-    std::uint64_t digits = 0;                      // [0, 10^p]
-    bool up = false;
-    if (shift < 128) {
-      // The rest below bit `shift` against half a unit: above it, or a tie
-      // and an odd last digit.
-      digits = ShiftRight(scaled, shift);  // [0, 10^p)
-      const bool odd = ((precision > 0 ? digits : whole) & 1u) != 0;
-      up = Bit(scaled, shift - 1) && (AnyBitBelow(scaled, shift - 1) || odd);
-    } else {
-      // Below one unit of the last decimal; more than half of it only when
-      // shift is 128 (the whole part is 0, even: a tie rounds down).
-      up = shift == 128 && Bit(scaled, 127) && AnyBitBelow(scaled, 127);
-    }
-    if (up && ++digits == scale) {
-      digits = 0;
-      ++whole;  // [0, 2^15]
-    }
-    char* out = text;
-    char lead[5];
-    int n = 0;
-    do {
-      lead[n++] = static_cast<char>('0' + whole % 10);
-      whole /= 10;
-    } while (whole != 0);
-    while (n > 0) *out++ = lead[--n];
-    if (precision > 0) {
-      *out++ = '.';
-      for (int i = precision; i-- > 0;) {
-        out[i] = static_cast<char>('0' + digits % 10);
-        digits /= 10;
-      }
-      out += precision;
-    }
-    return static_cast<int>(out - text);
+    const std::uint64_t digits = RoundDecimals(frac, shift, precision, whole);
+    return WriteFixed(whole, digits, precision, text);
   }
 }
 
