@@ -13,7 +13,6 @@
 #include "Tolmerand/batch/Batch.h"
 #include "Tolmerand/batch/BatchCommand.h"
 #include "Tolmerand/calendar/CalendarCommand.h"
-#include "Tolmerand/input/DecimalInput.h"
 #include "Tolmerand/input/DurationText.h"
 #include "Tolmerand/input/EpochInput.h"
 #include "Tolmerand/batch/EpochRange.h"
@@ -21,6 +20,7 @@
 #include "Tolmerand/cli/LeapData.h"
 #include "Tolmerand/Process.h"
 #include "Tolmerand/cli/Suggest.h"
+#include "gdata/DateText.h"
 #include "gdata/LeapSecondList.h"
 
 namespace {
