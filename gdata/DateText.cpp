@@ -373,7 +373,8 @@ EpochRefusal NumberOutside(EpochTextRefusal what, std::string_view text) {
 // ---- UTC ------------------------------------------------------------------------
 
 bool Inserted(const LeapSecondList& leaps, std::int32_t d) {
-  return !leaps.empty() && d >= leaps[0].mjd && leaps.GpsMinusUtc(d + 1) == leaps.GpsMinusUtc(d) + 1;
+  return !leaps.empty() && d >= leaps[0].mjd &&
+         leaps.GpsMinusUtc(d + 1) == leaps.GpsMinusUtc(d) + 1;
 }
 
 // Why a second 60 of a local time (a zone `offset` minutes east of UTC)
@@ -385,8 +386,8 @@ void LocalLeapSecond(UtcRefused& u, const LeapSecondList& leaps) {
   const std::int32_t day = civil2mjd(u.local.year, u.local.month, u.local.day);
   for (const std::int32_t d : {day, day - 1, day + 1}) {
     const CivilDate date = mjd2civil(d);
-    const CivilTime at =
-        LocalToUtc({date.year, date.month, date.day, 23, 59, 60 * kNanosPerSecond}, -u.offset_minutes);
+    const CivilTime at = LocalToUtc({date.year, date.month, date.day, 23, 59, 60 * kNanosPerSecond},
+                                    -u.offset_minutes);
     if (!Inserted(leaps, d) || (d != day && civil2mjd(at.year, at.month, at.day) != day)) continue;
     u.local_leap = true;
     u.leap_day = d;
@@ -601,7 +602,8 @@ std::int64_t ScaleFraction(std::string_view digits, std::int64_t scale) noexcept
 std::int64_t TruncatedNanos(std::string_view digits) noexcept {
   std::int64_t nanos = 0;
   std::int64_t scale = kNanosPerSecond;
-  for (std::size_t i = 0; i < digits.size() && i < 9; ++i) nanos += (digits[i] - '0') * (scale /= 10);
+  for (std::size_t i = 0; i < digits.size() && i < 9; ++i)
+    nanos += (digits[i] - '0') * (scale /= 10);
   return nanos;
 }
 

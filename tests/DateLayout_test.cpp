@@ -2,13 +2,12 @@
 // (ISO 8601-1:2019, 5.2.2 calendar dates, 5.3.1 local time, 5.3.3 UTC "Z",
 // 5.3.4 offsets "+hh:mm" and "+hhmm"), the slashed date, and the zone split off,
 // as the library reads them (gdata/DateText.h).
-#include "gdata/DateText.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 
+#include "gdata/DateText.h"
 #include "tests/chrono_calendar.h"
 
 namespace {
@@ -75,15 +74,15 @@ TEST(DateLayout, BringsEveryLayoutToTheExtendedOne) {
     }
     EpochReading expected = *extended;
     expected.civil = LocalToUtc(extended->civil, c.offset);
-    EXPECT_EQ(Read(c.value), Text(expected.civil) + (expected.round_up ? " up" : "") +
-                                 " zoned " + std::to_string(c.zoned) + " " +
-                                 std::to_string(c.offset) + " decimals " +
-                                 std::to_string(expected.decimals));
+    EXPECT_EQ(Read(c.value), Text(expected.civil) + (expected.round_up ? " up" : "") + " zoned " +
+                                 std::to_string(c.zoned) + " " + std::to_string(c.offset) +
+                                 " decimals " + std::to_string(expected.decimals));
   }
 }
 
 TEST(DateLayout, ADayOfYearKeepsItsDateAndTakesAZone) {
-  EXPECT_EQ(Read("2018-166T13:45:30+01:00", true), "2018-06-15T12:45:30.000000000 zoned 1 60 decimals 0");
+  EXPECT_EQ(Read("2018-166T13:45:30+01:00", true),
+            "2018-06-15T12:45:30.000000000 zoned 1 60 decimals 0");
   // No basic day of year.
   EXPECT_EQ(Read("20181660", true), "not a day of year YYYY-DDD[THH:MM[:SS[.fff]]]");
 }
