@@ -5,8 +5,8 @@
 #include <chrono>
 #include <vector>
 
-#include "Tolmerand/record/EpochRecord.h"
 #include "Tolmerand/Process.h"
+#include "Tolmerand/record/EpochRecord.h"
 #include "gdata/DateText.h"
 #include "gdata/EpochText.h"
 #include "gdata/GnssNames.h"
@@ -363,10 +363,9 @@ constexpr InputForm kForms[] = {
      "18:166:49530", UtcRule::kReadsUtc, nullptr, &ReadSinex},
     {"--ydec", kDecimalYearLayout, "decimal year", "2018.4536253964", UtcRule::kReadsUtc, nullptr,
      &ReadYdec},
-    {"--mjd", kMjdLayout, "Modified Julian Date", "58284.573269676", UtcRule::kReadsUtc,
-     nullptr, &ReadMjd},
-    {"--jd", kJdLayout, "Julian date", "2458285.073269676", UtcRule::kReadsUtc, nullptr,
-     &ReadJd},
+    {"--mjd", kMjdLayout, "Modified Julian Date", "58284.573269676", UtcRule::kReadsUtc, nullptr,
+     &ReadMjd},
+    {"--jd", kJdLayout, "Julian date", "2458285.073269676", UtcRule::kReadsUtc, nullptr, &ReadJd},
     {"--gps", "WEEK SOW", "GPS week and second of week (QZSS too)", "2005 481530.5",
      UtcRule::kNeverUtc, kGpsWeeks, &ReadWeek},
     {"--gal", "WEEK SOW", "Galileo System Time week and second of week", "981 481530.5",
