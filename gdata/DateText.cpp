@@ -13,6 +13,30 @@ constexpr std::int32_t kMinutesPerDay = 24 * 60;
 
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Where a date text's parts meet, found in one pass: its first separator of
+// date and time ('T', 't', a blank), the last sign after it (where a zone
+// begins), and whether a '+' stands before it.
+struct Marks {
+  std::size_t separator = std::string_view::npos;
+  std::size_t sign = std::string_view::npos;  // in the time after the separator
+  bool plus = false;
+};
+
+Marks FindMarks(std::string_view s) {
+  Marks m;
+  std::size_t i = 0;
+  for (; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c == 'T' || c == 't' || c == ' ') break;
+    m.plus = m.plus || c == '+';
+  }
+  if (i == s.size()) return m;
+  m.separator = i;
+  for (std::size_t k = i + 1; k < s.size(); ++k)
+    if (s[k] == '+' || s[k] == '-') m.sign = k - i - 1;
+  return m;
+}
+
 bool AllDigits(std::string_view s) {
   for (const char c : s)
     if (!IsDigit(c)) return false;
@@ -110,7 +134,10 @@ struct ClockText {
 };
 
 ClockText ClockOf(std::string_view time) {
-  const std::string_view whole = time.substr(0, time.find('.'));
+  if (time.size() > 2 && !IsDigit(time[2])) return {time};  // not basic: HH:MM..., or no time
+  std::size_t point = 0;
+  while (point < time.size() && time[point] != '.') ++point;
+  const std::string_view whole = time.substr(0, point);
   if (!AllDigits(whole) || (whole.size() != 4 && whole.size() != 6)) return {time};
   return {time, true, whole.size()};
 }
@@ -138,35 +165,49 @@ bool LocalYearPossible(std::int64_t y, bool zoned) {
   return zoned ? y >= kFirstYear - 1 && y <= kLastYear + 1 : YearInRange(y);
 }
 
-EpochRefusal Field(EpochTextRefusal what, std::int64_t value) {
-  EpochRefusal r{};
-  r.what = what;
-  r.value = value;
-  return r;
+// Sets `why` to a refusal of `what` for `value`; false. A refusal is large:
+// it is made on the path of a refusal only.
+bool Field(EpochTextRefusal what, std::int64_t value, EpochRefusal& why) {
+  why = EpochRefusal{};
+  why.what = what;
+  why.value = value;
+  return false;
+}
+
+bool MonthDay(std::int64_t y, std::int64_t m, std::int64_t d, EpochRefusal& why) {
+  if (m < 1 || m > 12) return Field(EpochTextRefusal::kMonth, m, why);
+  const std::int64_t length =
+      DaysInMonth(static_cast<std::int32_t>(y), static_cast<std::uint32_t>(m));  // [28, 31]
+  if (d >= 1 && d <= length) return true;
+  Field(EpochTextRefusal::kDay, d, why);
+  why.limit = length;
+  why.year = static_cast<std::int32_t>(y);
+  why.month = static_cast<std::uint32_t>(m);
+  return false;
+}
+
+bool YearDay(std::int64_t y, std::int64_t doy, EpochRefusal& why) {
+  const std::int64_t length = DaysInYear(static_cast<std::int32_t>(y));  // [365, 366]
+  if (doy >= 1 && doy <= length) return true;
+  Field(EpochTextRefusal::kDayOfYear, doy, why);
+  why.limit = length;
+  why.year = static_cast<std::int32_t>(y);
+  return false;
 }
 
 }  // namespace
 
 std::optional<EpochRefusal> CheckCalendarDate(std::int64_t y, std::int64_t m,
                                               std::int64_t d) noexcept {
-  if (m < 1 || m > 12) return Field(EpochTextRefusal::kMonth, m);
-  const std::int64_t length =
-      DaysInMonth(static_cast<std::int32_t>(y), static_cast<std::uint32_t>(m));  // [28, 31]
-  if (d >= 1 && d <= length) return std::nullopt;
-  EpochRefusal r = Field(EpochTextRefusal::kDay, d);
-  r.limit = length;
-  r.year = static_cast<std::int32_t>(y);
-  r.month = static_cast<std::uint32_t>(m);
-  return r;
+  EpochRefusal why;
+  if (MonthDay(y, m, d, why)) return std::nullopt;
+  return why;
 }
 
 std::optional<EpochRefusal> CheckYearDay(std::int64_t y, std::int64_t doy) noexcept {
-  const std::int64_t length = DaysInYear(static_cast<std::int32_t>(y));  // [365, 366]
-  if (doy >= 1 && doy <= length) return std::nullopt;
-  EpochRefusal r = Field(EpochTextRefusal::kDayOfYear, doy);
-  r.limit = length;
-  r.year = static_cast<std::int32_t>(y);
-  return r;
+  EpochRefusal why;
+  if (YearDay(y, doy, why)) return std::nullopt;
+  return why;
 }
 
 namespace {
@@ -184,26 +225,30 @@ struct Clock {
   std::string_view fraction;
 };
 
-std::optional<EpochRefusal> ParseClock(const ClockText& s, bool utc, Clock& c) {
-  EpochRefusal syntax{};
-  syntax.what = EpochTextRefusal::kClock;
-  syntax.text = s.s;
+bool ClockSyntax(const ClockText& s, EpochRefusal& why) {
+  why = EpochRefusal{};
+  why.what = EpochTextRefusal::kClock;
+  why.text = s.s;
+  return false;
+}
+
+bool ParseClock(const ClockText& s, bool utc, Clock& c, EpochRefusal& why) {
   if (!Fixed(s, 0, 2, c.hour) || s.size() < 5 || s.at(2) != ':' || !Fixed(s, 3, 2, c.minute))
-    return syntax;
-  if (s.size() > 5 && (s.at(5) != ':' || !Fixed(s, 6, 2, c.second))) return syntax;
+    return ClockSyntax(s, why);
+  if (s.size() > 5 && (s.at(5) != ':' || !Fixed(s, 6, 2, c.second))) return ClockSyntax(s, why);
   if (s.size() > 8) {
-    if (s.at(8) != '.' || s.size() == 9) return syntax;
+    if (s.at(8) != '.' || s.size() == 9) return ClockSyntax(s, why);
     c.fraction = s.From(9);
-    if (!AllDigits(c.fraction)) return syntax;
+    if (!AllDigits(c.fraction)) return ClockSyntax(s, why);
   }
-  if (c.hour > 23) return Field(EpochTextRefusal::kHour, c.hour);
-  if (c.minute > 59) return Field(EpochTextRefusal::kMinute, c.minute);
+  if (c.hour > 23) return Field(EpochTextRefusal::kHour, c.hour, why);
+  if (c.minute > 59) return Field(EpochTextRefusal::kMinute, c.minute, why);
   if (c.second > (utc ? 60 : 59)) {
-    EpochRefusal r = Field(EpochTextRefusal::kSecond, c.second);
-    r.utc = utc;
-    return r;
+    Field(EpochTextRefusal::kSecond, c.second, why);
+    why.utc = utc;
+    return false;
   }
-  return std::nullopt;
+  return true;
 }
 
 // ---- Layouts ------------------------------------------------------------------
@@ -231,43 +276,47 @@ bool ReadOffset(std::string_view zone, std::int32_t& minutes) {
   return true;
 }
 
-// The zone at the end of a time of day, split off `time`.
-std::optional<EpochRefusal> SplitZone(std::string_view& time, DateParts& p) {
-  const std::size_t sign = time.find_last_of("+-");
+// The zone at the end of a time of day, split off `time`, whose last sign is
+// at `sign` (npos: none).
+bool SplitZone(std::string_view& time, std::size_t sign, DateParts& p, EpochRefusal& why) {
   const bool utc = !time.empty() && (time.back() == 'Z' || time.back() == 'z');
   if (utc && sign == std::string_view::npos) {
     time.remove_suffix(1);
     p.zoned = true;
-    return std::nullopt;
+    return true;
   }
-  if (sign == std::string_view::npos) return std::nullopt;
+  if (sign == std::string_view::npos) return true;
   const std::string_view zone = time.substr(sign);
   if (utc || !ReadOffset(zone, p.offset_minutes)) {
-    EpochRefusal r{};
-    r.what = EpochTextRefusal::kZone;
-    r.text = zone;
-    return r;
+    why = EpochRefusal{};
+    why.what = EpochTextRefusal::kZone;
+    why.text = zone;
+    return false;
   }
   time = time.substr(0, sign);
   p.zoned = true;
-  return std::nullopt;
+  return true;
 }
 
-std::optional<EpochRefusal> SplitDateText(std::string_view value, DateParts& p) {
-  EpochRefusal no_time{};
-  no_time.what = EpochTextRefusal::kZoneWithoutTime;
-  const std::size_t separator = value.find_first_of("Tt ");
-  p.date = value.substr(0, separator);
-  if (separator == std::string_view::npos) {
+bool NoTime(EpochRefusal& why) {
+  why = EpochRefusal{};
+  why.what = EpochTextRefusal::kZoneWithoutTime;
+  return false;
+}
+
+bool SplitDateText(std::string_view value, DateParts& p, EpochRefusal& why) {
+  const Marks marks = FindMarks(value);
+  p.date = value.substr(0, marks.separator);
+  if (marks.separator == std::string_view::npos) {
     const char last = p.date.empty() ? '\0' : p.date.back();
-    if (last == 'Z' || last == 'z' || p.date.find('+') != std::string_view::npos) return no_time;
-    return std::nullopt;
+    if (last == 'Z' || last == 'z' || marks.plus) return NoTime(why);
+    return true;
   }
   p.has_time = true;
-  p.time = value.substr(separator + 1);
-  if (std::optional<EpochRefusal> r = SplitZone(p.time, p)) return r;
-  if (p.zoned && p.time.empty()) return no_time;
-  return std::nullopt;
+  p.time = value.substr(marks.separator + 1);
+  if (!SplitZone(p.time, marks.sign, p, why)) return false;
+  if (p.zoned && p.time.empty()) return NoTime(why);
+  return true;
 }
 
 // The fields of a calendar date YYYY-MM-DD, YYYYMMDD or YYYY/MM/DD.
@@ -287,13 +336,17 @@ EpochRefusal Layout(std::string_view noun, std::string_view layout) {
   return r;
 }
 
-EpochRefusal YearOutside(std::int64_t y) { return Field(EpochTextRefusal::kYear, y); }
+EpochRefusal YearOutside(std::int64_t y) {
+  EpochRefusal r{};
+  Field(EpochTextRefusal::kYear, y, r);
+  return r;
+}
 
 // The reading of `date` at the time of `clock`: the year in range unless the
 // rounded time reaches into it; a local date (`zoned`) is left to the check
 // of its instant.
-std::optional<EpochRefusal> SetCivil(const CivilTime& date, const Clock& clock, bool zoned,
-                                     EpochReading& r) {
+bool SetCivil(const CivilTime& date, const Clock& clock, bool zoned, EpochReading& r,
+              EpochRefusal& why) {
   r.is_civil = true;
   r.civil = date;
   r.civil.hour = static_cast<std::uint32_t>(clock.hour);
@@ -301,64 +354,70 @@ std::optional<EpochRefusal> SetCivil(const CivilTime& date, const Clock& clock, 
   r.civil.nanos = clock.second * kNanosPerSecond + TruncatedNanos(clock.fraction);
   r.round_up = RoundsUp(clock.fraction);
   r.decimals = static_cast<std::int64_t>(clock.fraction.size());
-  if (zoned) {
-    if (LocalYearPossible(date.year, zoned)) return std::nullopt;
-    return YearOutside(date.year);
-  }
+  if (zoned)
+    return LocalYearPossible(date.year, zoned) || Field(EpochTextRefusal::kYear, date.year, why);
   // Only the last instant of the year before the range may round into it.
   if (!YearInRange(date.year) &&
       (date.year != kFirstYear - 1 || !IsValid(GpsTime{CountOf(r.civil) + (r.round_up ? 1 : 0)})))
-    return YearOutside(date.year);
-  return std::nullopt;
+    return Field(EpochTextRefusal::kYear, date.year, why);
+  return true;
 }
 
-// The date's fields and its time of day, checked: the year first when
-// either is refused, then the date's refusal, then the time's.
-std::optional<EpochRefusal> DateAndTime(const DateParts& p, const CivilTime& date,
-                                        const std::optional<EpochRefusal>& date_why, bool utc,
-                                        EpochReading& r) {
+// The date's fields (`date_ok`, else its refusal in `why`) and its time of
+// day, checked: the year first when either is refused, then the date's
+// refusal, then the time's.
+bool DateAndTime(const DateParts& p, const CivilTime& date, bool date_ok, bool utc, EpochReading& r,
+                 EpochRefusal& why) {
   Clock clock;
-  std::optional<EpochRefusal> clock_why;
-  if (p.has_time) clock_why = ParseClock(ClockOf(p.time), utc || p.zoned, clock);
-  if (date_why || clock_why) {
-    if (!LocalYearPossible(date.year, p.zoned)) return YearOutside(date.year);
-    return date_why ? date_why : clock_why;
+  EpochRefusal clock_why;
+  const bool clock_ok =
+      !p.has_time || ParseClock(ClockOf(p.time), utc || p.zoned, clock, clock_why);
+  if (!date_ok || !clock_ok) {
+    if (!LocalYearPossible(date.year, p.zoned))
+      return Field(EpochTextRefusal::kYear, date.year, why);
+    if (date_ok) why = clock_why;
+    return false;
   }
-  if (std::optional<EpochRefusal> why = SetCivil(date, clock, p.zoned, r)) return why;
+  if (!SetCivil(date, clock, p.zoned, r, why)) return false;
   if (p.zoned) {
     r.civil = LocalToUtc(r.civil, p.offset_minutes);
     r.is_utc = true;
     r.zoned = true;
     r.offset_minutes = p.offset_minutes;
   }
-  return std::nullopt;
+  return true;
 }
 
-std::optional<EpochRefusal> ReadDate(const DateParts& p, bool utc, EpochReading& r) {
+bool ReadDate(const DateParts& p, bool utc, EpochReading& r, EpochRefusal& why) {
   std::int64_t y = 0, m = 0, d = 0;
-  if (!CalendarFields(p.date, y, m, d)) return Layout("a date", kDateLayout);
+  if (!CalendarFields(p.date, y, m, d)) {
+    why = Layout("a date", kDateLayout);
+    return false;
+  }
   const CivilTime date{static_cast<std::int32_t>(y),
                        static_cast<std::uint32_t>(m),
                        static_cast<std::uint32_t>(d),
                        0,
                        0,
                        0};
-  return DateAndTime(p, date, CheckCalendarDate(y, m, d), utc, r);
+  return DateAndTime(p, date, MonthDay(y, m, d, why), utc, r, why);
 }
 
-std::optional<EpochRefusal> ReadDayOfYear(const DateParts& p, bool utc, EpochReading& r) {
+bool ReadDayOfYear(const DateParts& p, bool utc, EpochReading& r, EpochRefusal& why) {
   const std::string_view s = p.date;
   std::int64_t y = 0, doy = 0;
-  if (s.size() != 8 || !Fixed(s, 0, 4, y) || s[4] != '-' || !Fixed(s, 5, 3, doy))
-    return Layout("a day of year", kDayOfYearLayout);
-  const std::optional<EpochRefusal> date_why = CheckYearDay(y, doy);
+  if (s.size() != 8 || !Fixed(s, 0, 4, y) || s[4] != '-' || !Fixed(s, 5, 3, doy)) {
+    why = Layout("a day of year", kDayOfYearLayout);
+    return false;
+  }
+  const bool date_ok = YearDay(y, doy, why);
   CivilTime date{static_cast<std::int32_t>(y), 1, 1, 0, 0, 0};
-  if (!date_why) {
+  if (date_ok) {
     const CivilDate c = mjd2civil(civil2mjd(date.year, 1, 1) + static_cast<std::int32_t>(doy) - 1);
     date.month = c.month;
     date.day = c.day;
   }
-  return DateAndTime(p, date, date_why, utc, r);
+  return DateAndTime(p, date, date_ok, utc, r, why);
 }
 
 // ---- Decimal forms ------------------------------------------------------------
@@ -674,9 +733,10 @@ std::optional<EpochReading> dateText2reading(std::string_view text, bool day_of_
                                              EpochRefusal* why) noexcept {
   DateParts p;
   EpochReading r;
-  std::optional<EpochRefusal> refusal = SplitDateText(text, p);
-  if (!refusal) refusal = day_of_year ? ReadDayOfYear(p, utc, r) : ReadDate(p, utc, r);
-  if (refusal) return Refuse<EpochReading>(*refusal, why);
+  EpochRefusal refusal;
+  if (!SplitDateText(text, p, refusal) ||
+      !(day_of_year ? ReadDayOfYear(p, utc, r, refusal) : ReadDate(p, utc, r, refusal)))
+    return Refuse<EpochReading>(refusal, why);
   return r;
 }
 

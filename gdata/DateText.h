@@ -132,14 +132,14 @@ enum class EpochTextRefusal : std::uint8_t {
 
 // Why a UTC calendar time has no instant, with what its message names.
 struct UtcRefused {
-  UtcRefusal reason{};
-  CivilTime utc{};                  // the UTC time refused
-  std::uint32_t decimals = 0;       // the decimals it is named with
-  std::int32_t first_leap_mjd = 0;  // the day UTC with leap seconds begins; 0: no list
-  std::int32_t offset_minutes = 0;  // a zone's offset (kNoLeapSecond of a local time)
-  bool local_leap = false;          // kNoLeapSecond, zoned: a leap second falls near the local day
-  std::int32_t leap_day = 0;        // that leap second's UTC day (MJD)
-  CivilTime local{};                // the local time written, or that leap second's local time
+  UtcRefusal reason;
+  CivilTime utc;                // the UTC time refused
+  std::uint32_t decimals;       // the decimals it is named with
+  std::int32_t first_leap_mjd;  // the day UTC with leap seconds begins; 0: no list
+  std::int32_t offset_minutes;  // a zone's offset (kNoLeapSecond of a local time)
+  bool local_leap;              // kNoLeapSecond, zoned: a leap second falls near the local day
+  std::int32_t leap_day;        // that leap second's UTC day (MJD)
+  CivilTime local;              // the local time written, or that leap second's local time
 };
 
 // The refusal of a UTC calendar time `utc` (named with `decimals`) for
@@ -148,21 +148,22 @@ struct UtcRefused {
 UtcRefused RefuseUtc(UtcRefusal reason, const CivilTime& utc, std::uint32_t decimals,
                      std::int32_t offset_minutes, const LeapSecondList& leaps) noexcept;
 
-// A refusal and its numbers: `what` decides which fields count.
+// A refusal and its numbers: `what` decides which fields count. Made with
+// `EpochRefusal why{};` (the readers set every field of a refusal they make).
 struct EpochRefusal {
-  EpochTextRefusal what{};
-  std::string_view text;       // quoted: the zone, the time of day (a basic one named with its
-                               // colons), the number written
-  std::string_view noun;       // kLayout: "a date", "a Modified Julian Date"
-  std::string_view layout;     // kLayout: kDateLayout, ... (a caller may name its own)
-  bool utc = false;            // kSecond: where UTC is read (a second 60 allowed)
-  std::int64_t value = 0;      // the field refused
-  std::int64_t limit = 0;      // kDay, kDayOfYear: the days of the month, of the year
-  std::int32_t year = 0;       // kDay, kDayOfYear: the year
-  std::uint32_t month = 0;     // kDay: the month
-  CivilTime epoch{};           // kRange: the epoch on GPS time
-  std::uint32_t decimals = 0;  // kRange: its decimals
-  UtcRefused utc_refused{};    // kUtc
+  EpochTextRefusal what;
+  std::string_view text;    // quoted: the zone, the time of day (a basic one named with its
+                            // colons), the number written
+  std::string_view noun;    // kLayout: "a date", "a Modified Julian Date"
+  std::string_view layout;  // kLayout: kDateLayout, ... (a caller may name its own)
+  bool utc;                 // kSecond: where UTC is read (a second 60 allowed)
+  std::int64_t value;       // the field refused
+  std::int64_t limit;       // kDay, kDayOfYear: the days of the month, of the year
+  std::int32_t year;        // kDay, kDayOfYear: the year
+  std::uint32_t month;      // kDay: the month
+  CivilTime epoch;          // kRange: the epoch on GPS time
+  std::uint32_t decimals;   // kRange: its decimals
+  UtcRefused utc_refused;   // kUtc
 };
 
 // The message of a refusal into `out` (NUL-terminated, cut to `size` - 1

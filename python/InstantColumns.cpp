@@ -320,14 +320,16 @@ Outcome RunNumbers(const NumberColumn* columns, std::size_t n, std::size_t count
 // A day of year YYYY-DDD before the time: read as the command line's --doy
 // reads it; every other text as its --date does.
 bool IsDayOfYear(std::string_view s) {
-  const std::size_t date = s.find_first_of("Tt ");
-  return (date == std::string_view::npos ? s.size() : date) == 8 && s[4] == '-';
+  std::size_t date = 0;
+  while (date < s.size() && s[date] != 'T' && s[date] != 't' && s[date] != ' ') ++date;
+  return date == 8 && s[4] == '-';
 }
 
 bool FromText(std::string_view s, bool utc, const LeapSecondList& leaps, GpsTime& t,
               std::string* why) {
-  EpochRefusal refusal{};
-  const std::optional<GpsTime> g = dateText2gps(s, utc, leaps, &refusal, IsDayOfYear(s));
+  EpochRefusal refusal;  // set on a refusal, when its reason is wanted
+  const std::optional<GpsTime> g =
+      dateText2gps(s, utc, leaps, why != nullptr ? &refusal : nullptr, IsDayOfYear(s));
   if (!g) return Fail(why, [&] { return Reason(refusal); });
   t = *g;
   return true;
