@@ -1,5 +1,7 @@
 #include "gdata/DateText.h"
 
+#include <cstring>
+
 #include "gdata/detail/DigitPairs.h"
 #include "gdata/detail/EpochArithmetic.h"
 
@@ -32,8 +34,16 @@ Marks FindMarks(std::string_view s) {
   }
   if (i == s.size()) return m;
   m.separator = i;
-  for (std::size_t k = i + 1; k < s.size(); ++k)
-    if (s[k] == '+' || s[k] == '-') m.sign = k - i - 1;
+  const std::string_view time = s.substr(i + 1);
+  // Most times have no zone offset: memchr tells at once.
+  if (std::memchr(time.data(), '+', time.size()) == nullptr &&
+      std::memchr(time.data(), '-', time.size()) == nullptr)
+    return m;
+  for (std::size_t k = time.size(); k-- > 0;)
+    if (time[k] == '+' || time[k] == '-') {
+      m.sign = k;
+      break;
+    }
   return m;
 }
 
