@@ -27,12 +27,11 @@ struct Marks {
 Marks FindMarks(std::string_view s) {
   Marks m;
   std::size_t i = 0;
-  for (; i < s.size(); ++i) {
-    const char c = s[i];
-    if (c == 'T' || c == 't' || c == ' ') break;
-    m.plus = m.plus || c == '+';
+  while (i < s.size() && s[i] != 'T' && s[i] != 't' && s[i] != ' ') ++i;
+  if (i == s.size()) {
+    m.plus = std::memchr(s.data(), '+', s.size()) != nullptr;
+    return m;
   }
-  if (i == s.size()) return m;
   m.separator = i;
   const std::string_view time = s.substr(i + 1);
   // Most times have no zone offset: memchr tells at once.
@@ -143,6 +142,14 @@ struct ClockText {
   std::string_view From(std::size_t i) const { return s.substr(i - Colons()); }
 };
 
+// A time as written, read at positions (ParseClock's fast case).
+struct PlainText {
+  std::string_view s;
+  std::size_t size() const { return s.size(); }
+  char at(std::size_t i) const { return s[i]; }
+  std::string_view From(std::size_t i) const { return s.substr(i); }
+};
+
 ClockText ClockOf(std::string_view time) {
   if (time.size() > 2 && !IsDigit(time[2])) return {time};  // not basic: HH:MM..., or no time
   std::size_t point = 0;
@@ -153,7 +160,8 @@ ClockText ClockOf(std::string_view time) {
 }
 
 // `n` digits at `pos`.
-bool Fixed(const ClockText& s, std::size_t pos, std::size_t n, std::int64_t& v) {
+template <class Text>
+bool Fixed(const Text& s, std::size_t pos, std::size_t n, std::int64_t& v) {
   if (pos + n > s.size()) return false;
   v = 0;
   for (std::size_t i = pos; i < pos + n; ++i) {
@@ -163,7 +171,7 @@ bool Fixed(const ClockText& s, std::size_t pos, std::size_t n, std::int64_t& v) 
   return true;
 }
 bool Fixed(std::string_view s, std::size_t pos, std::size_t n, std::int64_t& v) {
-  return Fixed(ClockText{s}, pos, n, v);
+  return Fixed(PlainText{s}, pos, n, v);
 }
 
 bool YearInRange(std::int64_t y) { return y >= kFirstYear && y <= kLastYear; }
@@ -235,14 +243,16 @@ struct Clock {
   std::string_view fraction;
 };
 
-bool ClockSyntax(const ClockText& s, EpochRefusal& why) {
+template <class Text>
+bool ClockSyntax(const Text& s, EpochRefusal& why) {
   why = EpochRefusal{};
   why.what = EpochTextRefusal::kClock;
   why.text = s.s;
   return false;
 }
 
-bool ParseClock(const ClockText& s, bool utc, Clock& c, EpochRefusal& why) {
+template <class Text>
+bool ParseClock(const Text& s, bool utc, Clock& c, EpochRefusal& why) {
   if (!Fixed(s, 0, 2, c.hour) || s.size() < 5 || s.at(2) != ':' || !Fixed(s, 3, 2, c.minute))
     return ClockSyntax(s, why);
   if (s.size() > 5 && (s.at(5) != ':' || !Fixed(s, 6, 2, c.second))) return ClockSyntax(s, why);
@@ -259,6 +269,12 @@ bool ParseClock(const ClockText& s, bool utc, Clock& c, EpochRefusal& why) {
     return false;
   }
   return true;
+}
+
+// The time of day `time`, basic or extended.
+bool ParseTime(std::string_view time, bool utc, Clock& c, EpochRefusal& why) {
+  const ClockText clock = ClockOf(time);
+  return clock.basic ? ParseClock(clock, utc, c, why) : ParseClock(PlainText{time}, utc, c, why);
 }
 
 // ---- Layouts ------------------------------------------------------------------
@@ -380,8 +396,7 @@ bool DateAndTime(const DateParts& p, const CivilTime& date, bool date_ok, bool u
                  EpochRefusal& why) {
   Clock clock;
   EpochRefusal clock_why;
-  const bool clock_ok =
-      !p.has_time || ParseClock(ClockOf(p.time), utc || p.zoned, clock, clock_why);
+  const bool clock_ok = !p.has_time || ParseTime(p.time, utc || p.zoned, clock, clock_why);
   if (!date_ok || !clock_ok) {
     if (!LocalYearPossible(date.year, p.zoned))
       return Field(EpochTextRefusal::kYear, date.year, why);

@@ -174,8 +174,9 @@ bool CivilToInstant(const CivilTime& c, bool utc, const LeapSecondList& leaps, G
 
 // ---- The number forms ------------------------------------------------------------------
 
-bool FromWeek(const WeekNumberingRow& n, const long double* v, GpsTime& t, std::string* why) {
-  const std::int64_t last = LastWeek(n);
+// `last`: LastWeek(n), taken once per kernel.
+bool FromWeek(const WeekNumberingRow& n, std::int64_t last, const long double* v, GpsTime& t,
+              std::string* why) {
   if (!IsWhole(v[0]))
     return Fail(why, [&] { return std::string(n.name) + " week not a whole number"; });
   if (v[0] < 0 || v[0] > static_cast<long double>(last))
@@ -189,6 +190,15 @@ bool FromWeek(const WeekNumberingRow& n, const long double* v, GpsTime& t, std::
   if (!g) return Fail(why, [] { return "the instant lies outside " + std::string(kRange); });
   t = *g;
   return true;
+}
+
+// The reader of the weeks of numbering `system`, its last week taken once.
+auto WeekReader(WeekSystem system) {
+  const WeekNumberingRow& n = *WeekNumberingRowOf(system);
+  return
+      [&n, last = std::int64_t{LastWeek(n)}](const long double* v, GpsTime& t, std::string* why) {
+        return FromWeek(n, last, v, t, why);
+      };
 }
 
 bool FromGpsSeconds(const long double* v, GpsTime& t, std::string* why) {
@@ -395,17 +405,11 @@ Outcome InstantsFromNumbers(InstantForm form, const NumberColumn* columns, std::
   };
   switch (form) {
     case InstantForm::kGpsWeek:
-      return run([](const long double* v, GpsTime& t, std::string* why) {
-        return FromWeek(*WeekNumberingRowOf(WeekSystem::kGps), v, t, why);
-      });
+      return run(WeekReader(WeekSystem::kGps));
     case InstantForm::kGalWeek:
-      return run([](const long double* v, GpsTime& t, std::string* why) {
-        return FromWeek(*WeekNumberingRowOf(WeekSystem::kGalileo), v, t, why);
-      });
+      return run(WeekReader(WeekSystem::kGalileo));
     case InstantForm::kBdsWeek:
-      return run([](const long double* v, GpsTime& t, std::string* why) {
-        return FromWeek(*WeekNumberingRowOf(WeekSystem::kBeiDou), v, t, why);
-      });
+      return run(WeekReader(WeekSystem::kBeiDou));
     case InstantForm::kGpsSeconds:
       return run(FromGpsSeconds);
     case InstantForm::kUnixSeconds:
