@@ -754,14 +754,23 @@ std::size_t WriteRangeText(char* out, std::size_t size) noexcept {
 
 // ---- Readers ------------------------------------------------------------------------
 
+namespace {
+
+// The reading of a date text into `r`, or false and the refusal in `why`.
+bool ReadDateText(std::string_view text, bool day_of_year, bool utc, EpochReading& r,
+                  EpochRefusal& why) {
+  DateParts p;
+  return SplitDateText(text, p, why) &&
+         (day_of_year ? ReadDayOfYear(p, utc, r, why) : ReadDate(p, utc, r, why));
+}
+
+}  // namespace
+
 std::optional<EpochReading> dateText2reading(std::string_view text, bool day_of_year, bool utc,
                                              EpochRefusal* why) noexcept {
-  DateParts p;
   EpochReading r;
-  EpochRefusal refusal;
-  if (!SplitDateText(text, p, refusal) ||
-      !(day_of_year ? ReadDayOfYear(p, utc, r, refusal) : ReadDate(p, utc, r, refusal)))
-    return Refuse<EpochReading>(refusal, why);
+  EpochRefusal refusal;  // set on a refusal
+  if (!ReadDateText(text, day_of_year, utc, r, refusal)) return Refuse<EpochReading>(refusal, why);
   return r;
 }
 
@@ -837,9 +846,10 @@ std::optional<GpsTime> reading2gps(const EpochReading& r, bool utc, const LeapSe
 
 std::optional<GpsTime> dateText2gps(std::string_view text, bool utc, const LeapSecondList& leaps,
                                     EpochRefusal* why, bool day_of_year) noexcept {
-  const std::optional<EpochReading> r = dateText2reading(text, day_of_year, utc, why);
-  if (!r) return std::nullopt;
-  return reading2gps(*r, utc, leaps, ShownDecimals(r->decimals), why);
+  EpochReading r;
+  EpochRefusal refusal;  // set on a refusal
+  if (!ReadDateText(text, day_of_year, utc, r, refusal)) return Refuse<GpsTime>(refusal, why);
+  return reading2gps(r, utc, leaps, ShownDecimals(r.decimals), why);
 }
 
 // ---- Writing ------------------------------------------------------------------------
