@@ -103,4 +103,8 @@ std::optional<WeekTime> truncweek2pastweek(WeekSystem n, std::int32_t bits, Week
   return Resolved(n, {week + ahead - (ahead == 0 ? 0 : cycle), truncated.nanos}, why);
 }
 
+std::int32_t LastWeek(const WeekNumberingRow& n) noexcept {
+  return n.week_of(GpsTime{kEndGpsTime - 1}).week;
+}
+
 }  // namespace tolmerand

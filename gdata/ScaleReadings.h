@@ -25,8 +25,11 @@
 //                                                    // GPS week 2005 for a reference in 2018
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "gdata/TimeScale.h"
 
@@ -61,6 +64,44 @@ enum class WeekSystem : std::uint8_t { kGps, kGalileo, kBeiDou, kNavic };
 // Week and time of week in `n`, and back (the functions above, by numbering).
 WeekTime gps2week(WeekSystem n, GpsTime t) noexcept;
 std::optional<GpsTime> week2gps(WeekSystem n, WeekTime w) noexcept;
+
+// The numberings a user names by key: the GPS, Galileo and BeiDou weeks (the
+// command line's --gps, --gal, --bds, the calendar's --week-of), with their
+// name in headings and messages, and the week of an instant and the instant
+// of a week.
+struct WeekNumberingRow {
+  WeekSystem system;
+  std::string_view key;   // "gps", "gal", "bds"
+  std::string_view name;  // "GPS", "Galileo", "BeiDou"
+  WeekTime (*week_of)(GpsTime) noexcept;
+  std::optional<GpsTime> (*start_of)(WeekTime) noexcept;
+};
+inline constexpr std::array<WeekNumberingRow, 3> kWeekNumberings = {{
+    {WeekSystem::kGps, "gps", "GPS", gps2gpsweek, gpsweek2gps},
+    {WeekSystem::kGalileo, "gal", "Galileo", gps2galweek, galweek2gps},
+    {WeekSystem::kBeiDou, "bds", "BeiDou", gps2bdsweek, bdsweek2gps},
+}};
+constexpr bool RowsInSystemOrder() {
+  for (std::size_t i = 0; i < kWeekNumberings.size(); ++i)
+    if (static_cast<std::size_t>(kWeekNumberings[i].system) != i) return false;
+  return true;
+}
+static_assert(RowsInSystemOrder());
+
+// The row of a key, for constant tables; null for another text.
+constexpr const WeekNumberingRow* WeekNumberingRowOf(std::string_view key) noexcept {
+  for (const WeekNumberingRow& row : kWeekNumberings)
+    if (row.key == key) return &row;
+  return nullptr;
+}
+// The row of a numbering; null for one without (NavIC).
+constexpr const WeekNumberingRow* WeekNumberingRowOf(WeekSystem n) noexcept {
+  const auto i = static_cast<std::size_t>(n);
+  return i < kWeekNumberings.size() ? &kWeekNumberings[i] : nullptr;
+}
+// The last week of a numbering that begins within the range: the inverse
+// (`start_of`) refuses exactly the weeks outside 0..LastWeek.
+std::int32_t LastWeek(const WeekNumberingRow& n) noexcept;
 
 // ---- Truncated weeks ------------------------------------------------------
 

@@ -5,16 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "gdata/DateText.h"
+#include "gdata/ScaleReadings.h"
 #include "gdata/TimeScale.h"
 
 namespace tolmerand {
 
 namespace {
-
-constexpr std::int32_t kFirstYear = 1901;
-constexpr std::int32_t kLastYear = 2199;
-static_assert(civil2mjd(kFirstYear, 1, 1) == kMjdFirstDay);
-static_assert(civil2mjd(kLastYear, 12, 31) == kMjdLastDay);
 
 constexpr std::string_view kRange = "1901-01-01 .. 2199-12-31 (GPS time)";
 
@@ -34,17 +31,29 @@ std::string DateText(std::int32_t mjd) {
   return s += Pad(d.day, 2);
 }
 
+// The decimals that show the nanoseconds of `c` exactly: trailing zeros dropped.
+std::uint32_t Decimals(const CivilTime& c) {
+  std::uint32_t decimals = 9;
+  for (std::int64_t f = c.nanos % kNanosPerSecond; decimals > 0 && f % 10 == 0; f /= 10) --decimals;
+  return decimals;
+}
+
 // YYYY-MM-DDTHH:MM:SS and the nanoseconds, trailing zeros dropped.
-std::string IsoText(const CivilTime& c) {
-  std::string s = DateText(civil2mjd(c.year, c.month, c.day));
-  ((((s += 'T') += Pad(c.hour, 2)) += ':') += Pad(c.minute, 2)) += ':';
-  s += Pad(c.nanos / kNanosPerSecond, 2);
-  if (const std::int64_t frac = c.nanos % kNanosPerSecond; frac != 0) {
-    std::string f = Pad(frac, 9);
-    while (f.back() == '0') f.pop_back();
-    (s += '.') += f;
-  }
-  return s;
+std::string IsoText(const CivilTime& c) { return civil2iso(c, Decimals(c)).data(); }
+
+// The library's words for a refusal.
+std::string Reason(const EpochRefusal& r) {
+  std::string text(Describe(r, nullptr, 0), '\0');
+  Describe(r, text.data(), text.size() + 1);
+  return text;
+}
+
+// The library's words for a UTC time refused.
+std::string UtcReason(UtcRefusal reason, const CivilTime& c, const LeapSecondList& leaps) {
+  EpochRefusal r{};
+  r.what = EpochTextRefusal::kUtc;
+  r.utc_refused = RefuseUtc(reason, c, Decimals(c), 0, leaps);
+  return Reason(r);
 }
 
 // Sets *why to make()'s text when a reason is wanted; false.
@@ -160,59 +169,36 @@ bool CivilToInstant(const CivilTime& c, bool utc, const LeapSecondList& leaps, G
     t = *g;
     return true;
   }
-  const std::int32_t day = civil2mjd(c.year, c.month, c.day);
-  switch (refusal) {
-    case UtcRefusal::kNoLeapSeconds:
-    case UtcRefusal::kBeforeLeapData:
-      return Fail(why, [&] {
-        return "UTC before " +
-               (leaps.empty() ? std::string("the leap seconds") : DateText(leaps[0].mjd)) +
-               ", where UTC with leap seconds begins";
-      });
-    case UtcRefusal::kNoLeapSecond:
-      return Fail(why,
-                  [&] { return "second 60 outside 00..59: no leap second ends " + DateText(day); });
-    case UtcRefusal::kRemovedSecond:
-      return Fail(why, [&] {
-        return "UTC " + IsoText(c) + " does not exist: a leap second removed at the end of " +
-               DateText(day) + " skips 23:59:59";
-      });
-    default:  // kOutOfRange (the fields were checked: never kInvalid)
-      return Fail(why, [&] {
-        const GpsTime gps{(day - std::int64_t{kMjdGpsEpoch}) * kNanosPerDay + NanosOfDay(c) +
-                          leaps.GpsMinusUtc(day) * kNanosPerSecond};
-        return "UTC " + IsoText(c) + " is " + IsoText(gps2civil(gps)) + " GPS, outside " +
-               std::string(kRange);
-      });
-  }
+  return Fail(why, [&] { return UtcReason(refusal, c, leaps); });
 }
 
 // ---- The number forms ------------------------------------------------------------------
 
-struct Numbering {
-  const char* what;  // "GPS week outside 0..11478"
-  std::int32_t epoch_mjd;
-  std::optional<GpsTime> (*to_gps)(WeekTime) noexcept;
-};
-constexpr Numbering kGpsWeeks{"GPS", kMjdGpsEpoch, gpsweek2gps};
-constexpr Numbering kGalWeeks{"Galileo", kMjdGstEpoch, galweek2gps};
-constexpr Numbering kBdsWeeks{"BeiDou", kMjdBdtEpoch, bdsweek2gps};
-
-bool FromWeek(const Numbering& n, const long double* v, GpsTime& t, std::string* why) {
-  const std::int64_t last = (kMjdLastDay - n.epoch_mjd) / 7;
+// `last`: LastWeek(n), taken once per kernel.
+bool FromWeek(const WeekNumberingRow& n, std::int64_t last, const long double* v, GpsTime& t,
+              std::string* why) {
   if (!IsWhole(v[0]))
-    return Fail(why, [&] { return std::string(n.what) + " week not a whole number"; });
+    return Fail(why, [&] { return std::string(n.name) + " week not a whole number"; });
   if (v[0] < 0 || v[0] > static_cast<long double>(last))
     return Fail(why,
-                [&] { return std::string(n.what) + " week outside 0.." + std::to_string(last); });
+                [&] { return std::string(n.name) + " week outside 0.." + std::to_string(last); });
   std::int64_t nanos = 0;
   if (std::isnan(v[1])) return Fail(why, [] { return "second of week not a number"; });
   if (!ScaledNanos(v[1], kNanosPerSecond, 0, 0, kNanosPerWeek, nanos))
     return Fail(why, [] { return "second of week outside [0, 604800)"; });
-  const std::optional<GpsTime> g = n.to_gps({static_cast<std::int32_t>(v[0]), nanos});
+  const std::optional<GpsTime> g = n.start_of({static_cast<std::int32_t>(v[0]), nanos});
   if (!g) return Fail(why, [] { return "the instant lies outside " + std::string(kRange); });
   t = *g;
   return true;
+}
+
+// The reader of the weeks of numbering `system`, its last week taken once.
+auto WeekReader(WeekSystem system) {
+  const WeekNumberingRow& n = *WeekNumberingRowOf(system);
+  return
+      [&n, last = std::int64_t{LastWeek(n)}](const long double* v, GpsTime& t, std::string* why) {
+        return FromWeek(n, last, v, t, why);
+      };
 }
 
 bool FromGpsSeconds(const long double* v, GpsTime& t, std::string* why) {
@@ -341,71 +327,22 @@ Outcome RunNumbers(const NumberColumn* columns, std::size_t n, std::size_t count
 
 // ---- ISO 8601 texts -----------------------------------------------------------------
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// `n` digits at `pos` of `s`.
-bool Fixed(std::string_view s, std::size_t pos, std::size_t n, std::int64_t& v) {
-  if (pos + n > s.size()) return false;
-  v = 0;
-  for (std::size_t i = pos; i < pos + n; ++i) {
-    if (!IsDigit(s[i])) return false;
-    v = v * 10 + (s[i] - '0');
-  }
-  return true;
-}
-
-// "HH:MM[:SS[.f...]]": the fields and the nanoseconds into the minute
-// (digits below the nanosecond dropped). False for any other text.
-bool ScanClock(std::string_view s, std::int64_t& h, std::int64_t& m, std::int64_t& nanos) {
-  if (s.size() < 5 || !Fixed(s, 0, 2, h) || s[2] != ':' || !Fixed(s, 3, 2, m)) return false;
-  nanos = 0;
-  if (s.size() == 5) return true;
-  std::int64_t sec = 0;
-  if (s.size() < 8 || s[5] != ':' || !Fixed(s, 6, 2, sec)) return false;
-  nanos = sec * kNanosPerSecond;
-  if (s.size() == 8) return true;
-  if (s[8] != '.' || s.size() == 9) return false;
-  std::int64_t scale = kNanosPerSecond / 10;
-  for (std::size_t i = 9; i < s.size(); ++i) {
-    if (!IsDigit(s[i])) return false;
-    nanos += (s[i] - '0') * scale;  // 0 below the nanosecond
-    scale /= 10;
-  }
-  return true;
+// A day of year YYYY-DDD before the time: read as the command line's --doy
+// reads it; every other text as its --date does.
+bool IsDayOfYear(std::string_view s) {
+  std::size_t date = 0;
+  while (date < s.size() && s[date] != 'T' && s[date] != 't' && s[date] != ' ') ++date;
+  return date == 8 && s[4] == '-';
 }
 
 bool FromText(std::string_view s, bool utc, const LeapSecondList& leaps, GpsTime& t,
               std::string* why) {
-  const auto syntax = [&] {
-    return Fail(why, [] {
-      return "not an ISO 8601 date YYYY-MM-DD or YYYY-DDD with an optional time "
-             "THH:MM[:SS[.fff]]";
-    });
-  };
-  if (!s.empty() && s.back() == 'Z') {
-    if (!utc)
-      return Fail(why, [] { return "a final 'Z' names UTC: read the texts with utc=True"; });
-    s.remove_suffix(1);
-  }
-  std::int64_t y = 0, month = 0, day = 0, h = 0, mi = 0, nanos = 0;
-  if (s.size() < 8 || !Fixed(s, 0, 4, y) || s[4] != '-') return syntax();
-  std::size_t length = 0;
-  if (s.size() >= 10 && s[7] == '-') {
-    if (!Fixed(s, 5, 2, month) || !Fixed(s, 8, 2, day)) return syntax();
-    length = 10;
-  } else {
-    if (!Fixed(s, 5, 3, day)) return syntax();
-    length = 8;  // a day of year: month 0
-  }
-  if (s.size() > length) {
-    if (s[length] != 'T' && s[length] != ' ') return syntax();
-    if (!ScanClock(s.substr(length + 1), h, mi, nanos)) return syntax();
-  }
-  CivilTime c{};
-  // The minute's nanoseconds: a second field of 99 reads as 99e9 and fails
-  // the range check; no value of two digits and a fraction reaches int64's end.
-  return MakeCivil(y, month, day, h, mi, nanos, utc, c, why) &&
-         CivilToInstant(c, utc, leaps, t, why);
+  EpochRefusal refusal;  // set on a refusal, when its reason is wanted
+  const std::optional<GpsTime> g =
+      dateText2gps(s, utc, leaps, why != nullptr ? &refusal : nullptr, IsDayOfYear(s));
+  if (!g) return Fail(why, [&] { return Reason(refusal); });
+  t = *g;
+  return true;
 }
 
 // ---- datetime64 --------------------------------------------------------------------------
@@ -434,9 +371,8 @@ bool FromDatetime64(std::int64_t count, std::int64_t unit_nanos, bool utc,
       leaps.empty() ? 0 : (leaps[0].mjd - std::int64_t{kMjdUnixEpoch}) * kNanosPerDay;
   if (leaps.empty() || nanos < first)
     return Fail(why, [&] {
-      return "UTC before " +
-             (leaps.empty() ? std::string("the leap seconds") : DateText(leaps[0].mjd)) +
-             ", where UTC with leap seconds begins";
+      return UtcReason(leaps.empty() ? UtcRefusal::kNoLeapSeconds : UtcRefusal::kBeforeLeapData,
+                       unixNanos2utc(nanos), leaps);
     });
   if (nanos >= kEndGpsTime + kUnixToGps) return out_of_range();
   return CivilToInstant(unixNanos2utc(nanos), true, leaps, t, why);
@@ -469,17 +405,11 @@ Outcome InstantsFromNumbers(InstantForm form, const NumberColumn* columns, std::
   };
   switch (form) {
     case InstantForm::kGpsWeek:
-      return run([](const long double* v, GpsTime& t, std::string* why) {
-        return FromWeek(kGpsWeeks, v, t, why);
-      });
+      return run(WeekReader(WeekSystem::kGps));
     case InstantForm::kGalWeek:
-      return run([](const long double* v, GpsTime& t, std::string* why) {
-        return FromWeek(kGalWeeks, v, t, why);
-      });
+      return run(WeekReader(WeekSystem::kGalileo));
     case InstantForm::kBdsWeek:
-      return run([](const long double* v, GpsTime& t, std::string* why) {
-        return FromWeek(kBdsWeeks, v, t, why);
-      });
+      return run(WeekReader(WeekSystem::kBeiDou));
     case InstantForm::kGpsSeconds:
       return run(FromGpsSeconds);
     case InstantForm::kUnixSeconds:

@@ -5,7 +5,8 @@
 // 1980-01-06 00:00:00 GPS, within [kFirstGpsTime, kEndGpsTime) (1901-01-01
 // to the end of 2199-12-31, GPS). A number with a fraction is rounded once,
 // from its exact binary value, to the nearest nanosecond, a tie to the later
-// instant; a text's digits below the nanosecond are dropped.
+// instant; a text is read by the library's reader (gdata/DateText.h), which
+// rounds its decimals the same way.
 //
 // Forms and their columns (InstantFormColumns):
 //   kGpsWeek, kGalWeek, kBdsWeek  week, second of week (GPS, Galileo, BeiDou numbering)
@@ -72,9 +73,10 @@ struct InstantOptions {
 Outcome InstantsFromNumbers(InstantForm form, const NumberColumn* columns, std::size_t count,
                             const InstantOptions& o, std::int64_t* out, bool* bad);
 
-// `count` instants from ISO 8601 texts: YYYY-MM-DD or YYYY-DDD, then
-// optionally 'T' or a blank and HH:MM, :SS and a fraction of any number of
-// digits; a final 'Z' when read as UTC. GPS time, or UTC with `o.utc`.
+// `count` instants from date texts, each read as the command line's --date
+// reads it (a day of year YYYY-DDD[...] as its --doy does): the layouts,
+// zones and rounding of gdata/DateText.h, with its reasons. GPS time, or UTC
+// with `o.utc` or a zone.
 Outcome InstantsFromTexts(const TextColumn& column, std::size_t count, const InstantOptions& o,
                           std::int64_t* out, bool* bad);
 

@@ -307,6 +307,39 @@ std::size_t ElementSize(std::size_t field, int decimals, int most) {
   }
 }
 
+// The decimals the calendar texts of the default precision need: as many as
+// the instants need when one of `names` is such a text, else 9.
+int MostDecimalsOf(const tolmerand::InstantColumn& in, const std::vector<std::string>& names,
+                   int decimals) {
+  for (const std::string& name : names) {
+    const std::size_t f = tolmerand::FieldIndex(name);
+    if (decimals == tolmerand::kAutoDecimals && f < tolmerand::kFieldCount &&
+        tolmerand::kFields[f].type == tolmerand::FieldType::kText &&
+        tolmerand::kFields[f].width == 0) {
+      py::gil_scoped_release release;
+      return tolmerand::MostDecimals(in);
+    }
+  }
+  return 9;
+}
+
+// An empty column of `count` elements for field `f`.
+py::array FieldColumn(std::size_t f, int decimals, int most, py::ssize_t count) {
+  switch (tolmerand::kFields[f].type) {
+    case tolmerand::FieldType::kText:
+      return py::array(py::dtype("U" + std::to_string(tolmerand::TextWidth(tolmerand::kFields[f],
+                                                                           decimals, most))),
+                       std::vector<py::ssize_t>{count});
+    case tolmerand::FieldType::kInt:
+      return py::array_t<std::int64_t>(count);
+    case tolmerand::FieldType::kFloat:
+      return py::array_t<double>(count);
+    case tolmerand::FieldType::kBool:
+      return py::array_t<bool>(count);
+  }
+  return {};
+}
+
 py::tuple Fields(const py::array& t, const py::object& masked,
                  const std::vector<std::string>& names, const LeapSeconds& leap, int decimals,
                  bool mark, bool want_has) {
@@ -314,41 +347,14 @@ py::tuple Fields(const py::array& t, const py::object& masked,
   if (decimals != tolmerand::kAutoDecimals && (decimals < 0 || decimals > 9))
     throw py::value_error("decimals outside 0..9");
   const auto count = static_cast<py::ssize_t>(in.count);
-  // Calendar texts of the default precision: as wide as the instants need.
-  int most = 9;
-  for (const std::string& name : names) {
-    const std::size_t f = tolmerand::FieldIndex(name);
-    if (decimals == tolmerand::kAutoDecimals && f < tolmerand::kFieldCount &&
-        tolmerand::kFields[f].type == tolmerand::FieldType::kText &&
-        tolmerand::kFields[f].width == 0) {
-      py::gil_scoped_release release;
-      most = tolmerand::MostDecimals(in);
-      break;
-    }
-  }
+  const int most = MostDecimalsOf(in, names, decimals);
   py::dict result;
   std::vector<tolmerand::FieldOutput> outputs;
   for (const std::string& name : names) {
     const std::size_t f = tolmerand::FieldIndex(name);
     if (f == tolmerand::kFieldCount) throw py::value_error("no field named '" + name + "'");
     if (result.contains(name)) continue;
-    py::array column;
-    switch (tolmerand::kFields[f].type) {
-      case tolmerand::FieldType::kText:
-        column = py::array(py::dtype("U" + std::to_string(tolmerand::TextWidth(
-                                               tolmerand::kFields[f], decimals, most))),
-                           std::vector<py::ssize_t>{count});
-        break;
-      case tolmerand::FieldType::kInt:
-        column = py::array_t<std::int64_t>(count);
-        break;
-      case tolmerand::FieldType::kFloat:
-        column = py::array_t<double>(count);
-        break;
-      case tolmerand::FieldType::kBool:
-        column = py::array_t<bool>(count);
-        break;
-    }
+    py::array column = FieldColumn(f, decimals, most, count);
     outputs.push_back({f, column.mutable_data()});
     result[py::str(name)] = column;
   }
@@ -394,22 +400,20 @@ py::tuple Datetime64(const py::array& t, const py::object& masked, bool utc,
   return py::make_tuple(out, leap_second, Report(r));
 }
 
-}  // namespace
+// The same entries and expiry.
+bool Equal(const LeapSeconds& a, const LeapSeconds& b) {
+  if (a.list.size() != b.list.size() || a.list.expiry() != b.list.expiry()) return false;
+  for (std::size_t i = 0; i < a.list.size(); ++i)
+    if (a.list[i].mjd != b.list[i].mjd || a.list[i].tai_minus_utc != b.list[i].tai_minus_utc)
+      return false;
+  return true;
+}
 
-PYBIND11_MODULE(_core, m) {
-  m.doc() =
-      "The compiled part of tolmerand: column kernels over the Tolmerand library, called by\n"
-      "the functions of the package `tolmerand` (see help(tolmerand)).";
-
-  py::class_<LeapSeconds>(m, "LeapSeconds",
-                          "The leap seconds of UTC (TAI - UTC from each change on) and the date "
-                          "until which they are\nknown to hold.\n\n"
-                          "Made by LeapSeconds.builtin(), .system(), .from_file(path) or "
-                          ".default(); passed as the\nleap= argument of tolmerand's functions. "
-                          "Pickles (for Dask and Spark workers).")
-      .def_static("builtin", &BuiltIn,
-                  "The library's own table, the one built into the command line (its expiry: "
-                  ".expiry).")
+// LeapSeconds' constructors: where its data come from.
+void BindLeapSecondsSources(py::class_<LeapSeconds>& c) {
+  c.def_static("builtin", &BuiltIn,
+               "The library's own table, the one built into the command line (its expiry: "
+               ".expiry).")
       .def_static("from_file", &FromFile, py::arg("path"),
                   "The IETF/IERS leap-seconds.list file at `path`, read as the command line's "
                   "--leap-seconds FILE\nreads it (it must carry a #h line, and the hash must "
@@ -426,11 +430,15 @@ PYBIND11_MODULE(_core, m) {
                   "reads without fault, its hash\nmatches, it expires later than the "
                   "built-in table and it holds all that table's leap\nseconds, else the "
                   "built-in table. ValueError when the file named by the environment cannot\n"
-                  "be used; a RuntimeWarning when the system's file is passed over for a fault.")
-      .def_property_readonly(
-          "expiry", [](const LeapSeconds& l) { return Date(l.list.expiry()); },
-          "The first day (datetime.date) the data no longer vouches for: UTC from that day on is "
-          "provisional.")
+                  "be used; a RuntimeWarning when the system's file is passed over for a fault.");
+}
+
+// LeapSeconds' data: the expiry, the entries and where they came from.
+void BindLeapSecondsData(py::class_<LeapSeconds>& c) {
+  c.def_property_readonly(
+       "expiry", [](const LeapSeconds& l) { return Date(l.list.expiry()); },
+       "The first day (datetime.date) the data no longer vouches for: UTC from that day on is "
+       "provisional.")
       .def_property_readonly(
           "expiry_mjd", [](const LeapSeconds& l) { return l.list.expiry(); },
           "The expiry as a Modified Julian Date.")
@@ -456,17 +464,24 @@ PYBIND11_MODULE(_core, m) {
           py::arg("mjd"), "GPS - UTC in whole seconds on UTC day `mjd` (an MJD).")
       .def("__len__", [](const LeapSeconds& l) { return l.list.size(); })
       .def("__repr__", &Repr)
-      .def("__eq__",
-           [](const LeapSeconds& a, const LeapSeconds& b) {
-             if (a.list.size() != b.list.size() || a.list.expiry() != b.list.expiry()) return false;
-             for (std::size_t i = 0; i < a.list.size(); ++i)
-               if (a.list[i].mjd != b.list[i].mjd ||
-                   a.list[i].tai_minus_utc != b.list[i].tai_minus_utc)
-                 return false;
-             return true;
-           })
+      .def("__eq__", &Equal)
       .def(py::pickle(&State, &FromState));
+}
 
+// The class LeapSeconds.
+void BindLeapSeconds(py::module_& m) {
+  py::class_<LeapSeconds> c(m, "LeapSeconds",
+                            "The leap seconds of UTC (TAI - UTC from each change on) and the date "
+                            "until which they are\nknown to hold.\n\n"
+                            "Made by LeapSeconds.builtin(), .system(), .from_file(path) or "
+                            ".default(); passed as the\nleap= argument of tolmerand's functions. "
+                            "Pickles (for Dask and Spark workers).");
+  BindLeapSecondsSources(c);
+  BindLeapSecondsData(c);
+}
+
+// The threads and the column kernels.
+void BindKernels(py::module_& m) {
   m.def(
       "set_threads",
       [](unsigned n) {
@@ -486,10 +501,12 @@ PYBIND11_MODULE(_core, m) {
         py::arg("decimals"), py::arg("mark"), py::arg("want_has"));
   m.def("datetime64", &Datetime64, py::arg("t"), py::arg("masked"), py::arg("utc"), py::arg("leap"),
         py::arg("mark"));
+}
 
-  // The tables the package builds on: the input forms' codes, the fields
-  // (name, type 'text' / 'int' / 'float' / 'bool', availability bits) and
-  // the availability bits, and the instants' range.
+// The tables the package builds on: the input forms' codes, the fields
+// (name, type 'text' / 'int' / 'float' / 'bool', availability bits) and
+// the availability bits, and the instants' range.
+void BindTables(py::module_& m) {
   py::dict forms;
   forms["gps_week"] = static_cast<int>(tolmerand::InstantForm::kGpsWeek);
   forms["gal_week"] = static_cast<int>(tolmerand::InstantForm::kGalWeek);
@@ -512,4 +529,16 @@ PYBIND11_MODULE(_core, m) {
   m.attr("FIRST_INSTANT") = tolmerand::kFirstGpsTime;
   m.attr("END_INSTANT") = tolmerand::kEndGpsTime;
   m.attr("AUTO_DECIMALS") = tolmerand::kAutoDecimals;
+}
+
+}  // namespace
+
+PYBIND11_MODULE(_core, m) {
+  m.doc() =
+      "The compiled part of tolmerand: column kernels over the Tolmerand library, called by\n"
+      "the functions of the package `tolmerand` (see help(tolmerand)).";
+
+  BindLeapSeconds(m);
+  BindKernels(m);
+  BindTables(m);
 }

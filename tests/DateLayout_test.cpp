@@ -1,13 +1,13 @@
 // Dates as people write them: ISO 8601's extended and basic formats
 // (ISO 8601-1:2019, 5.2.2 calendar dates, 5.3.1 local time, 5.3.3 UTC "Z",
-// 5.3.4 offsets "+hh:mm" and "+hhmm"), the slashed date, and the zone split off.
-#include "Tolmerand/input/DateLayout.h"
-
+// 5.3.4 offsets "+hh:mm" and "+hhmm"), the slashed date, and the zone split off,
+// as the library reads them (gdata/DateText.h).
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 
+#include "gdata/DateText.h"
 #include "tests/chrono_calendar.h"
 
 namespace {
@@ -15,6 +15,17 @@ namespace {
 using chrono_calendar::Text;
 
 using namespace tolmerand;
+
+std::string Why(const EpochRefusal& r) { return Describe(r).data(); }
+
+// The reading of `value` (as UTC: a second 60 allowed), or its refusal's words.
+std::string Read(const char* value, bool day_of_year = false) {
+  EpochRefusal why{};
+  const std::optional<EpochReading> r = dateText2reading(value, day_of_year, true, &why);
+  if (!r) return Why(why);
+  return Text(r->civil) + (r->round_up ? " up" : "") + " zoned " + std::to_string(r->zoned) + " " +
+         std::to_string(r->offset_minutes) + " decimals " + std::to_string(r->decimals);
+}
 
 TEST(DateLayout, BringsEveryLayoutToTheExtendedOne) {
   struct Case {
@@ -51,25 +62,29 @@ TEST(DateLayout, BringsEveryLayoutToTheExtendedOne) {
       {"1806150", "1806150", false, 0},
       {"2018-06-15T25:61", "2018-06-15T25:61", false, 0},
   };
+  // Each value reads as its extended layout does, the local time less its
+  // offset (or, refused, with the same reason).
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
-    DateLayout d;
-    std::string why;
-    ASSERT_TRUE(ReadDateLayout(c.value, true, d, why)) << why;
-    EXPECT_EQ(d.text, c.text);
-    EXPECT_EQ(d.zoned, c.zoned);
-    EXPECT_EQ(d.offset_minutes, c.offset);
+    EpochRefusal why{};
+    const std::optional<EpochReading> extended = dateText2reading(c.text, false, true, &why);
+    if (!extended) {
+      EXPECT_EQ(Read(c.value), Why(why));
+      continue;
+    }
+    EpochReading expected = *extended;
+    expected.civil = LocalToUtc(extended->civil, c.offset);
+    EXPECT_EQ(Read(c.value), Text(expected.civil) + (expected.round_up ? " up" : "") + " zoned " +
+                                 std::to_string(c.zoned) + " " + std::to_string(c.offset) +
+                                 " decimals " + std::to_string(expected.decimals));
   }
 }
 
 TEST(DateLayout, ADayOfYearKeepsItsDateAndTakesAZone) {
-  DateLayout d;
-  std::string why;
-  ASSERT_TRUE(ReadDateLayout("2018-166T13:45:30+01:00", false, d, why));
-  EXPECT_EQ(d.text, "2018-166T13:45:30");
-  EXPECT_EQ(d.offset_minutes, 60);
-  ASSERT_TRUE(ReadDateLayout("20181660", false, d, why));
-  EXPECT_EQ(d.text, "20181660");  // no basic day of year: left to the epoch input
+  EXPECT_EQ(Read("2018-166T13:45:30+01:00", true),
+            "2018-06-15T12:45:30.000000000 zoned 1 60 decimals 0");
+  // No basic day of year.
+  EXPECT_EQ(Read("20181660", true), "not a day of year YYYY-DDD[THH:MM[:SS[.fff]]]");
 }
 
 TEST(DateLayout, RefusesAMalformedZoneAndAZoneWithoutATime) {
@@ -91,10 +106,7 @@ TEST(DateLayout, RefusesAMalformedZoneAndAZoneWithoutATime) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
-    DateLayout d;
-    std::string why;
-    EXPECT_FALSE(ReadDateLayout(c.value, true, d, why));
-    EXPECT_EQ(why, c.why);
+    EXPECT_EQ(Read(c.value), c.why);
   }
 }
 

@@ -2,7 +2,7 @@
 // scaling of a decimal fraction to whole units with one rounding (half up),
 // checked against exact 128-bit integer arithmetic for up to 20 digits and
 // against hand-worked values for longer ones.
-#include "Tolmerand/input/DecimalInput.h"
+#include "gdata/DateText.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,8 @@
 #include <random>
 #include <string>
 
+#include "gdata/DateText.h"
+#include "gdata/ScaleReadings.h"
 #include "tests/chrono_calendar.h"
 
 namespace {
@@ -299,6 +301,68 @@ TEST(GpsSeconds, RandomInstantsRoundTripAtTheNanosecond) {
     const std::optional<GpsTime> back = gpsSeconds2gps(text.data());
     ASSERT_TRUE(back.has_value()) << text.data();
     ASSERT_EQ(back->nanos, t.nanos) << text.data();
+  }
+}
+
+// ---- Date texts (gdata/DateText.h) ------------------------------------------
+// The readings of every layout are in tests/data/epoch_texts.json, read by
+// the program (ModernEpochTexts_test.cpp) and the Python module alike.
+
+TEST(DateText, ReadsAsGpsTimeOrUtcAndAgreesWithChrono) {
+  const LeapSecondList& leaps = LeapSecondList::BuiltIn();
+  // 2018-06-15 13:45:30.5 GPS (std::chrono), and as UTC + 18 s (IERS Bulletin C 52).
+  const std::int64_t t = Gps(2018, 6, 15, 13, 45, 30500000000).nanos;
+  EXPECT_EQ(dateText2gps("2018-06-15T13:45:30.5", false, leaps)->nanos, t);
+  EXPECT_EQ(dateText2gps("2018-06-15T13:45:12.5", true, leaps)->nanos, t);
+  EXPECT_EQ(dateText2gps("2018-06-15T15:45:12.5+02:00", false, leaps)->nanos, t);
+  EXPECT_EQ(dateText2gps("2018-166T13:45:30.5", false, leaps, nullptr, true)->nanos, t);
+  EXPECT_FALSE(dateText2gps("2018-166T13:45:30.5", false, leaps));  // not a calendar date
+}
+
+TEST(DateText, DescribesAsSnprintfDoes) {
+  EpochRefusal why{};
+  ASSERT_FALSE(dateText2reading("2018-02-29", false, false, &why));
+  EXPECT_EQ(why.what, EpochTextRefusal::kDay);
+  EXPECT_EQ(why.value, 29);
+  EXPECT_EQ(why.limit, 28);
+  const std::string words = "day 29 outside 01..28 of 2018-02";
+  EXPECT_EQ(std::string(Describe(why).data()), words);
+  char cut[8];
+  EXPECT_EQ(Describe(why, cut, sizeof cut), words.size());  // the whole length
+  EXPECT_EQ(std::string(cut), words.substr(0, 7));
+  EXPECT_EQ(Describe(why, nullptr, 0), words.size());
+  // A text longer than MessageText is quoted whole through a buffer of its length.
+  const std::string zone = "2018-06-15T13:45+" + std::string(200, '1');
+  ASSERT_FALSE(dateText2reading(zone, false, false, &why));
+  std::string message(Describe(why, nullptr, 0), '\0');
+  Describe(why, message.data(), message.size() + 1);
+  EXPECT_EQ(message, "zone '+" + std::string(200, '1') + "' not Z, +HH:MM or +HHMM");
+}
+
+TEST(DateText, WritesIsoText) {
+  EXPECT_STREQ(civil2iso({2018, 6, 15, 13, 45, 30500000000}, 3).data(), "2018-06-15T13:45:30.500");
+  EXPECT_STREQ(civil2iso({2016, 12, 31, 23, 59, 60999999999}, 9).data(),
+               "2016-12-31T23:59:60.999999999");
+  EXPECT_STREQ(civil2iso({1901, 1, 1, 0, 0, 0}, 0).data(), "1901-01-01T00:00:00");
+}
+
+// The last weeks within the range: 2199-12-31 is MJD 124592 (std::chrono),
+// GPS week 0 MJD 44244, Galileo week 0 MJD 51412, BeiDou week 0 MJD 53736:
+// (124592 - 44244) / 7 = 11478.3, (124592 - 51412) / 7 = 10454.3,
+// (124592 - 53736) / 7 = 10122.3 (BDT's week 10122 begins 14 s into a GPS day).
+TEST(WeekNumberings, NameTheLibrarysWeeksAndTheirLastWeek) {
+  ASSERT_EQ(kWeekNumberings.size(), 3u);
+  EXPECT_EQ(WeekNumberingRowOf("gps")->system, WeekSystem::kGps);
+  EXPECT_EQ(WeekNumberingRowOf("gal")->name, "Galileo");
+  EXPECT_EQ(WeekNumberingRowOf(WeekSystem::kBeiDou)->key, "bds");
+  EXPECT_EQ(WeekNumberingRowOf(WeekSystem::kNavic), nullptr);
+  EXPECT_EQ(WeekNumberingRowOf("irn"), nullptr);
+  EXPECT_EQ(LastWeek(*WeekNumberingRowOf("gps")), 11478);
+  EXPECT_EQ(LastWeek(*WeekNumberingRowOf("gal")), 10454);
+  EXPECT_EQ(LastWeek(*WeekNumberingRowOf("bds")), 10122);
+  for (const WeekNumberingRow& n : kWeekNumberings) {
+    EXPECT_TRUE(n.start_of({LastWeek(n), 0}));
+    EXPECT_FALSE(n.start_of({LastWeek(n) + 1, 0}));
   }
 }
 

@@ -6,6 +6,8 @@
 // reference value names its source.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -576,6 +578,35 @@ TEST(Help, ListsEveryFormWithAnExampleAndQzss) {
   // Every line fits a terminal of 80 columns.
   for (std::size_t at = 0, end; (end = help.find('\n', at)) != std::string::npos; at = end + 1)
     EXPECT_LE(end - at, 79u) << help.substr(at, end - at);
+}
+
+// The table of date texts the Python module reads too (tests/data/epoch_texts.json,
+// its path given by CTest; tests/python/test_epoch_texts.py): each row's
+// instant on standard output, or its reason on standard error.
+TEST(ZonedDate, ReadsTheSharedTableOfDateTexts) {
+  const char* path = std::getenv("TOLMERAND_EPOCH_TEXTS");
+  ASSERT_NE(path, nullptr) << "TOLMERAND_EPOCH_TEXTS names the table (set by CTest)";
+  std::ifstream in(path);
+  ASSERT_TRUE(in) << path;
+  const Json table = Json::parse(in);
+  ASSERT_FALSE(table["rows"].empty());
+  for (const Json& row : table["rows"]) {
+    const std::string text = row["text"];
+    Args args = {"--date", text};
+    if (row["utc"].get<bool>()) args.push_back("--utc");
+    args.insert(args.end(), {"--fields", "gps_time", "--precision", "9"});
+    SCOPED_TRACE(Joined(args));
+    const RunResult r = RunTolmerand(args);
+    if (row.contains("expect")) {
+      EXPECT_EQ(r.out, "gps_time=" + row["expect"].get<std::string>() + "\n");
+      EXPECT_EQ(r.err, "");
+      EXPECT_EQ(r.status, 0);
+    } else {
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err, "tolmerand: --date " + text + ": " + row["error"].get<std::string>() + "\n");
+      EXPECT_EQ(r.status, 1);
+    }
+  }
 }
 
 }  // namespace

@@ -54,12 +54,11 @@ std::string CalendarYearsText() {
 }
 
 const WeekNumberingRow& WeekNumberingOf(WeekNumbering numbering) {
-  return kWeekNumberings[static_cast<std::size_t>(numbering)];
+  return *WeekNumberingRowOf(numbering);  // a calendar's numbering has a row
 }
 
 std::optional<WeekNumbering> WeekNumberingFromKey(std::string_view key) {
-  for (const WeekNumberingRow& row : kWeekNumberings)
-    if (row.key == key) return row.numbering;
+  if (const WeekNumberingRow* row = WeekNumberingRowOf(key)) return row->system;
   return std::nullopt;
 }
 

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "gdata/LeapSecondList.h"
+#include "gdata/ScaleReadings.h"
 #include "gdata/TimeScale.h"
 
 namespace tolmerand {
@@ -65,30 +66,9 @@ inline constexpr std::array<std::string_view, 7> kWeekdayNames = {"Sun", "Mon", 
 
 // ---- Week numberings ---------------------------------------------------------
 
-enum class WeekNumbering { kGps, kGalileo, kBeiDou };
-
-// A numbering: its key on the command line (the name of the week input form
-// without dashes), its name in headings and messages, and the library's week
-// of an instant and instant of a week (which the week input forms read).
-struct WeekNumberingRow {
-  WeekNumbering numbering;
-  std::string_view key;   // "gps", "gal", "bds"
-  std::string_view name;  // "GPS", "Galileo", "BeiDou"
-  WeekTime (*week_of)(GpsTime) noexcept;
-  std::optional<GpsTime> (*start_of)(WeekTime) noexcept;
-};
-inline constexpr std::array<WeekNumberingRow, 3> kWeekNumberings = {{
-    {WeekNumbering::kGps, "gps", "GPS", gps2gpsweek, gpsweek2gps},
-    {WeekNumbering::kGalileo, "gal", "Galileo", gps2galweek, galweek2gps},
-    {WeekNumbering::kBeiDou, "bds", "BeiDou", gps2bdsweek, bdsweek2gps},
-}};
-
-// The row of a key, for constant tables; null for another text.
-constexpr const WeekNumberingRow* WeekNumberingRowOf(std::string_view key) {
-  for (const WeekNumberingRow& row : kWeekNumberings)
-    if (row.key == key) return &row;
-  return nullptr;
-}
+// The calendar's numberings are the library's rows (gdata/ScaleReadings.h,
+// kWeekNumberings): GPS, Galileo and BeiDou.
+using WeekNumbering = WeekSystem;
 
 const WeekNumberingRow& WeekNumberingOf(WeekNumbering numbering);
 // The numbering of a key ("gps", "gal", "bds"); nothing for another text.

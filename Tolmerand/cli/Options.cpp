@@ -8,7 +8,7 @@
 
 #include "Tolmerand/Process.h"
 #include "Tolmerand/batch/Columns.h"
-#include "Tolmerand/input/DecimalInput.h"
+#include "gdata/DateText.h"
 
 namespace tolmerand::cli {
 namespace {

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <limits>
 #include <numeric>
+#include <string>
+
+#include "Tolmerand/Process.h"
 
 namespace tolmerand {
 
@@ -133,6 +136,48 @@ const Unit* FindUnit(std::string_view name) {
 
 std::string Quote(std::string_view s) { return "'" + std::string(s) + "'"; }
 
+// The sums of the parts read so far: fixed units and months apart.
+struct Sums {
+  std::uint64_t nanos = 0;
+  std::uint64_t months = 0;
+};
+
+// The part NUMBER UNIT of `text` at `i` (moved past it) added to `sums`, or
+// false and the reason.
+bool ReadPart(std::string_view text, std::size_t& i, Sums& sums, std::string& error) {
+  const std::size_t part_begin = i;
+  Number n;
+  if (!ReadNumber(text, i, n)) {
+    if (IsLetter(text[i])) return Fail(error, "missing number before " + Quote(text.substr(i, 1)));
+    return Fail(error, "unexpected " + Quote(text.substr(i, 1)) +
+                           " (a duration is NUMBER UNIT..., e.g. 1h30m)");
+  }
+  const std::size_t unit_begin = i;
+  while (i < text.size() && IsLetter(text[i])) ++i;
+  const std::string_view unit_name = text.substr(unit_begin, i - unit_begin);
+  const std::string part(text.substr(part_begin, i - part_begin));
+  if (unit_name.empty())
+    return Fail(error, "missing unit after " + part + " (units: " + std::string(kUnitList) + ")");
+  const Unit* unit = FindUnit(unit_name);
+  if (!unit)
+    return Fail(error, "unknown unit " + Quote(unit_name) + " in " + part +
+                           " (units: " + std::string(kUnitList) + ")");
+  const bool calendar = unit->months != 0;
+  const auto max_months = static_cast<std::uint64_t>(kMaxDurationMonths);
+  bool whole = true;
+  const std::optional<std::uint64_t> value =
+      calendar ? Times(n, static_cast<std::uint64_t>(unit->months), max_months - sums.months, whole)
+               : Times(n, static_cast<std::uint64_t>(unit->nanos),
+                       static_cast<std::uint64_t>(kMaxNanos) - sums.nanos, whole);
+  if (!whole)
+    return Fail(error, part + " is not a whole number of " + (calendar ? "months" : "nanoseconds"));
+  if (!value)
+    return Fail(error, "duration too long at " + part +
+                           " (at most 292 years of fixed units and 300 years of months)");
+  (calendar ? sums.months : sums.nanos) += *value;
+  return true;
+}
+
 }  // namespace
 
 std::string_view DurationUnits() { return kUnitList; }
@@ -153,55 +198,11 @@ std::optional<Duration> ParseDuration(std::string_view text, std::string& error)
     error = "no duration: write a number and a unit, e.g. 90s, -1d, 1h30m";
     return std::nullopt;
   }
-  std::uint64_t nanos = 0;
-  std::uint64_t months = 0;
-  const auto max_months = static_cast<std::uint64_t>(kMaxDurationMonths);
-  while (i < text.size()) {
-    const std::size_t part_begin = i;
-    Number n;
-    if (!ReadNumber(text, i, n)) {
-      if (IsLetter(text[i]))
-        error = "missing number before " + Quote(text.substr(i, 1));
-      else
-        error = "unexpected " + Quote(text.substr(i, 1)) +
-                " (a duration is NUMBER UNIT..., e.g. 1h30m)";
-      return std::nullopt;
-    }
-    const std::size_t unit_begin = i;
-    while (i < text.size() && IsLetter(text[i])) ++i;
-    const std::string_view unit_name = text.substr(unit_begin, i - unit_begin);
-    const std::string_view part = text.substr(part_begin, i - part_begin);
-    if (unit_name.empty()) {
-      error =
-          "missing unit after " + std::string(part) + " (units: " + std::string(kUnitList) + ")";
-      return std::nullopt;
-    }
-    const Unit* unit = FindUnit(unit_name);
-    if (!unit) {
-      error = "unknown unit " + Quote(unit_name) + " in " + std::string(part) +
-              " (units: " + std::string(kUnitList) + ")";
-      return std::nullopt;
-    }
-    const bool calendar = unit->months != 0;
-    bool whole = true;
-    const std::optional<std::uint64_t> value =
-        calendar ? Times(n, static_cast<std::uint64_t>(unit->months), max_months - months, whole)
-                 : Times(n, static_cast<std::uint64_t>(unit->nanos),
-                         static_cast<std::uint64_t>(kMaxNanos) - nanos, whole);
-    if (!whole) {
-      error =
-          std::string(part) + " is not a whole number of " + (calendar ? "months" : "nanoseconds");
-      return std::nullopt;
-    }
-    if (!value) {
-      error = "duration too long at " + std::string(part) +
-              " (at most 292 years of fixed units and 300 years of months)";
-      return std::nullopt;
-    }
-    (calendar ? months : nanos) += *value;
-  }
-  const auto signed_nanos = static_cast<std::int64_t>(nanos);    // [0, kMaxNanos]
-  const auto signed_months = static_cast<std::int32_t>(months);  // [0, kMaxDurationMonths]
+  Sums sums;
+  while (i < text.size())
+    if (!ReadPart(text, i, sums, error)) return std::nullopt;
+  const auto signed_nanos = static_cast<std::int64_t>(sums.nanos);    // [0, kMaxNanos]
+  const auto signed_months = static_cast<std::int32_t>(sums.months);  // [0, kMaxDurationMonths]
   return negative ? Duration{-signed_months, -signed_nanos} : Duration{signed_months, signed_nanos};
 }
 

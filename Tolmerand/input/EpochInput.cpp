@@ -5,11 +5,9 @@
 #include <chrono>
 #include <vector>
 
-#include "Tolmerand/calendar/CalendarGrid.h"
-#include "Tolmerand/input/DateLayout.h"
-#include "Tolmerand/input/DecimalInput.h"
-#include "Tolmerand/record/EpochRecord.h"
 #include "Tolmerand/Process.h"
+#include "Tolmerand/record/EpochRecord.h"
+#include "gdata/DateText.h"
 #include "gdata/EpochText.h"
 #include "gdata/GnssNames.h"
 
@@ -19,87 +17,54 @@ namespace {
 
 constexpr std::int64_t kSecondsPerWeek = std::int64_t{kDaysPerWeek} * kSecondsPerDay;
 constexpr std::int64_t kNoon = 12 * kNanosPerHour;
-constexpr std::uint32_t kMinDecimals = 3;
-constexpr std::uint32_t kMaxDecimals = kMaxSecondsDecimals;
+constexpr std::uint32_t kMaxDecimals = kMaxShownDecimals;
+static_assert(kMaxShownDecimals == kMaxSecondsDecimals);
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // ---- Texts of messages ------------------------------------------------------
 
-std::string Pad(std::int64_t v, int width) {
-  std::string s = std::to_string(v < 0 ? -v : v);
-  if (static_cast<int>(s.size()) < width)
-    s.insert(0, static_cast<std::size_t>(width) - s.size(), '0');
-  return v < 0 ? "-" + s : s;
+// The library's words for a refusal.
+std::string ReasonText(const EpochRefusal& r) {
+  std::string text(Describe(r, nullptr, 0), '\0');
+  Describe(r, text.data(), text.size() + 1);
+  return text;
+}
+
+bool Refused(const EpochRefusal& r, std::string& why) { return Fail(why, ReasonText(r)); }
+
+std::string IsoText(const CivilTime& c, std::uint32_t decimals) {
+  return civil2iso(c, decimals).data();
 }
 
 std::string DateText(std::int32_t mjd) {
   const CivilDate d = mjd2civil(mjd);
-  return Pad(d.year, 4) + "-" + Pad(d.month, 2) + "-" + Pad(d.day, 2);
+  return IsoText({d.year, d.month, d.day, 0, 0, 0}, 0).substr(0, 10);
 }
-
-// ISO 8601 with `decimals` decimals of the second, truncated.
-std::string IsoText(const CivilTime& c, std::uint32_t decimals) {
-  std::string s = Pad(c.year, 4) + "-" + Pad(c.month, 2) + "-" + Pad(c.day, 2) + "T" +
-                  Pad(c.hour, 2) + ":" + Pad(c.minute, 2) + ":" + Pad(c.nanos / kNanosPerSecond, 2);
-  if (decimals > 0) (s += '.') += Pad(c.nanos % kNanosPerSecond, 9).substr(0, decimals);
-  return s;
-}
-
-std::string YearRange() { return std::to_string(kFirstYear) + ".." + std::to_string(kLastYear); }
 
 std::string RangeText() {
-  return IsoText(gps2civil(GpsTime{kFirstGpsTime}), kMaxDecimals) + " .. " +
-         IsoText(gps2civil(GpsTime{kEndGpsTime - 1}), kMaxDecimals) + " GPS";
-}
-
-// ---- Fields -------------------------------------------------------------------
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// `n` digits at `pos` of `s`.
-bool Fixed(std::string_view s, std::size_t pos, std::size_t n, std::int64_t& v) {
-  if (pos + n > s.size()) return false;
-  v = 0;
-  for (std::size_t i = pos; i < pos + n; ++i) {
-    if (!IsDigit(s[i])) return false;
-    v = v * 10 + (s[i] - '0');
-  }
-  return true;
+  std::string text(WriteRangeText(nullptr, 0), '\0');
+  WriteRangeText(text.data(), text.size() + 1);
+  return text;
 }
 
 bool YearInRange(std::int64_t y) { return y >= kFirstYear && y <= kLastYear; }
 
-// A local date (a zone written) lies up to a day before or after its UTC
-// date: its year may be one outside the range, whose bounds the instant then
-// decides (ToGpsTime).
-bool LocalYearPossible(std::int64_t y, bool zoned) {
-  return zoned ? y >= kFirstYear - 1 && y <= kLastYear + 1 : YearInRange(y);
-}
-
 bool YearOutside(std::int64_t y, std::string& why) {
-  return Fail(why, "year " + std::to_string(y) + " outside " + YearRange());
+  EpochRefusal r{};
+  r.what = EpochTextRefusal::kYear;
+  r.value = y;
+  return Refused(r, why);
 }
 
-// Contract: `y` has at most 4 digits.
 bool CheckMonthDay(std::int64_t y, std::int64_t m, std::int64_t d, std::string& why) {
-  if (m < 1 || m > 12) return Fail(why, "month " + Pad(m, 2) + " outside 01..12");
-  const std::int64_t length =
-      DaysInMonth(static_cast<std::int32_t>(y), static_cast<std::uint32_t>(m));  // [28, 31]
-  if (d >= 1 && d <= length) return true;
-  return Fail(why, "day " + Pad(d, 2) + " outside 01.." + std::to_string(length) + " of " +
-                       Pad(y, 4) + "-" + Pad(m, 2));
+  const std::optional<EpochRefusal> r = CheckCalendarDate(y, m, d);
+  return !r || Refused(*r, why);
 }
 
 bool CheckDayOfYear(std::int64_t y, std::int64_t doy, std::string& why) {
-  const std::int64_t length = DaysInYear(static_cast<std::int32_t>(y));  // [365, 366]
-  if (doy >= 1 && doy <= length) return true;
-  return Fail(why, "day of year " + Pad(doy, 3) + " outside 001.." + std::to_string(length) +
-                       " of " + std::to_string(y));
-}
-
-// Nanoseconds from 1980-01-06 00:00 to `c`, counted on c's own scale.
-std::int64_t CountOf(const CivilTime& c) {
-  return (civil2mjd(c.year, c.month, c.day) - std::int64_t{kMjdGpsEpoch}) * kNanosPerDay +
-         NanosOfDay(c);
+  const std::optional<EpochRefusal> r = CheckYearDay(y, doy);
+  return !r || Refused(*r, why);
 }
 
 void SetDayOfYear(std::int64_t y, std::int64_t doy, CivilTime& c) {
@@ -110,119 +75,28 @@ void SetDayOfYear(std::int64_t y, std::int64_t doy, CivilTime& c) {
   c.day = d.day;
 }
 
-// A time of day "HH:MM[:SS[.fff]]": the second below 60, or 61 when UTC
-// (where a leap second may hold a second 60).
-struct Clock {
-  std::int64_t hour = 0, minute = 0, second = 0;
-  std::string_view fraction;
-};
-
-bool ParseClock(std::string_view s, bool utc, Clock& c, std::string& why) {
-  const auto syntax = [&] {
-    return Fail(why, "time of day '" + std::string(s) + "' not HH:MM[:SS[.fff]]");
-  };
-  if (!Fixed(s, 0, 2, c.hour) || s.size() < 5 || s[2] != ':' || !Fixed(s, 3, 2, c.minute))
-    return syntax();
-  if (s.size() > 5 && (s[5] != ':' || !Fixed(s, 6, 2, c.second))) return syntax();
-  if (s.size() > 8) {
-    if (s[8] != '.' || s.size() == 9) return syntax();
-    c.fraction = s.substr(9);
-    if (!std::all_of(c.fraction.begin(), c.fraction.end(), IsDigit)) return syntax();
-  }
-  if (c.hour > 23) return Fail(why, "hour " + Pad(c.hour, 2) + " outside 00..23");
-  if (c.minute > 59) return Fail(why, "minute " + Pad(c.minute, 2) + " outside 00..59");
-  if (c.second > (utc ? 60 : 59))
-    return Fail(why, "second " + Pad(c.second, 2) +
-                         (utc ? " outside 00..60 (60 in an inserted leap second only)"
-                              : " outside 00..59"));
-  return true;
-}
-
-// The calendar date `date` (year, month, day set) at the time of `clock`,
-// rounded: the year in range unless the rounded time reaches into it; a
-// local date (`zoned`) is left to the check of its instant.
-bool SetCivil(const CivilTime& date, const Clock& clock, bool zoned, FormReading& r,
-              std::string& why) {
-  r.is_civil = true;
-  r.civil = date;
-  r.civil.hour = static_cast<std::uint32_t>(clock.hour);
-  r.civil.minute = static_cast<std::uint32_t>(clock.minute);
-  r.civil.nanos = clock.second * kNanosPerSecond + TruncatedNanos(clock.fraction);
-  r.round_up = RoundsUp(clock.fraction);
-  r.decimals = static_cast<std::int64_t>(clock.fraction.size());
-  if (zoned) return LocalYearPossible(date.year, zoned) || YearOutside(date.year, why);
-  // Only the last instant of the year before the range may round into it.
-  if (!YearInRange(date.year) &&
-      (date.year != kFirstYear - 1 || !IsValid(GpsTime{CountOf(r.civil) + (r.round_up ? 1 : 0)})))
-    return YearOutside(date.year, why);
-  return true;
-}
-
-// A date of `length` characters and its optional time "THH:MM..." or " HH:MM...".
-// The date's syntax has been checked; `date_ok`/`date_why` tell its fields' check.
-// A zone (`layout.zoned`) makes the time UTC and its date local.
-bool ReadDateAndTime(std::string_view s, std::size_t length, const CivilTime& date, bool date_ok,
-                     std::string date_why, bool utc, const DateLayout& layout, FormReading& r,
-                     std::string& why) {
-  Clock clock;
-  std::string clock_why;
-  const bool clock_ok =
-      s.size() == length || ParseClock(s.substr(length + 1), utc || layout.zoned, clock, clock_why);
-  if (!date_ok || !clock_ok) {
-    if (!LocalYearPossible(date.year, layout.zoned)) return YearOutside(date.year, why);
-    return Fail(why, date_ok ? clock_why : date_why);
-  }
-  return SetCivil(date, clock, layout.zoned, r, why);
-}
-
 // ---- Readers ----------------------------------------------------------------------
 
-// A local time `offset` minutes east of UTC, read: the reading becomes UTC.
-bool FromZone(const DateLayout& layout, FormReading& r) {
-  if (!layout.zoned) return true;
-  r.civil = LocalToUtc(r.civil, layout.offset_minutes);
-  r.is_utc = true;
-  r.zoned = true;
-  r.offset_minutes = layout.offset_minutes;
+// A reading of the library, or its refusal in its words; `form` names the
+// layout a "not a ..." refusal gives (type 3's YYYY.DDDDDD).
+bool Take(const InputForm& form, std::optional<EpochReading> reading, EpochRefusal refusal,
+          FormReading& r, std::string& why) {
+  if (!reading && refusal.what == EpochTextRefusal::kLayout) refusal.layout = form.values;
+  if (!reading) return Refused(refusal, why);
+  static_cast<EpochReading&>(r) = *reading;
   return true;
 }
 
 bool ReadDate(const InputForm& form, FormValues v, const ReadContext& context, FormReading& r,
               std::string& why) {
-  DateLayout layout;
-  if (!ReadDateLayout(v[0], true, layout, why)) return false;
-  const std::string_view s = layout.text;
-  std::int64_t y = 0, m = 0, d = 0;
-  if (!Fixed(s, 0, 4, y) || s.size() < 10 || s[4] != '-' || !Fixed(s, 5, 2, m) || s[7] != '-' ||
-      !Fixed(s, 8, 2, d) || (s.size() > 10 && s[10] != 'T' && s[10] != ' '))
-    return Fail(why, "not a date " + std::string(form.values));
-  std::string date_why;
-  const bool date_ok = CheckMonthDay(y, m, d, date_why);
-  const CivilTime date{static_cast<std::int32_t>(y),
-                       static_cast<std::uint32_t>(m),
-                       static_cast<std::uint32_t>(d),
-                       0,
-                       0,
-                       0};
-  return ReadDateAndTime(s, 10, date, date_ok, date_why, context.as_utc, layout, r, why) &&
-         FromZone(layout, r);
+  EpochRefusal refusal{};
+  return Take(form, dateText2reading(v[0], false, context.as_utc, &refusal), refusal, r, why);
 }
 
 bool ReadDoy(const InputForm& form, FormValues v, const ReadContext& context, FormReading& r,
              std::string& why) {
-  DateLayout layout;
-  if (!ReadDateLayout(v[0], false, layout, why)) return false;
-  const std::string_view s = layout.text;
-  std::int64_t y = 0, doy = 0;
-  if (!Fixed(s, 0, 4, y) || s.size() < 8 || s[4] != '-' || !Fixed(s, 5, 3, doy) ||
-      (s.size() > 8 && s[8] != 'T' && s[8] != ' '))
-    return Fail(why, "not a day of year " + std::string(form.values));
-  std::string date_why;
-  const bool date_ok = CheckDayOfYear(y, doy, date_why);
-  CivilTime date{static_cast<std::int32_t>(y), 1, 1, 0, 0, 0};
-  if (date_ok) SetDayOfYear(y, doy, date);
-  return ReadDateAndTime(s, 8, date, date_ok, date_why, context.as_utc, layout, r, why) &&
-         FromZone(layout, r);
+  EpochRefusal refusal{};
+  return Take(form, dateText2reading(v[0], true, context.as_utc, &refusal), refusal, r, why);
 }
 
 bool ReadSinex(const InputForm& form, FormValues v, const ReadContext& context, FormReading& r,
@@ -242,63 +116,20 @@ bool ReadSinex(const InputForm& form, FormValues v, const ReadContext& context, 
 
 bool ReadYdec(const InputForm& form, FormValues v, const ReadContext&, FormReading& r,
               std::string& why) {
-  const std::optional<DecimalText> d = ScanDecimal(v[0], false);
-  if (!d) return Fail(why, "not a decimal year " + std::string(form.values));
-  if (d->whole < kFirstYear - 1 || d->whole > kLastYear) return YearOutside(d->whole, why);
-  const auto y = static_cast<std::int32_t>(d->whole);
-  const std::int32_t first = civil2mjd(y, 1, 1);
-  const std::int64_t year_nanos = (civil2mjd(y + 1, 1, 1) - first) * kNanosPerDay;
-  r.count =
-      (first - std::int64_t{kMjdGpsEpoch}) * kNanosPerDay + ScaleFraction(d->fraction, year_nanos);
-  r.decimals = static_cast<std::int64_t>(d->fraction.size()) - 8;
-  if (!YearInRange(y) && !IsValid(GpsTime{r.count})) return YearOutside(y, why);
-  return true;
-}
-
-std::string MjdRange() {
-  return " outside " + std::to_string(kMjdFirstDay) + ".." + std::to_string(kMjdLastDay) + " (" +
-         DateText(kMjdFirstDay) + " .. " + DateText(kMjdLastDay) + ")";
+  EpochRefusal refusal{};
+  return Take(form, decimalYear2reading(v[0], &refusal), refusal, r, why);
 }
 
 bool ReadMjd(const InputForm& form, FormValues v, const ReadContext&, FormReading& r,
              std::string& why) {
-  const std::optional<DecimalText> d = ScanDecimal(v[0], true);
-  if (!d) return Fail(why, "not a Modified Julian Date " + std::string(form.values));
-  const bool written_inside = !d->negative && d->whole >= kMjdFirstDay && d->whole <= kMjdLastDay;
-  const bool may_round_in = !d->negative && d->whole == kMjdFirstDay - 1;
-  if (!written_inside && !may_round_in) return Fail(why, "MJD " + std::string(v[0]) + MjdRange());
-  r.count = (d->whole - kMjdGpsEpoch) * kNanosPerDay + ScaleFraction(d->fraction, kNanosPerDay);
-  r.decimals = static_cast<std::int64_t>(d->fraction.size()) - 5;
-  if (!written_inside && !IsValid(GpsTime{r.count}))
-    return Fail(why, "MJD " + std::string(v[0]) + MjdRange());
-  return true;
+  EpochRefusal refusal{};
+  return Take(form, mjdText2reading(v[0], &refusal), refusal, r, why);
 }
 
 bool ReadJd(const InputForm& form, FormValues v, const ReadContext&, FormReading& r,
             std::string& why) {
-  const std::optional<DecimalText> d = ScanDecimal(v[0], true);
-  if (!d) return Fail(why, "not a Julian date " + std::string(form.values));
-  // The range [first MJD, last MJD + 1) as JD, each + 0.5 (see kJdOfMjdZero).
-  const std::int64_t first = kMjdFirstDay + kJdOfMjdZero;   // + .5
-  const std::int64_t end = kMjdLastDay + 1 + kJdOfMjdZero;  // + .5
-  const bool half_or_more = !d->fraction.empty() && d->fraction[0] >= '5';
-  const bool below = d->negative || d->whole < first || (d->whole == first && !half_or_more);
-  const bool above = !d->negative && (d->whole > end || (d->whole == end && half_or_more));
-  const std::string range = "JD " + std::string(v[0]) + " outside [" + std::to_string(first) +
-                            ".5, " + std::to_string(end) + ".5), " + DateText(kMjdFirstDay) +
-                            " to " + DateText(kMjdLastDay);
-  if (above || d->negative || d->whole < first - 1) return Fail(why, range);
-  // MJD = (JD whole - kJdOfMjdZero - 1) + (fraction + 0.5) days.
-  r.count = (d->whole - kJdOfMjdZero - 1 - kMjdGpsEpoch) * kNanosPerDay + kNanosPerDay / 2 +
-            ScaleFraction(d->fraction, kNanosPerDay);
-  r.decimals = static_cast<std::int64_t>(d->fraction.size()) - 5;
-  if (below && !IsValid(GpsTime{r.count})) return Fail(why, range);
-  return true;
-}
-
-// The last week of a numbering within the range, from the library.
-std::int64_t LastWeek(const WeekNumberingRow& n) {
-  return n.week_of(GpsTime{kEndGpsTime - 1}).week;
+  EpochRefusal refusal{};
+  return Take(form, jdText2reading(v[0], &refusal), refusal, r, why);
 }
 
 // The start of the week of `text`, or false and the reason. The library
@@ -346,13 +177,6 @@ bool SecondOfWeek(std::string_view text, SecondsUnit unit, std::int64_t& nanos,
   return true;
 }
 
-// The library's name of a numbering: the program's numberings are the
-// library's first three, in its order.
-constexpr WeekSystem SystemOf(WeekNumbering n) { return static_cast<WeekSystem>(n); }
-static_assert(SystemOf(WeekNumbering::kGps) == WeekSystem::kGps &&
-              SystemOf(WeekNumbering::kGalileo) == WeekSystem::kGalileo &&
-              SystemOf(WeekNumbering::kBeiDou) == WeekSystem::kBeiDou);
-
 // The full week of a truncated week field (--week-bits) and its time of week.
 bool TruncatedWeek(const WeekNumberingRow& n, std::string_view text, std::int64_t nanos,
                    const ReadContext& context, std::int64_t& count, std::string& why) {
@@ -366,7 +190,7 @@ bool TruncatedWeek(const WeekNumberingRow& n, std::string_view text, std::int64_
                          std::to_string(cycle - 1) + bits);
   WeekRefusal refusal{};
   const WeekTime truncated{static_cast<std::int32_t>(*field), nanos};
-  const WeekSystem system = SystemOf(n.numbering);
+  const WeekSystem system = n.system;
   const std::optional<WeekTime> full =
       context.clock
           ? truncweek2pastweek(system, context.week_bits, truncated, context.near, &refusal)
@@ -500,8 +324,13 @@ bool ReadClassicMjd(const InputForm&, FormValues v, const ReadContext&, FormRead
                     std::string& why) {
   std::int64_t day = 0;
   if (!Integer(v[0], "MJD", day, why)) return false;
-  if (day < kMjdFirstDay || day > kMjdLastDay)
-    return Fail(why, "MJD " + std::to_string(day) + MjdRange());
+  if (day < kMjdFirstDay || day > kMjdLastDay) {
+    const std::string text = std::to_string(day);
+    EpochRefusal refusal{};
+    refusal.what = EpochTextRefusal::kMjd;
+    refusal.text = text;
+    return Refused(refusal, why);
+  }
   r.count = (day - kMjdGpsEpoch) * kNanosPerDay + kNoon;
   return true;
 }
@@ -525,19 +354,18 @@ bool ReadClassicWeekDay(const InputForm&, FormValues v, const ReadContext&, Form
 // ---- The table of forms ---------------------------------------------------------
 
 constexpr InputForm kForms[] = {
-    {"--date", "YYYY-MM-DD[THH:MM[:SS[.fff]]]",
+    {"--date", kDateLayout,
      "calendar date and time (a blank may stand for T; also YYYYMMDD[THHMMSS] and YYYY/MM/DD)",
      "2018-06-15T13:45:30.5", UtcRule::kReadsUtc, nullptr, &ReadDate},
-    {"--doy", "YYYY-DDD[THH:MM[:SS[.fff]]]", "year, day of year and time", "2018-166T13:45:30.5",
+    {"--doy", kDayOfYearLayout, "year, day of year and time", "2018-166T13:45:30.5",
      UtcRule::kReadsUtc, nullptr, &ReadDoy},
     {"--sinex", "YY:DDD:SSSSS", "SINEX epoch (also YYYY:DDD:SSSSS; YY 00..50 is 20YY)",
      "18:166:49530", UtcRule::kReadsUtc, nullptr, &ReadSinex},
-    {"--ydec", "YEAR[.FRACTION]", "decimal year", "2018.4536253964", UtcRule::kReadsUtc, nullptr,
+    {"--ydec", kDecimalYearLayout, "decimal year", "2018.4536253964", UtcRule::kReadsUtc, nullptr,
      &ReadYdec},
-    {"--mjd", "DAY[.FRACTION]", "Modified Julian Date", "58284.573269676", UtcRule::kReadsUtc,
-     nullptr, &ReadMjd},
-    {"--jd", "JD[.FRACTION]", "Julian date", "2458285.073269676", UtcRule::kReadsUtc, nullptr,
-     &ReadJd},
+    {"--mjd", kMjdLayout, "Modified Julian Date", "58284.573269676", UtcRule::kReadsUtc, nullptr,
+     &ReadMjd},
+    {"--jd", kJdLayout, "Julian date", "2458285.073269676", UtcRule::kReadsUtc, nullptr, &ReadJd},
     {"--gps", "WEEK SOW", "GPS week and second of week (QZSS too)", "2005 481530.5",
      UtcRule::kNeverUtc, kGpsWeeks, &ReadWeek},
     {"--gal", "WEEK SOW", "Galileo System Time week and second of week", "981 481530.5",
@@ -573,103 +401,6 @@ constexpr bool OptionsBeforeTypeCodes() {
 static_assert(OptionsBeforeTypeCodes());
 
 // ---- From the reading to GPS time ---------------------------------------------------
-
-// "+01:00": a zone's offset east of UTC.
-std::string OffsetText(std::int32_t minutes) {
-  const std::int32_t m = minutes < 0 ? -minutes : minutes;
-  return (minutes < 0 ? "-" : "+") + Pad(m / 60, 2) + ":" + Pad(m % 60, 2);
-}
-
-// Why a second 60 of a local time (a zone `offset` minutes east of UTC)
-// names no leap second; `utc` is that time in UTC. A leap second 23:59:60
-// UTC falls at another local time: the one ending the written local day's
-// UTC day is named, else one that falls on the written local day.
-std::string NoLocalLeapSecond(const CivilTime& utc, std::int32_t offset,
-                              const LeapSecondList& leaps) {
-  const CivilTime local = LocalToUtc(utc, -offset);
-  const std::int32_t day = civil2mjd(local.year, local.month, local.day);
-  const std::string zone = OffsetText(offset);
-  const auto local_leap = [&](std::int32_t d) {  // the local time of 23:59:60 UTC of day d
-    const CivilDate date = mjd2civil(d);
-    return LocalToUtc({date.year, date.month, date.day, 23, 59, 60 * kNanosPerSecond}, -offset);
-  };
-  const auto inserted = [&](std::int32_t d) {
-    return !leaps.empty() && d >= leaps[0].mjd &&
-           leaps.GpsMinusUtc(d + 1) == leaps.GpsMinusUtc(d) + 1;
-  };
-  for (const std::int32_t d : {day, day - 1, day + 1}) {
-    const CivilTime at = local_leap(d);
-    if (!inserted(d) || (d != day && civil2mjd(at.year, at.month, at.day) != day)) continue;
-    return "second 60 outside 00..59: at " + zone + " the leap second ending " + DateText(d) +
-           " UTC is " + IsoText(at, 0);
-  }
-  return "second 60 outside 00..59: no leap second at " + IsoText(local, 0) + zone;
-}
-
-std::string UtcRefusalText(UtcRefusal reason, const CivilTime& c, const FormReading& r,
-                           const LeapSecondList& leaps, std::uint32_t decimals) {
-  const std::string utc = "UTC " + IsoText(c, decimals);
-  const std::string day = DateText(civil2mjd(c.year, c.month, c.day));
-  switch (reason) {
-    case UtcRefusal::kNoLeapSeconds:
-    case UtcRefusal::kBeforeLeapData:
-      return utc + " before " +
-             (leaps.empty() ? std::string("the leap seconds") : DateText(leaps[0].mjd)) +
-             ", where UTC with leap seconds begins";
-    case UtcRefusal::kNoLeapSecond:
-      if (r.zoned && r.offset_minutes != 0) return NoLocalLeapSecond(c, r.offset_minutes, leaps);
-      return "second 60 outside 00..59: no leap second ends " + day;
-    case UtcRefusal::kRemovedSecond:
-      return utc + " does not exist: a leap second removed at the end of " + day +
-             " skips 23:59:59";
-    case UtcRefusal::kOutOfRange:
-      return utc + " falls outside " + RangeText();
-    case UtcRefusal::kInvalid:
-      break;
-  }
-  return utc + " is no calendar time";
-}
-
-// GPS time of the UTC calendar time `c` of `reading`, rounded up by one
-// nanosecond when the reading's digits round up. An existing UTC time rounds up to the instant 1 ns
-// later; one refused for its range (before the leap seconds, after the range), where no leap second
-// can lie, to its next nanosecond on the calendar.
-bool UtcToGps(CivilTime c, const FormReading& reading, const LeapSecondList& leaps,
-              std::uint32_t decimals, std::int64_t& count, std::string& why) {
-  bool round_up = reading.is_civil && reading.round_up;
-  UtcRefusal reason{};
-  std::optional<GpsTime> t = utc2gps(c, leaps, reason);
-  const bool range = reason == UtcRefusal::kBeforeLeapData || reason == UtcRefusal::kOutOfRange;
-  if (!t && round_up && range && c.year >= kFirstYear - 1 && c.year <= kLastYear) {
-    c = gps2civil(GpsTime{CountOf(c) + 1});
-    round_up = false;
-    t = utc2gps(c, leaps, reason);
-  }
-  if (!t) return Fail(why, UtcRefusalText(reason, c, reading, leaps, decimals));
-  count = t->nanos + (round_up ? 1 : 0);
-  return true;
-}
-
-// The GPS time of a reading, within the range.
-bool ToGpsTime(const FormReading& r, bool utc, const LeapSecondList& leaps, std::uint32_t decimals,
-               GpsTime& epoch, std::string& why) {
-  std::int64_t count = r.count;
-  if (utc) {
-    const CivilTime c = r.is_civil ? r.civil : gps2civil(GpsTime{r.count});
-    if (!UtcToGps(c, r, leaps, decimals, count, why)) return false;
-  } else if (r.is_civil) {
-    count = CountOf(r.civil) + (r.round_up ? 1 : 0);
-  }
-  if (!IsValid(GpsTime{count}))
-    return Fail(why, "the epoch " + IsoText(gps2civil(GpsTime{count}), decimals) +
-                         " GPS lies outside " + RangeText());
-  epoch = GpsTime{count};
-  return true;
-}
-
-std::uint32_t ClampDecimals(std::int64_t decimals) {
-  return static_cast<std::uint32_t>(std::clamp<std::int64_t>(decimals, kMinDecimals, kMaxDecimals));
-}
 
 // Up to `max` decimal digits from `s[i]` on into `v`; the number of digits read.
 std::size_t Digits(std::string_view s, std::size_t& i, std::size_t max, std::int64_t& v) {
@@ -849,10 +580,14 @@ std::optional<ParsedEpoch> ParseEpoch(const InputForm& form, FormValues values,
   FormReading r;
   if (!form.read(form, FormValues(seconds.data(), values.size()), context, r, reason))
     return fail();
-  const std::uint32_t decimals = ClampDecimals(r.decimals);
-  GpsTime epoch{};
-  if (!ToGpsTime(r, context.as_utc || r.is_utc, leaps, decimals, epoch, reason)) return fail();
-  return ParsedEpoch{epoch, decimals, r.file};
+  const std::uint32_t decimals = ShownDecimals(r.decimals);
+  EpochRefusal refusal{};
+  const std::optional<GpsTime> epoch = reading2gps(r, context.as_utc, leaps, decimals, &refusal);
+  if (!epoch) {
+    reason = ReasonText(refusal);
+    return fail();
+  }
+  return ParsedEpoch{*epoch, decimals, r.file};
 }
 
 // Fast path of ReadWeek; PlainWeekLine.* in tests/EpochInput_test.cpp proves the two equal.
@@ -873,7 +608,7 @@ std::optional<ParsedEpoch> ParsePlainWeekLine(const InputForm& form, std::string
   const std::int64_t nanos = whole * kNanosPerSecond + fraction * kPowersOf10[9 - decimals];
   const std::optional<GpsTime> t = form.weeks->start_of({static_cast<std::int32_t>(week), nanos});
   if (!t) return std::nullopt;
-  return ParsedEpoch{*t, ClampDecimals(static_cast<std::int64_t>(decimals))};
+  return ParsedEpoch{*t, ShownDecimals(static_cast<std::int64_t>(decimals))};
 }
 
 }  // namespace tolmerand

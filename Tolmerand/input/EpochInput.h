@@ -12,7 +12,7 @@
 // Forms and values (one argument each):
 //   --date  YYYY-MM-DD[THH:MM[:SS[.fff]]][ZONE]  calendar date and time (a blank may stand
 //                                           for the T; also YYYYMMDD[THHMM[SS[.fff]]] and
-//                                           YYYY/MM/DD; Tolmerand/input/DateLayout.h)
+//                                           YYYY/MM/DD; gdata/DateText.h)
 //   --doy   YYYY-DDD[THH:MM[:SS[.fff]]][ZONE]  year, day of year and time
 //   --sinex YY:DDD:SSSSS                    SINEX epoch (also YYYY:DDD:SSSSS)
 //   --ydec  YEAR[.FRACTION]                 decimal year
@@ -89,6 +89,7 @@
 
 #include "Tolmerand/batch/Columns.h"
 #include "Tolmerand/record/EpochRecord.h"
+#include "gdata/DateText.h"
 #include "gdata/Duration.h"
 #include "gdata/LeapSecondList.h"
 #include "gdata/ScaleReadings.h"
@@ -106,22 +107,11 @@ enum class UtcRule {
 // The values of one form, as texts.
 using FormValues = std::span<const std::string_view>;
 
-// A week numbering (Tolmerand/calendar/CalendarGrid.h): its name and the library's
-// conversions of its weeks.
-struct WeekNumberingRow;
-
-// What a reader makes of the values, before the time scale is applied:
-// either a calendar time or a count of nanoseconds.
-struct FormReading {
-  bool is_civil = false;
-  CivilTime civil{};       // on the input's scale, nanoseconds truncated
-  bool round_up = false;   // the digits below the nanosecond add one to `civil`
-  std::int64_t count = 0;  // nanoseconds from 1980-01-06 00:00 on the input's scale, rounded
-  bool is_utc = false;     // the values are UTC by themselves
-  bool zoned = false;      // a zone was written: `civil` is UTC, the values local time
-  std::int32_t offset_minutes = 0;  // the zone's offset east of UTC
-  std::int64_t decimals = 0;        // the seconds' decimals the input implies (any; clamped later)
-  FileSpans file{};                 // what a file name gives besides its start
+// What a reader makes of the values, before the time scale is applied: the
+// library's reading (gdata/DateText.h), and what a file name gives besides
+// its start.
+struct FormReading : EpochReading {
+  FileSpans file{};
 };
 
 // What a reader knows: whether the values are read as UTC, the leap seconds,

@@ -26,7 +26,7 @@ INSTANTS
       from_jd(jd, utc=False)         Julian date
       from_calendar(year, month, day, hour=0, minute=0, second=0, utc=False)
       from_doy(year, day_of_year, hour=0, minute=0, second=0, utc=False)
-      from_iso(texts, utc=False)     ISO 8601 texts: YYYY-MM-DD or YYYY-DDD [THH:MM[:SS[.f]]]
+      from_iso(texts, utc=False)     date texts as the command line's --date reads them
       from_datetime64(values, utc=)  numpy datetime64 (or pandas timestamps)
 
     Numbers may be of any integer or floating dtype (float16 to longdouble;
@@ -392,13 +392,20 @@ def from_doy(year: npt.ArrayLike, day_of_year: npt.ArrayLike, hour: npt.ArrayLik
 
 def from_iso(texts: npt.ArrayLike, *, utc: bool = False, leap: Optional[LeapSeconds] = None,
              errors: Errors = "raise") -> np.ndarray:
-    """Instants from ISO 8601 texts on GPS time, or UTC with utc=True.
+    """Instants from date texts, each read as the command line's --date TEXT reads it
+    (with utc=True as --date TEXT --utc), by the same reader in the library.
 
-    YYYY-MM-DD or YYYY-DDD (day of year), optionally followed by 'T' or a blank and
-    HH:MM, :SS and a fraction of any number of digits (those below the nanosecond are
-    dropped); with utc=True a final 'Z' is allowed. A NUL character within a text is
-    refused, as the command line refuses it (numpy drops a text's trailing NULs). numpy str
-    or bytes arrays are read as they are; lists and object arrays (pandas text columns) are
+    The date YYYY-MM-DD, YYYYMMDD or YYYY/MM/DD (or a day of year YYYY-DDD, read as
+    --doy reads it), optionally followed by 'T', 't' or a blank and a time HH:MM[:SS[.f]]
+    or HHMM[SS[.f]] with any number of decimals, and after the time optionally a zone: Z,
+    or an offset east of UTC +HH:MM, +HHMM, -HH:MM, -HHMM. A text is GPS time unless
+    utc=True or it has a zone, which makes it UTC (the local time less its offset). The
+    decimals are rounded once to the nanosecond, a tie to the later instant
+    ('...:30.4999999995' reads '...:30.5'); a UTC second of 60 is accepted within an
+    inserted leap second. A refused text raises ValueError with the command line's reason
+    ('day 29 outside 01..28 of 2018-02'). A NUL character within a text is refused, as
+    the command line refuses it (numpy drops a text's trailing NULs). numpy str or bytes
+    arrays are read as they are; lists and object arrays (pandas text columns) are
     converted to str first.
     """
     mark = _mark(errors)

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "gdata/DateText.h"
 #include "gdata/EpochText.h"
 #include "gdata/GPSws.h"
 #include "gdata/GnssNames.h"
@@ -51,9 +52,18 @@ int main() {
   const auto file = tolmerand::fileName2epoch("igs20055.sp3.Z");
   const auto sinex = tolmerand::sinex2civil("18:166:43200");
   const auto seconds = tolmerand::gpsSeconds2gps("1213099200");
+  const auto date = tolmerand::dateText2gps("20180615T1400+0200", false,
+                                            tolmerand::LeapSecondList::BuiltIn());
+  tolmerand::EpochRefusal why{};
+  const bool refused = !tolmerand::dateText2gps("2018-02-29", false,
+                                                tolmerand::LeapSecondList::BuiltIn(), &why) &&
+                       std::string(tolmerand::Describe(why).data()) ==
+                           "day 29 outside 01..28 of 2018-02";
   const bool texts = file && sinex && seconds && file->start.nanos + 43200000000000LL == t->nanos &&
                      tolmerand::civil2gps(*sinex)->nanos == t->nanos &&
-                     seconds->nanos == t->nanos && tolmerand::gps2irnweek(*t).week == 981;
+                     seconds->nanos == t->nanos && tolmerand::gps2irnweek(*t).week == 981 &&
+                     date && date->nanos == t->nanos + 18000000000LL && refused &&
+                     tolmerand::WeekNumberingRowOf("gal")->week_of(*t).week == 981;
   const bool all = scales && instant && leaps && texts;
   return out.str() == expected && day.GetMJDay() == 58284u && all ? 0 : 1;
 }

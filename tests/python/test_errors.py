@@ -39,7 +39,8 @@ REFUSED = [
     (lambda: tolmerand.from_jd([2524593.5]),
      "element 0: JD outside [2415385.5, 2524593.5), 1901-01-01 .. 2199-12-31 (jd=2524593.5)"),
     (lambda: tolmerand.from_mjd([41316.5], utc=True),
-     "element 0: UTC before 1972-01-01, where UTC with leap seconds begins (mjd=41316.5)"),
+     "element 0: UTC 1971-12-31T12:00:00 before 1972-01-01, where UTC with leap seconds begins "
+     "(mjd=41316.5)"),
     (lambda: tolmerand.from_calendar(2018, 2, [28, 29]),
      "element 1: day outside 01..28 of 2018-02 (year=2018, month=2, day=29, hour=0, minute=0, "
      "second=0)"),
@@ -63,13 +64,13 @@ REFUSED = [
      "element 0: day of year outside 001..365 of 2017 (year=2017, day_of_year=366, hour=0, "
      "minute=0, second=0)"),
     (lambda: tolmerand.from_iso(["2018-06-15", "2018-06-31"]),
-     "element 1: day outside 01..30 of 2018-06 (text='2018-06-31')"),
-    (lambda: tolmerand.from_iso(["2018/06/15"]),
-     "element 0: not an ISO 8601 date YYYY-MM-DD or YYYY-DDD with an optional time "
-     "THH:MM[:SS[.fff]] (text='2018/06/15')"),
-    (lambda: tolmerand.from_iso(["2018-06-15T13:45:30.5Z"]),
-     "element 0: a final 'Z' names UTC: read the texts with utc=True "
-     "(text='2018-06-15T13:45:30.5Z')"),
+     "element 1: day 31 outside 01..30 of 2018-06 (text='2018-06-31')"),
+    # A slashed date and a zone are read (test_inputs.py); a slashed date
+    # with one slash, and a malformed zone are not.
+    (lambda: tolmerand.from_iso(["2018/06-15"]),
+     "element 0: not a date YYYY-MM-DD[THH:MM[:SS[.fff]]] (text='2018/06-15')"),
+    (lambda: tolmerand.from_iso(["2018-06-15T13:45:30.5+5:30"]),
+     "element 0: zone '+5:30' not Z, +HH:MM or +HHMM (text='2018-06-15T13:45:30.5+5:30')"),
     (lambda: tolmerand.from_iso(["2018-06-15T13:45:3\u00e9"]),
      "element 0: a character outside ASCII (text='2018-06-15T13:45:3\u00e9')"),
     # A NUL within the text (numpy keeps it; only trailing NULs are padding).
@@ -80,16 +81,15 @@ REFUSED = [
     (lambda: tolmerand.from_iso(["\x002018-06-15"]),
      "element 0: a NUL character within the text (text='\\x002018-06-15')"),
     (lambda: tolmerand.from_iso(["2199-12-31T23:59:59"], utc=True),
-     "element 0: UTC 2199-12-31T23:59:59 is 2200-01-01T00:00:17 GPS, outside 1901-01-01 .. "
-     "2199-12-31 (GPS time) (text='2199-12-31T23:59:59')"),
+     "element 0: UTC 2199-12-31T23:59:59.000 falls outside 1901-01-01T00:00:00.000000000 .. "
+     "2199-12-31T23:59:59.999999999 GPS (text='2199-12-31T23:59:59')"),
     (lambda: tolmerand.from_iso([["2018-01-01", "2018-01-01"], ["2018-01-01", "x"]]),
-     "element (1, 1): not an ISO 8601 date YYYY-MM-DD or YYYY-DDD with an optional time "
-     "THH:MM[:SS[.fff]] (text='x')"),
+     "element (1, 1): not a date YYYY-MM-DD[THH:MM[:SS[.fff]]] (text='x')"),
     (lambda: tolmerand.from_datetime64(np.array(["2018-01-01", "NaT"], "datetime64[ns]"), utc=True),
      "element 1: NaT (not a time) (value=NaT)"),
     (lambda: tolmerand.from_datetime64(np.array(["1971-12-31T23:59:59"], "datetime64[s]"),
                                        utc=True),
-     "element 0: UTC before 1972-01-01, where UTC with leap seconds begins "
+     "element 0: UTC 1971-12-31T23:59:59 before 1972-01-01, where UTC with leap seconds begins "
      "(value=1971-12-31T23:59:59)"),
     (lambda: tolmerand.from_datetime64(np.array(["2200-01-01"], "datetime64[D]"), utc=False),
      "element 0: GPS time outside 1901-01-01 .. 2199-12-31 (GPS time) (value=2200-01-01)"),

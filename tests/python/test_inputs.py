@@ -141,6 +141,10 @@ def test_texts_of_every_kind():
     assert tolmerand.from_iso(["2018-06-15", "2018-06-15T13:45", "2018-166"]).tolist() == [
         T0 - 49530500000000, T0 - 30500000000, T0 - 49530500000000]
     assert tolmerand.from_iso(["2018-06-15T13:45:12.5Z"], utc=True).tolist() == [T0]
+    # The layouts and zones of the command line's --date: a zone is UTC with or without utc=True.
+    assert tolmerand.from_iso(["2018/06/15T13:45:30.5", "20180615T134530.5", "2018-06-15T13:45:12.5Z",
+                               "2018-06-15T15:45:12.5+02:00", "20180615T054512.5-0800"]).tolist() == [
+        T0] * 5
 
 
 @pytest.mark.parametrize("unit", ["Y", "M", "W", "D", "h", "m", "s", "ms", "us", "ns", "10s"])
