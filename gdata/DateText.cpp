@@ -523,12 +523,12 @@ void DescribeUtc(Writer& w, const UtcRefused& u) {
   switch (u.reason) {
     case UtcRefusal::kNoLeapSeconds:
     case UtcRefusal::kBeforeLeapData:
+      if (u.first_leap_mjd == 0) {
+        utc() << ' ' << Describe(UtcRefusal::kNoLeapSeconds);
+        return;
+      }
       utc() << " before ";
-      if (u.first_leap_mjd == 0)
-        w << "the leap seconds";
-      else
-        w.Date(u.first_leap_mjd);
-      w << ", where UTC with leap seconds begins";
+      w.Date(u.first_leap_mjd) << ", where UTC with leap seconds begins";
       return;
     case UtcRefusal::kNoLeapSecond:
       if (u.offset_minutes != 0) return DescribeLocalLeap(w, u);
@@ -544,7 +544,7 @@ void DescribeUtc(Writer& w, const UtcRefused& u) {
       Range(w);
       return;
     case UtcRefusal::kInvalid:
-      utc() << " is no calendar time";
+      utc() << ' ' << Describe(UtcRefusal::kInvalid);
       return;
   }
 }

@@ -1,5 +1,7 @@
 #include "gdata/TimeScale.h"
 
+#include <iterator>
+
 #include "gdata/detail/DigitPairs.h"
 #include "gdata/detail/EpochArithmetic.h"
 
@@ -229,6 +231,24 @@ std::array<char, 8> gpsweek2igs(const WeekTime& w) noexcept {
   Digits(s.data(), w.week, width);
   s[static_cast<std::size_t>(width)] = static_cast<char>('0' + w.nanos / kNanosPerDay);
   return s;
+}
+
+namespace {
+// The words of each UtcRefusal, in the order of the enumeration.
+constexpr const char* kUtcRefusals[] = {
+    "is no calendar time",
+    "before the leap seconds, where UTC with leap seconds begins",
+    "falls outside 1901-01-01 .. 2199-12-31",
+    "before the first leap-second entry, where UTC with leap seconds begins",
+    "second 60 outside 00..59: no leap second ends the day",
+    "does not exist: a leap second removed at the end of the day skips 23:59:59",
+};
+static_assert(std::size(kUtcRefusals) == static_cast<std::size_t>(UtcRefusal::kRemovedSecond) + 1,
+              "one text per refusal");
+}  // namespace
+
+const char* Describe(UtcRefusal why) noexcept {
+  return kUtcRefusals[static_cast<std::size_t>(why)];
 }
 
 }  // namespace tolmerand

@@ -157,6 +157,12 @@ enum class UtcRefusal : std::uint8_t {
 std::optional<GpsTime> utc2gps(const CivilTime& c, const LeapSecondList& leaps) noexcept;
 std::optional<GpsTime> utc2gps(const CivilTime& c, const LeapSecondList& leaps,
                                UtcRefusal& why) noexcept;
+// What failed, in words that follow the refused time ("is no calendar time",
+// "falls outside 1901-01-01 .. 2199-12-31"); the message that names the
+// time, the day and the first leap second is `Describe(const UtcRefused&)`
+// (gdata/DateText.h), which takes the words of kInvalid and kNoLeapSeconds
+// from here.
+const char* Describe(UtcRefusal why) noexcept;
 
 // GLONASS time (UTC + 3 h), with its leap second at 02:59:60 Moscow time.
 CivilTime utc2glonass(const CivilTime& utc) noexcept;

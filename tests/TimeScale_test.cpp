@@ -4,9 +4,11 @@
 
 #include <chrono>
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "bulletin_c.h"
+#include "gdata/DateText.h"
 #include "gdata/TimeConverse.h"
 
 namespace {
@@ -522,3 +524,26 @@ TEST(FileNames, RinexDayLetterLongStartAndIgsWeekDay) {
 }
 
 }  // namespace
+
+// Each UTC refusal has words of its own, and the message that names the
+// refused time takes them: "UTC 2018-02-30T00:00:00 is no calendar time".
+TEST(Utc, EachRefusalHasItsWordsAndTheMessageTakesThem) {
+  const UtcRefusal all[] = {UtcRefusal::kInvalid,        UtcRefusal::kNoLeapSeconds,
+                            UtcRefusal::kOutOfRange,     UtcRefusal::kBeforeLeapData,
+                            UtcRefusal::kNoLeapSecond,   UtcRefusal::kRemovedSecond};
+  std::set<std::string> seen;
+  for (const UtcRefusal r : all) {
+    const std::string words = Describe(r);
+    EXPECT_FALSE(words.empty());
+    EXPECT_TRUE(seen.insert(words).second) << words;
+  }
+  const MessageText invalid =
+      Describe(RefuseUtc(UtcRefusal::kInvalid, {2018, 2, 30, 0, 0, 0}, 0, 0,
+                         LeapSecondList::BuiltIn()));
+  EXPECT_STREQ(invalid.data(), "UTC 2018-02-30T00:00:00 is no calendar time");
+  const MessageText none = Describe(
+      RefuseUtc(UtcRefusal::kNoLeapSeconds, {2018, 6, 15, 0, 0, 0}, 0, 0, LeapSecondList()));
+  EXPECT_STREQ(none.data(),
+               "UTC 2018-06-15T00:00:00 before the leap seconds, where UTC with leap seconds "
+               "begins");
+}
