@@ -208,7 +208,7 @@ EpochRecord ComputeRecord(GpsTime epoch, const LeapSecondList& leaps, std::uint3
 
 namespace {
 
-constexpr char* Copy(char* p, std::string_view s) noexcept {
+char* Copy(char* p, std::string_view s) noexcept {
   std::memcpy(p, s.data(), s.size());
   return p + s.size();
 }
