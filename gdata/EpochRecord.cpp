@@ -1,5 +1,8 @@
 #include "gdata/EpochRecord.h"
 
+#include <cstring>
+#include <utility>
+
 #include "gdata/EpochText.h"
 #include "gdata/ScaleReadings.h"
 #include "gdata/TimeRules.h"
@@ -201,6 +204,103 @@ EpochRecord ComputeRecord(GpsTime epoch, const LeapSecondList& leaps, std::uint3
     r.elapsed = ElapsedNanos(*since, epoch);
   }
   return r;
+}
+
+namespace {
+
+char* Copy(char* p, std::string_view s) noexcept {
+  std::memcpy(p, s.data(), s.size());
+  return p + s.size();
+}
+
+// The text of a row whose text function is `text`: a direct call, which
+// the compiler inlines, where a call through the row would be indirect.
+template <auto text>
+char* CallText(const EpochRecord& r, char* p) noexcept {
+  return text(r, p);
+}
+
+// Field K of a row in layout L at `p`: its separator unless it is the
+// first, its key, then its text or the style's missing text.
+template <RecordRowLayout L, std::size_t K>
+char* WriteRowField(char* p, bool first, const EpochRecord* r,
+                    const RecordRowStyle& style) noexcept {
+  constexpr RecordField f = kRecordFieldRows[K];
+  if (!first) *p++ = style.separator;
+  if constexpr (L == RecordRowLayout::kPairs) {
+    p = Copy(p, f.key);
+    *p++ = '=';
+  } else if constexpr (L == RecordRowLayout::kJson) {
+    *p++ = '"';
+    p = Copy(p, f.key);
+    *p++ = '"';
+    *p++ = ':';
+  }
+  if (r == nullptr || !RecordFieldExists(f, *r)) return Copy(p, style.missing);
+  constexpr bool quoted =
+      L == RecordRowLayout::kJson && (f.kind == RecordKind::kText || f.kind == RecordKind::kTime);
+  if constexpr (quoted) *p++ = '"';
+  p = CallText<f.text>(*r, p);
+  if constexpr (quoted) *p++ = '"';
+  return p;
+}
+
+using RowFieldWriter = char* (*)(char*, bool, const EpochRecord*, const RecordRowStyle&) noexcept;
+
+// The writers of every field in layout L, by field index.
+template <RecordRowLayout L, std::size_t... K>
+constexpr std::array<RowFieldWriter, sizeof...(K)> RowFieldWriters(std::index_sequence<K...>) {
+  return {&WriteRowField<L, K>...};
+}
+
+template <RecordRowLayout L>
+char* WriteRowAs(char* p, const EpochRecord* r, const std::size_t* fields, std::size_t n,
+                 const RecordRowStyle& style) noexcept {
+  static constexpr std::array<RowFieldWriter, kRecordFieldCount> kWriters =
+      RowFieldWriters<L>(std::make_index_sequence<kRecordFieldCount>());
+  for (std::size_t i = 0; i < n; ++i) p = kWriters[fields[i]](p, i == 0, r, style);
+  return p;
+}
+
+// Every key, then elapsed when `elapsed`. Flattened: every field's writers
+// inlined into the row, as the compiler does not choose to (in the program's
+// link-time optimized build least of all), which costs ~15% of a CSV batch.
+template <RecordRowLayout L, std::size_t... K>
+[[gnu::flatten]] char* WriteEveryAs(char* p, const EpochRecord& r, bool elapsed,
+                                    const RecordRowStyle& style,
+                                    std::index_sequence<K...>) noexcept {
+  ((p = WriteRowField<L, K>(p, K == 0, &r, style)), ...);
+  if (elapsed) p = WriteRowField<L, kElapsedField>(p, false, &r, style);
+  return p;
+}
+
+}  // namespace
+
+char* WriteRecordRow(char* out, const EpochRecord* r, const std::size_t* fields, std::size_t n,
+                     const RecordRowStyle& style) noexcept {
+  switch (style.layout) {
+    case RecordRowLayout::kPlain:
+      return WriteRowAs<RecordRowLayout::kPlain>(out, r, fields, n, style);
+    case RecordRowLayout::kPairs:
+      return WriteRowAs<RecordRowLayout::kPairs>(out, r, fields, n, style);
+    case RecordRowLayout::kJson:
+      return WriteRowAs<RecordRowLayout::kJson>(out, r, fields, n, style);
+  }
+  return out;
+}
+
+char* WriteRecordRow(char* out, const EpochRecord& r, bool elapsed,
+                     const RecordRowStyle& style) noexcept {
+  constexpr auto keys = std::make_index_sequence<kRecordKeyCount>();
+  switch (style.layout) {
+    case RecordRowLayout::kPlain:
+      return WriteEveryAs<RecordRowLayout::kPlain>(out, r, elapsed, style, keys);
+    case RecordRowLayout::kPairs:
+      return WriteEveryAs<RecordRowLayout::kPairs>(out, r, elapsed, style, keys);
+    case RecordRowLayout::kJson:
+      return WriteEveryAs<RecordRowLayout::kJson>(out, r, elapsed, style, keys);
+  }
+  return out;
 }
 
 ExactNumber RecordFieldExact(const RecordField& f, const EpochRecord& r) noexcept {

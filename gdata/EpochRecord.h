@@ -41,6 +41,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -194,13 +195,16 @@ char* WriteSeconds(char* out, std::int64_t nanos, std::uint32_t decimals) noexce
 char* WriteSpan(char* out, std::int64_t nanos) noexcept;
 // ISO 8601 calendar time with `decimals` decimals of the second, cut.
 char* WriteIso(char* out, const CivilTime& c, std::uint32_t decimals) noexcept;
-// A NUL-terminated text in a small array.
+// A text, and a NUL-terminated text in a small array (copied whole, which
+// the room holds, and ended at its NUL).
 char* WriteText(char* out, std::string_view text) noexcept;
 template <std::size_t N>
 char* WriteText(char* out, const std::array<char, N>& a) noexcept {
+  static_assert(N <= kMaxRecordText);
+  std::memcpy(out, a.data(), N);
   std::size_t n = 0;
   while (n < N && a[n] != '\0') ++n;
-  return WriteText(out, std::string_view(a.data(), n));
+  return out + n;
 }
 // The start of period `p` holding the epoch whose own minute is `minute`
 // (YYYYDDDHHMM), and the RINEX 2 day, session and year DDDf.YY of the daily
@@ -450,5 +454,36 @@ inline double RecordFieldDouble(const RecordField& f, const EpochRecord& r) noex
   if (f.real != nullptr) return static_cast<double>(f.real(r));
   return static_cast<double>(static_cast<long double>(f.count(r)) / 1e9L);
 }
+
+// ---- Rows of fields ------------------------------------------------------------
+
+// How a row of fields is written: each field as its text, the key before it
+// in a layout with keys, separated by `separator`, and `missing` for a field
+// whose quantity does not exist (or of a row with no record).
+//   kPlain  the texts alone: a CSV row, a table's delimited fields
+//   kPairs  key=text: a summary line
+//   kJson   "key":text, the text of a kText or kTime field in double quotes:
+//           the members of a JSON object, without its braces
+enum class RecordRowLayout : std::uint8_t { kPlain, kPairs, kJson };
+struct RecordRowStyle {
+  RecordRowLayout layout;
+  char separator;
+  std::string_view missing;  // at most kMaxRecordText characters
+};
+
+// The room a row of every field needs in any layout: a separator, a key
+// (shorter than 32 characters) with its quotes and colon, and a quoted text.
+inline constexpr std::size_t kMaxRecordRow = kRecordFieldCount * (32 + kMaxRecordText + 8);
+
+// The fields `fields[0..n)` (indexes of kRecordFieldRows, in this order, any
+// of them more than once) of `r` in `style` at `out`, every one missing when
+// `r` is null; returns the end. Room: kMaxRecordRow for n <= kRecordFieldCount.
+char* WriteRecordRow(char* out, const EpochRecord* r, const std::size_t* fields, std::size_t n,
+                     const RecordRowStyle& style) noexcept;
+// Every key of the record (kRecordKeyCount fields), then elapsed when
+// `elapsed`: the same as the list of those fields, in one call whose field
+// writers are inlined.
+char* WriteRecordRow(char* out, const EpochRecord& r, bool elapsed,
+                     const RecordRowStyle& style) noexcept;
 
 }  // namespace tolmerand

@@ -366,4 +366,69 @@ TEST(RecordFieldRows, FindKeysByNameAndWriteEachKind) {
   }
 }
 
+// The library's row of every field, the one call the whole-record writers
+// make, against the row written field by field from the table's text
+// functions: every layout, with and without elapsed, at the ends of the
+// range and over it, at the starts of the week numberings, both UTC sides
+// of inserted leap seconds and every count of decimals; and the row of a
+// list of fields (one twice) and of no record.
+TEST(RecordFieldRows, TheRowOfEveryFieldIsTheRowsTextsInTurn) {
+  const LeapSecondList& leaps = LeapSecondList::BuiltIn();
+  std::vector<GpsTime> epochs = Epochs();
+  for (const std::int64_t day : {0, 7167, 9490})  // 1980-01-06, 1999-08-22, 2006-01-01 (BDT)
+    for (const std::int64_t d : {-kMilli, std::int64_t{0}, 14000 * kMilli})
+      epochs.push_back(GpsTime{day * kNanosPerDay + d});
+  for (const CivilTime leap :
+       {CivilTime{1972, 6, 30, 23, 59, 59000000000}, CivilTime{2016, 12, 31, 23, 59, 59999000000}})
+    for (const std::int64_t s : {0, 1, 2})
+      epochs.push_back(GpsTime{utc2gps(leap, leaps)->nanos + s * 500000000});
+  const RecordRowStyle styles[] = {{RecordRowLayout::kPlain, ',', ""},
+                                   {RecordRowLayout::kPairs, ' ', "-"},
+                                   {RecordRowLayout::kJson, ',', "null"},
+                                   {RecordRowLayout::kPlain, '|', "n/a"}};
+  const GpsTime since{1213105530 * kNanosPerSecond};
+  std::uint32_t decimals = 0;
+  for (const GpsTime t : epochs) {
+    decimals = (decimals + 1) % 10;
+    const bool elapsed = decimals % 2 == 0;
+    const EpochRecord r =
+        ComputeRecord(t, leaps, decimals, elapsed ? std::optional(since) : std::nullopt,
+                      {true, 900 * kNanosPerSecond, 0});
+    std::vector<std::size_t> every;
+    for (std::size_t k = 0; k < kRecordKeyCount; ++k) every.push_back(k);
+    every.push_back(kElapsedField);
+    const std::size_t n = elapsed ? kRecordFieldCount : kRecordKeyCount;
+    for (const RecordRowStyle& style : styles) {
+      std::string expected;
+      for (std::size_t i = 0; i < n; ++i) {
+        const RecordField& f = kRecordFieldRows[every[i]];
+        if (i > 0) expected += style.separator;
+        if (style.layout == RecordRowLayout::kPairs) expected += std::string(f.key) + "=";
+        if (style.layout == RecordRowLayout::kJson) expected += "\"" + std::string(f.key) + "\":";
+        const bool quoted = style.layout == RecordRowLayout::kJson &&
+                            (f.kind == RecordKind::kText || f.kind == RecordKind::kTime);
+        char text[kMaxRecordText];
+        expected += !RecordFieldExists(f, r) ? std::string(style.missing)
+                    : quoted                 ? "\"" + std::string(text, f.text(r, text)) + "\""
+                                             : std::string(text, f.text(r, text));
+      }
+      char row[kMaxRecordRow];
+      ASSERT_EQ(std::string(row, WriteRecordRow(row, r, elapsed, style)), expected) << t.nanos;
+      ASSERT_EQ(std::string(row, WriteRecordRow(row, &r, every.data(), n, style)), expected)
+          << t.nanos;
+    }
+  }
+  const EpochRecord r = ComputeRecord(GpsTime{0}, leaps, 3);
+  const std::size_t chosen[] = {RecordFieldIndex("utc"), RecordFieldIndex("gps_week"),
+                                RecordFieldIndex("utc"), kElapsedField};
+  const RecordRowStyle json{RecordRowLayout::kJson, ',', "null"};
+  char row[kMaxRecordRow];
+  EXPECT_EQ(std::string(row, WriteRecordRow(row, &r, chosen, 4, json)),
+            "\"utc\":\"1980-01-06T00:00:00.000\",\"gps_week\":0,"
+            "\"utc\":\"1980-01-06T00:00:00.000\",\"elapsed\":null");
+  EXPECT_EQ(std::string(row, WriteRecordRow(row, nullptr, chosen, 4, json)),
+            "\"utc\":null,\"gps_week\":null,\"utc\":null,\"elapsed\":null");
+  EXPECT_EQ(std::string(row, WriteRecordRow(row, &r, chosen, 0, json)), "");
+}
+
 }  // namespace

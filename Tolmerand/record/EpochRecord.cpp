@@ -10,16 +10,14 @@ namespace tolmerand {
 
 namespace {
 
-// The room for one record in any format: every key, its field, quotes and
-// separators.
-constexpr std::size_t kMaxLine = kRecordFieldCount * (32 + kMaxRecordText + 8) + 4;
+// The room for one record in any format: its fields, the braces of a JSON
+// object and a line end.
+constexpr std::size_t kMaxLine = kMaxRecordRow + 4;
 
-// How a row of fields is written.
+// How a row of fields is written: the library's row (gdata/EpochRecord.h),
+// in braces in JSON, then a line end or none.
 struct RowStyle {
-  bool pairs;  // key=value pairs (the text summary)
-  bool json;   // one JSON object: "key":value, texts quoted
-  char separator;
-  std::string_view missing;  // a missing field's text
+  RecordRowStyle fields;
   bool line_end;
   // A CSV row: one empty field is written "" (RFC 4180), as an empty line
   // is no row to CSV readers.
@@ -29,13 +27,13 @@ struct RowStyle {
 constexpr RowStyle StyleOf(RecordFormat format) {
   switch (format) {
     case RecordFormat::kText:
-      return {true, false, ' ', "-", true};
+      return {{RecordRowLayout::kPairs, ' ', "-"}, true};
     case RecordFormat::kCsv:
-      return {false, false, ',', "", true, true};
+      return {{RecordRowLayout::kPlain, ',', ""}, true, true};
     case RecordFormat::kJson:
       break;
   }
-  return {false, true, ',', "null", true};
+  return {{RecordRowLayout::kJson, ',', "null"}, true};
 }
 
 char* Copy(char* p, std::string_view s) {
@@ -43,44 +41,25 @@ char* Copy(char* p, std::string_view s) {
   return p + s.size();
 }
 
-constexpr bool Quoted(RecordKind kind) {
-  return kind == RecordKind::kText || kind == RecordKind::kTime;
-}
-
-// The fields `keys` of `r` (every one missing when `r` is null) in `style`
-// at `p`, which has room for kMaxLine characters; returns the end. The
-// layout's choices are constants of each instance (Row below).
-template <bool kPairs, bool kJson>
-char* WriteRowAs(char* p, const EpochRecord* r, std::span<const std::size_t> keys,
-                 const RowStyle& style) {
-  if constexpr (kJson) *p++ = '{';
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    const RecordField& f = kRecordFieldRows[keys[i]];
-    if (i > 0) *p++ = style.separator;
-    if constexpr (kPairs) {
-      p = Copy(p, f.key);
-      *p++ = '=';
-    }
-    if constexpr (kJson) p = Copy(Copy(Copy(p, "\""), f.key), "\":");
-    if (r == nullptr || !RecordFieldExists(f, *r)) {
-      p = Copy(p, style.csv && keys.size() == 1 ? std::string_view("\"\"") : style.missing);
-      continue;
-    }
-    const bool quoted = kJson && Quoted(f.kind);
-    if (quoted) *p++ = '"';
-    p = f.text(*r, p);
-    if (quoted) *p++ = '"';
-  }
-  if constexpr (kJson) *p++ = '}';
+// A row at `p`, which has room for kMaxLine characters, around its fields,
+// which `fields(p, row_style)` writes; returns the end.
+template <class Fields>
+char* WriteRowWith(char* p, const RowStyle& style, Fields fields) {
+  const bool json = style.fields.layout == RecordRowLayout::kJson;
+  if (json) *p++ = '{';
+  p = fields(p, style.fields);
+  if (json) *p++ = '}';
   if (style.line_end) *p++ = '\n';
   return p;
 }
 
+// The fields `keys` of `r` (every one missing when `r` is null) in `style`.
 char* WriteRow(char* p, const EpochRecord* r, std::span<const std::size_t> keys,
                const RowStyle& style) {
-  if (style.json) return WriteRowAs<false, true>(p, r, keys, style);
-  if (style.pairs) return WriteRowAs<true, false>(p, r, keys, style);
-  return WriteRowAs<false, false>(p, r, keys, style);
+  return WriteRowWith(p, style, [&](char* q, RecordRowStyle fields) {
+    if (style.csv && keys.size() == 1) fields.missing = "\"\"";
+    return WriteRecordRow(q, r, keys.data(), keys.size(), fields);
+  });
 }
 
 // The fields a row names: `keys` in their order, or when there are none
@@ -101,8 +80,16 @@ void AppendRow(std::string& out, const EpochRecord* r, std::span<const std::size
   char line[kMaxLine];
   out.append(line, WriteRow(line, r, keys, style));
 }
+// Every key of `r`, then elapsed when `elapsed`: the library's row of every
+// field, as the row of those keys writes it (more than one field, so no CSV
+// row of one field).
+char* WriteEvery(char* p, const EpochRecord& r, bool elapsed, const RowStyle& style) {
+  return WriteRowWith(p, style, [&](char* q, const RecordRowStyle& fields) {
+    return WriteRecordRow(q, r, elapsed, fields);
+  });
+}
 char* WriteEvery(char* p, const EpochRecord& r, const RowStyle& style) {
-  return WriteRow(p, &r, RowFields({}, (r.has & kHasElapsed) != 0), style);
+  return WriteEvery(p, r, (r.has & kHasElapsed) != 0, style);
 }
 void AppendEvery(std::string& out, const EpochRecord& r, const RowStyle& style) {
   char line[kMaxLine];
@@ -341,8 +328,11 @@ void AppendMissingRecord(std::string& out, RecordFormat format, std::span<const 
 void AppendDelimitedFields(std::string& out, const EpochRecord* r,
                            std::span<const std::size_t> keys, bool elapsed, char delimiter,
                            std::string_view missing) {
-  AppendRow(out, r, RowFields(keys, elapsed),
-            {false, false, delimiter, missing.substr(0, kMaxRecordText), false});
+  const RowStyle style{{RecordRowLayout::kPlain, delimiter, missing.substr(0, kMaxRecordText)},
+                       false};
+  if (r == nullptr || !keys.empty()) return AppendRow(out, r, RowFields(keys, elapsed), style);
+  char line[kMaxLine];
+  out.append(line, WriteEvery(line, *r, elapsed, style));
 }
 
 void AppendDelimitedKeys(std::string& out, std::span<const std::size_t> keys, bool elapsed,
