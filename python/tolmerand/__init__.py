@@ -588,3 +588,9 @@ def to_dataframe(t: npt.ArrayLike, names: Union[None, str, Iterable[str]] = None
         else:
             frame[name] = column
     return pd.DataFrame(frame, index=index)
+
+
+def __dir__():
+    """The package's public names (PEP 562): what dir() and a notebook's
+    completion show, without the modules and typing names it imports."""
+    return sorted(__all__ + ["__version__"])

@@ -111,3 +111,14 @@ def test_install_into_a_scratch_prefix(tmp_path, build_dir, cmake):
     out, where = p.stdout.rsplit("\n", 2)[0:2]
     assert out + "\n" == DONE_OUTPUT
     assert where == str(package / "__init__.py")
+
+
+def test_dir_shows_the_public_names_only():
+    # dir() and completion list the package's own API: every name of __all__
+    # and the version, none of the modules and typing names it imports.
+    shown = dir(tolmerand)
+    assert shown == sorted(tolmerand.__all__ + ["__version__"])
+    for imported in ("np", "npt", "os", "Dict", "Optional", "Union", "Iterable", "Tuple"):
+        assert imported not in shown
+    for name in shown:
+        assert getattr(tolmerand, name) is not None
