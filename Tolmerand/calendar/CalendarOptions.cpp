@@ -52,26 +52,6 @@ const CalendarOptionRow* FindOption(std::string_view name) {
   return nullptr;
 }
 
-// True when `joined` is the keys of the week numberings joined by '|'.
-constexpr bool NumberingKeys(std::string_view joined) {
-  for (std::size_t i = 0; i < kWeekNumberings.size(); ++i) {
-    const std::string_view key = kWeekNumberings[i].key;
-    if (joined.substr(0, key.size()) != key) return false;
-    joined.remove_prefix(key.size());
-    if (i + 1 < kWeekNumberings.size()) {
-      if (joined.empty() || joined[0] != '|') return false;
-      joined.remove_prefix(1);
-    }
-  }
-  return joined.empty();
-}
-constexpr std::string_view ValuesOf(std::string_view name) {
-  for (const CalendarOptionRow& row : kCalendarOptions)
-    if (row.name == name) return row.values;
-  return {};
-}
-static_assert(NumberingKeys(ValuesOf("week-of")));
-
 }  // namespace
 
 bool CalendarOptionTakesValue(std::string_view name) {

@@ -590,6 +590,8 @@ static_assert(JoinedBy(RowValue("on-error"), tolmerand::kOnErrorNames,
                        [](std::string_view n) { return n; }));
 static_assert(JoinedBy(RowValue("sow-unit"), tolmerand::kSecondsUnits,
                        [](const tolmerand::SecondsUnitInfo& u) { return u.name; }));
+static_assert(JoinedBy(RowValue("week-of"), tolmerand::kWeekNumberings,
+                       [](const tolmerand::WeekNumberingRow& w) { return w.key; }));
 static_assert(RowValue("unix-unit") == RowValue("sow-unit"));
 
 // True when a command's places are 1, 2, ... without a gap, each led by one
