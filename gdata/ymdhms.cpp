@@ -116,28 +116,19 @@ class EpochWriter {
   // A GNSS log "YYYY-MM-DD hh:mm:ss".
   void GnssLog() {
     RoundSecond(0);
-    output_ << std::setw(4) << e_.year << '-' << std::setfill('0') << std::setw(2) << e_.month
-            << '-' << std::setw(2) << e_.day << ' ' << std::setw(2) << e_.hour << ':'
-            << std::setw(2) << e_.minute << ':' << std::setw(2) << std::setprecision(0) << e_.second
-            << std::setfill(' ');
+    DateTime(4, '-', ':', 2, 0);
   }
 
   // A Bernese station file "  YYYY MM DD hh mm ss".
   void Bernese() {
     RoundSecond(0);
-    output_ << std::setw(6) << e_.year << ' ' << std::setfill('0') << std::setw(2) << e_.month
-            << ' ' << std::setw(2) << e_.day << ' ' << std::setw(2) << e_.hour << ' '
-            << std::setw(2) << e_.minute << ' ' << std::setw(2) << std::setprecision(0) << e_.second
-            << std::setfill(' ');
+    DateTime(6, ' ', ' ', 2, 0);
   }
 
   // The general forms, the second with NDecSecond decimals.
   void Ymdhms() {
     RoundSecond(n_);
-    output_ << std::setw(5) << e_.year << '-' << std::setfill('0') << std::setw(2) << e_.month
-            << '-' << std::setw(2) << e_.day << ' ' << std::setw(2) << e_.hour << ':'
-            << std::setw(2) << e_.minute << ':' << std::setw(n_ != 0 ? n_ + 3 : 2)
-            << std::setprecision(n_) << e_.second << std::setfill(' ');
+    DateTime(5, '-', ':', n_ != 0 ? n_ + 3 : 2, n_);
   }
 
   void Ydhms() {
@@ -179,6 +170,16 @@ class EpochWriter {
   }
 
  private:
+  // The year right-aligned in `year_width`, month and day after `date_sep`,
+  // a blank, hour and minute after `time_sep`, each in two zero-padded
+  // digits, then the second in `second_width` with `decimals` decimals.
+  void DateTime(int year_width, char date_sep, char time_sep, int second_width, int decimals) {
+    output_ << std::setw(year_width) << e_.year << date_sep << std::setfill('0') << std::setw(2)
+            << e_.month << date_sep << std::setw(2) << e_.day << ' ' << std::setw(2) << e_.hour
+            << time_sep << std::setw(2) << e_.minute << time_sep << std::setw(second_width)
+            << std::setprecision(decimals) << e_.second << std::setfill(' ');
+  }
+
   // Second of the minute written with `ndec` decimals.
   void RoundSecond(int ndec) {
     if (RoundsToLimit(output_, e_.second, ndec, 60.0L)) {
