@@ -3,11 +3,15 @@
 // command lines go to the modern interface at all.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <vector>
 
+#include "Tolmerand/cli/Options.h"
+#include "Tolmerand/input/EpochInput.h"
 #include "converter_texts.h"
 #include "modern_run.h"
 #include "report_frames.h"
@@ -117,7 +121,6 @@ TEST(Grammar, HelpAndVersion) {
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.err, "");
   EXPECT_EQ(help.out.rfind("Usage: tolmerand [--json | --csv]", 0), 0u);
-  EXPECT_EQ(RunTolmerand({"-h"}).out, help.out);
   EXPECT_EQ(RunTolmerand({"--json", "--help"}).out, help.out);
   const RunResult version = RunTolmerand({"--version"});
   EXPECT_EQ(version.status, 0);
@@ -146,6 +149,59 @@ TEST(Grammar, HelpAndManualNameTheSameOptions) {
     EXPECT_NE(man.str().find(groff), std::string::npos);
   }
   for (const std::string& key : kKeys) EXPECT_NE(man.str().find(key), std::string::npos) << key;
+}
+
+// -h is the help on one screen: the synopsis and the input forms as --help
+// begins with them, then a line that points to --help.
+TEST(Grammar, ShortHelpIsTheStartOfTheHelpOnOneScreen) {
+  const std::string help = RunTolmerand({"--help"}).out;
+  const RunResult brief = RunTolmerand({"-h"});
+  EXPECT_EQ(brief.status, 0);
+  EXPECT_EQ(brief.err, "");
+  const std::size_t options = help.find("\nOptions:\n");
+  ASSERT_NE(options, std::string::npos);
+  EXPECT_EQ(brief.out,
+            help.substr(0, options + 1) +
+                "\nEvery option, templates and statuses: tolmerand --help; the manual: man tolmerand.\n");
+  EXPECT_LE(std::count(brief.out.begin(), brief.out.end(), '\n'), 40);
+  for (const tolmerand::InputForm& form : tolmerand::InputForms())
+    if (form.IsOption())
+      EXPECT_NE(brief.out.find("\n  " + std::string(form.name)), std::string::npos) << form.name;
+  EXPECT_EQ(RunTolmerand({"-Vh"}).out, RunTolmerand({"--version"}).out);
+  EXPECT_EQ(RunTolmerand({"-hV"}).out, brief.out);
+}
+
+// Every long option of the program's tables (its options and its input
+// forms) is in --help, in the manual page and in a guide of doc/, so that a
+// new row is documented in all three.
+TEST(Grammar, EveryLongOptionIsInTheHelpTheManualAndAGuide) {
+  const std::string help = RunTolmerand({"--help"}).out;
+  const auto read = [](const std::filesystem::path& path) {
+    std::ifstream f(path);
+    std::stringstream text;
+    text << f.rdbuf();
+    return text.str();
+  };
+  const std::string man = read(TOLMERAND_SOURCE_DIR "/doc/tolmerand.1");
+  std::string guides;
+  for (const auto& entry : std::filesystem::directory_iterator(TOLMERAND_SOURCE_DIR "/doc"))
+    if (entry.path().extension() == ".md") guides += read(entry.path());
+  ASSERT_FALSE(guides.empty());
+  std::vector<std::string> names;
+  for (const tolmerand::cli::OptionRow& row : tolmerand::cli::OptionRows())
+    names.emplace_back(row.name);
+  for (const tolmerand::InputForm& form : tolmerand::InputForms())
+    if (form.IsOption()) names.emplace_back(form.name.substr(2));
+  ASSERT_GT(names.size(), 40u);
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const std::regex option("--" + name + "(?![a-z-])");  // not --gps within --gps-seconds
+    EXPECT_TRUE(std::regex_search(help, option));
+    EXPECT_TRUE(std::regex_search(guides, option));
+    std::string groff = "\\\\-\\\\-";  // the manual writes every '-' as "\-"
+    for (const char c : name) groff += c == '-' ? std::string("\\\\-") : std::string(1, c);
+    EXPECT_TRUE(std::regex_search(man, std::regex(groff + "(?![a-z]|\\\\-)")));
+  }
 }
 
 // --calendar and --leap-info refuse the options of an epoch (its output,
@@ -234,6 +290,7 @@ TEST(Dispatch, OnlyADoubleDashOrHOrVSelectsTheModernInterface) {
 // wins over every other argument, the first of the two given.
 TEST(Grammar, HelpAndVersionAnywhereOnTheLineWin) {
   const std::string help = RunTolmerand({"--help"}).out;
+  const std::string brief = RunTolmerand({"-h"}).out;
   const std::string version = RunTolmerand({"--version"}).out;
   struct Case {
     Args args;
@@ -244,7 +301,9 @@ TEST(Grammar, HelpAndVersionAnywhereOnTheLineWin) {
       {{"--gps", "2005", "--help"}, help},
       {{"--bogus", "--help"}, help},
       {{"--json", "--csv", "--help"}, help},
-      {{"--utc", "--gps", "2005", "0", "-h"}, help},
+      {{"--utc", "--gps", "2005", "0", "-h"}, brief},
+      {{"-h", "--help"}, brief},
+      {{"--help", "-h"}, help},
       {{"--date", "2018-02-30", "--help"}, help},
       {{"--batch", "--now", "--help"}, help},
       {{"--calendar", "2019-13", "--help"}, help},

@@ -17,19 +17,19 @@ namespace {
 using tolmerand::Fail;
 using tolmerand::InputForm;
 
-// getopt_long's codes: a short option's letter, else a base and the row's index.
+// getopt_long's codes: a short option's letter; a long option's a base and
+// its row's index, so that -h (the usage) and --help (all of it) differ.
 constexpr int kOptionCode = 256;
 constexpr int kFormCode = 512;
 
-int CodeOf(std::size_t row) {
-  const OptionRow& r = OptionRows()[row];
-  return r.short_name != '\0' ? r.short_name : kOptionCode + static_cast<int>(row);
-}
+int CodeOf(std::size_t row) { return kOptionCode + static_cast<int>(row); }
 
 const OptionRow* RowOf(int code) {
   const std::span<const OptionRow> rows = OptionRows();
-  for (std::size_t i = 0; i < rows.size(); ++i)
-    if (CodeOf(i) == code) return &rows[i];
+  if (code >= kOptionCode && code < kOptionCode + static_cast<int>(rows.size()))
+    return &rows[static_cast<std::size_t>(code - kOptionCode)];
+  for (const OptionRow& row : rows)
+    if (row.short_name != '\0' && row.short_name == code) return &row;
   return nullptr;
 }
 
@@ -233,6 +233,7 @@ void FirstPass(Arguments& args, ModernCommand& cmd) {
     if (name == "calendar") cmd.calendar_mode = true;
     if (!cmd.help && !cmd.version) {
       cmd.help = name == "help";
+      cmd.brief_help = c == 'h';
       cmd.version = name == "version";
     }
   }

@@ -205,24 +205,34 @@ constexpr std::string_view kClosing =
 // The range the help names: the library's (gdata/TimeRules.h).
 static_assert(tolmerand::kFirstDay.year == 1901 && tolmerand::kLastDay.year == 2199);
 
-}  // namespace
-
-std::string HelpText() {
-  std::string help = UsageText();
-  help += "\nInput forms (exactly one):\n";
+// The input forms' paragraphs, the classic type codes and the note on dates
+// and decimals, from the forms' table.
+std::string FormsText() {
+  std::string forms = "\nInput forms (exactly one):\n";
   std::string codes;
   for (const InputForm& f : tolmerand::InputForms()) {
     if (f.IsOption()) {
       const std::string text =
           std::string(f.help) + (f.example.empty() ? "" : ", e.g. " + std::string(f.example));
-      help += HelpItem(std::string(f.name) + (f.values.empty() ? "" : " ") + std::string(f.values),
-                       text, 40);
+      forms += HelpItem(std::string(f.name) + (f.values.empty() ? "" : " ") + std::string(f.values),
+                        text, 40);
     } else {
       codes += (codes.empty() ? "" : " | ") + std::string(f.name) + " " + std::string(f.values);
     }
   }
-  help += "  " + codes + "\n" + HelpItem("", "the classic type codes, at noon", 40);
-  help += kFormsNote;
+  forms += "  " + codes + "\n" + HelpItem("", "the classic type codes, at noon", 40);
+  return forms + std::string(kFormsNote);
+}
+
+}  // namespace
+
+std::string BriefHelpText() {
+  return UsageText() + FormsText() +
+         "\nEvery option, templates and statuses: tolmerand --help; the manual: man tolmerand.\n";
+}
+
+std::string HelpText() {
+  std::string help = UsageText() + FormsText();
   help += "\nOptions:\n";
   for (const OptionRow& row : OptionRows()) {
     if (row.help.empty()) continue;  // an input form too, with its paragraph there

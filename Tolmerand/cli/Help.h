@@ -10,4 +10,8 @@ namespace tolmerand::cli {
 // The whole text of `tolmerand --help`.
 std::string HelpText();
 
+// The text of `tolmerand -h`: the synopsis and the input forms, one screen,
+// pointing to --help.
+std::string BriefHelpText();
+
 }  // namespace tolmerand::cli

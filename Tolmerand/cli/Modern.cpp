@@ -184,7 +184,7 @@ int RunModern(int argc, char* argv[]) {
   const std::optional<ModernCommand> cmd = ParseCommandLine(argc, argv, why, hint);
   if (!cmd) return tolmerand::ReportUsageError(std::cerr, why, hint);
   if (cmd->help) {
-    std::cout << HelpText();
+    std::cout << (cmd->brief_help ? BriefHelpText() : HelpText());
     return tolmerand::kConvertedStatus;
   }
   if (cmd->version) {

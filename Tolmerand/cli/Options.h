@@ -63,6 +63,7 @@ struct SecondEpoch {
 struct ModernCommand {
   bool help = false;                    // --help or --version, whichever comes first, wins over
   bool version = false;                 // everything else on the line
+  bool brief_help = false;              // that help asked by -h: the usage and the input forms
   Kinds given = 0;                      // the kinds of the options and epoch given
   RecordOutput output;                  // --json, --csv, --fields, --format
   const char* format_option = nullptr;  // the option that chose output.format (or --format)
