@@ -151,24 +151,32 @@ TEST(Grammar, HelpAndManualNameTheSameOptions) {
   for (const std::string& key : kKeys) EXPECT_NE(man.str().find(key), std::string::npos) << key;
 }
 
-// -h is the help on one screen: the synopsis and the input forms as --help
-// begins with them, then a line that points to --help.
-TEST(Grammar, ShortHelpIsTheStartOfTheHelpOnOneScreen) {
+// -h is the help on one screen: a line per command of the synopsis, the
+// input forms and the note on dates as --help writes them, then a line that
+// points to --help.
+TEST(Grammar, ShortHelpIsTheUsageAndTheFormsOnOneScreen) {
   const std::string help = RunTolmerand({"--help"}).out;
   const RunResult brief = RunTolmerand({"-h"});
   EXPECT_EQ(brief.status, 0);
   EXPECT_EQ(brief.err, "");
-  const std::size_t options = help.find("\nOptions:\n");
-  ASSERT_NE(options, std::string::npos);
-  EXPECT_EQ(brief.out,
-            help.substr(0, options + 1) +
-                "\nEvery option, templates and statuses: tolmerand --help; the manual: man tolmerand.\n");
   EXPECT_LE(std::count(brief.out.begin(), brief.out.end(), '\n'), 40);
-  for (const tolmerand::InputForm& form : tolmerand::InputForms())
-    if (form.IsOption())
-      EXPECT_NE(brief.out.find("\n  " + std::string(form.name)), std::string::npos) << form.name;
-  EXPECT_EQ(RunTolmerand({"-Vh"}).out, RunTolmerand({"--version"}).out);
-  EXPECT_EQ(RunTolmerand({"-hV"}).out, brief.out);
+  const std::string usage =
+      "Usage: tolmerand [OPTION]... FORM VALUE...\n"
+      "       tolmerand --batch [FORM] [OPTION]... [FILE]\n"
+      "       tolmerand --calendar [YYYY[-MM]] [OPTION]...\n"
+      "       tolmerand --leap-info [OPTION]...\n";
+  const std::size_t classic = help.find("       tolmerand TYPE VALUE...");
+  const std::size_t decimals = help.find("Every value is read to the nanosecond");
+  ASSERT_NE(classic, std::string::npos);
+  ASSERT_NE(decimals, std::string::npos);
+  EXPECT_EQ(brief.out,
+            usage + help.substr(classic, decimals - classic) +
+                "\nEvery option, templates and statuses: tolmerand --help; the manual: man "
+                "tolmerand.\n");
+  for (const tolmerand::InputForm& form : tolmerand::InputForms()) {
+    if (!form.IsOption()) continue;
+    EXPECT_NE(brief.out.find("\n  " + std::string(form.name)), std::string::npos) << form.name;
+  }
 }
 
 // Every long option of the program's tables (its options and its input

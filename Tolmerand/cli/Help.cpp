@@ -153,18 +153,41 @@ std::string UsageLines(const Synopsis& s, std::string_view first) {
   return out + '\n';
 }
 
-// "Usage: ..." from the rows: one command a paragraph, then the classic ones.
-std::string UsageText() {
+// One command's line of the short synopsis: its leader, then "[OPTION]..."
+// for the options at its places, and its tail.
+std::string BriefUsageLine(const Synopsis& s, std::string_view first) {
+  std::string line(first);
+  bool options = false;
+  for (const OptionRow& row : OptionRows()) {
+    if (row.places.*s.place == 0) continue;
+    if (s.leader == row.name)
+      line += " " + UsageOption(row);
+    else
+      options = true;
+  }
+  if (options) line += " [OPTION]...";
+  if (!s.tail.empty()) (line += ' ') += s.tail;
+  return line + '\n';
+}
+
+// "Usage: ..." from the rows: one command a paragraph (a line when brief),
+// then the classic ones.
+std::string UsageText(bool brief) {
   std::string usage;
-  for (const Synopsis& s : kSynopses)
-    usage += UsageLines(s, usage.empty() ? "Usage: tolmerand" : "       tolmerand");
+  for (const Synopsis& s : kSynopses) {
+    const std::string_view first = usage.empty() ? "Usage: tolmerand" : "       tolmerand";
+    usage += brief ? BriefUsageLine(s, first) : UsageLines(s, first);
+  }
   return usage + std::string(kClassicUsage);
 }
 
-constexpr std::string_view kFormsNote =
+// The note under the input forms: how dates are read (-h shows this part),
+// then how decimals are read and written.
+constexpr std::string_view kDatesNote =
     "A date without a time of day is 00:00. Dates are GPS time unless --utc or a\n"
     "ZONE after the time: Z (UTC) or an offset east of UTC, +HH:MM or +HHMM, which\n"
-    "is subtracted. QZSS time is GPS time: read a QZSS week with --gps.\n"
+    "is subtracted. QZSS time is GPS time: read a QZSS week with --gps.\n";
+constexpr std::string_view kDecimalsNote =
     "Every value is read to the nanosecond from its decimal text; more digits round\n"
     "once, to the nearest nanosecond (a half to the later instant). Seconds are\n"
     "written with as many decimals as the input gave (an MJD or JD: 5 fewer, a\n"
@@ -205,8 +228,8 @@ constexpr std::string_view kClosing =
 // The range the help names: the library's (gdata/TimeRules.h).
 static_assert(tolmerand::kFirstDay.year == 1901 && tolmerand::kLastDay.year == 2199);
 
-// The input forms' paragraphs, the classic type codes and the note on dates
-// and decimals, from the forms' table.
+// The input forms' paragraphs and the classic type codes, from the forms'
+// table, and the note on dates.
 std::string FormsText() {
   std::string forms = "\nInput forms (exactly one):\n";
   std::string codes;
@@ -221,18 +244,18 @@ std::string FormsText() {
     }
   }
   forms += "  " + codes + "\n" + HelpItem("", "the classic type codes, at noon", 40);
-  return forms + std::string(kFormsNote);
+  return forms + std::string(kDatesNote);
 }
 
 }  // namespace
 
 std::string BriefHelpText() {
-  return UsageText() + FormsText() +
+  return UsageText(true) + FormsText() +
          "\nEvery option, templates and statuses: tolmerand --help; the manual: man tolmerand.\n";
 }
 
 std::string HelpText() {
-  std::string help = UsageText() + FormsText();
+  std::string help = UsageText(false) + FormsText() + std::string(kDecimalsNote);
   help += "\nOptions:\n";
   for (const OptionRow& row : OptionRows()) {
     if (row.help.empty()) continue;  // an input form too, with its paragraph there

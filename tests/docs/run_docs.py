@@ -87,9 +87,9 @@ def console_examples(block):
             raise SystemExit(f"line {block.line + i}: output before any command: {lines[i]!r}")
         line = block.line + i
         command = lines[i][2:]
-        while command.endswith("\\"):
+        while command.endswith("\\") and i + 1 < len(lines):
             i += 1
-            command = command[:-1] + "\n" + lines[i]
+            command += "\n" + lines[i]  # the shell joins the lines
         i += 1
         expected = []
         while i < len(lines) and not lines[i].startswith("$ "):
