@@ -10,12 +10,12 @@ PDF and takes a screenshot, poppler's pdfinfo and pdftotext read the PDFs.
   notes are there.
 - Three months, and a month, print on one page each.
 - The month page's screenshot is a PNG of the window's size, as is the one
-  kept in the sources (doc/calendar-month.png, shown by the README).
+  kept in the sources (doc/calendar-month.png, shown by doc/calendar.md).
 - The SVG drawing of a year renders to text in the same order.
 
 Skipped (status 77) only when Chromium is not installed. With
 --screenshot PATH, only writes the month page's screenshot to PATH (the
-README's doc/calendar-month.png).
+doc/calendar-month.png of doc/calendar.md).
 
 Usage: calendar_browser.py TOLMERAND WORK_DIR DOC_SCREENSHOT CALENDAR_PDF_TEXT
        calendar_browser.py --screenshot PATH TOLMERAND WORK_DIR
