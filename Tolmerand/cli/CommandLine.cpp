@@ -18,7 +18,8 @@ using tolmerand::Fail;
 using tolmerand::InputForm;
 
 // getopt_long's codes: a short option's letter; a long option's a base and
-// its row's index, so that -h (the usage) and --help (all of it) differ.
+// its row's index (the rows are fewer than kFormCode - kOptionCode), so
+// that -h (the usage) and --help (all of it) differ.
 constexpr int kOptionCode = 256;
 constexpr int kFormCode = 512;
 
