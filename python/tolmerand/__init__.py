@@ -410,10 +410,12 @@ def _from_numbers(form: str, names: Sequence[str], values: Sequence[npt.ArrayLik
     return _instants(*_run(kernel, shape, names, flat, lost, mark), shape, mark)
 
 
-def _from_texts(form: str, name: str, texts, utc: bool, leap: Optional[LeapSeconds],
-                errors: Errors) -> np.ndarray:
+def _from_texts(form: str, names: Tuple[str, str], texts, utc: bool,
+                leap: Optional[LeapSeconds], errors: Errors) -> np.ndarray:
+    """Instants from texts of `form`; `names`: the argument's and an element's name."""
     mark = _mark(errors)
-    a, missing = _input(name, texts, "US")
+    argument, name = names
+    a, missing = _input(argument, texts, "US")
     shape, flat, lost = _broadcast((name,), (a,), (missing,))
     code, leaps = _core.TEXT_FORMS[form], _leap(leap)
 
@@ -559,7 +561,7 @@ def from_iso(texts: npt.ArrayLike, *, utc: bool = False, leap: Optional[LeapSeco
     arrays are read as they are; lists and object arrays (pandas text columns) are
     converted to str first.
     """
-    return _from_texts("date", "text", texts, utc, leap, errors)
+    return _from_texts("date", ("texts", "text"), texts, utc, leap, errors)
 
 
 def from_sinex(texts: npt.ArrayLike, *, utc: bool = False, leap: Optional[LeapSeconds] = None,
@@ -573,7 +575,7 @@ def from_sinex(texts: npt.ArrayLike, *, utc: bool = False, leap: Optional[LeapSe
     >>> tolmerand.from_sinex(["18:166:49530"])
     array([1213105530000000000])
     """
-    return _from_texts("sinex", "text", texts, utc, leap, errors)
+    return _from_texts("sinex", ("texts", "text"), texts, utc, leap, errors)
 
 
 def from_file_name(names: npt.ArrayLike, *, errors: Errors = "raise") -> np.ndarray:
@@ -585,7 +587,7 @@ def from_file_name(names: npt.ArrayLike, *, errors: Errors = "raise") -> np.ndar
     >>> tolmerand.from_file_name(["IGS0OPSFIN_20181660000_01D_15M_ORB.SP3"])
     array([1213056000000000000])
     """
-    return _from_texts("file_name", "name", names, False, None, errors)
+    return _from_texts("file_name", ("names", "name"), names, False, None, errors)
 
 
 def file_spans(names: npt.ArrayLike, *, errors: Errors = "raise") -> Dict[str, np.ndarray]:
@@ -595,7 +597,7 @@ def file_spans(names: npt.ArrayLike, *, errors: Errors = "raise") -> Dict[str, n
     unspecified). A name that is none of the forms raises ValueError with the command
     line's reason (errors="mask": masked arrays, masked there)."""
     mark = _mark(errors)
-    a, missing = _input("name", names, "US")
+    a, missing = _input("names", names, "US")
     shape, flat, lost = _broadcast(("name",), (a,), (missing,))
     (period, sampling), bad = _run(lambda columns, m: _core.file_spans(columns[0], m), shape,
                                    ("name",), flat, lost, mark)

@@ -176,7 +176,7 @@ def test_sinex_and_file_names_take_every_text_column():
                    np.array(texts, dtype=object)):
         assert tolmerand.from_sinex(column).tolist() == expected
     assert tolmerand.from_sinex(np.array(texts).reshape(2, 1)).shape == (2, 1)
-    with pytest.raises(TypeError, match="text: dtype int64 is not a text type"):
+    with pytest.raises(TypeError, match="texts: dtype int64 is not a text type"):
         tolmerand.from_sinex(np.array([1, 2]))
     with pytest.raises(ValueError, match="element 0: a character outside ASCII"):
         tolmerand.from_file_name(["algo1660.18o\u00e9"])

@@ -125,7 +125,7 @@ def test_type_errors_name_the_dtype_given():
                           ([1 + 2j], "complex128")]:
         with pytest.raises(TypeError, match=rf"^hour: dtype {re.escape(dtype)} is not an integer or "):
             tolmerand.from_calendar(2018, 6, 15, column)
-    with pytest.raises(TypeError, match=r"^text: dtype Int64 is not a text type"):
+    with pytest.raises(TypeError, match=r"^texts: dtype Int64 is not a text type"):
         tolmerand.from_iso(pd.Series([1], dtype="Int64"))
 
 
