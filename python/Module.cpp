@@ -302,7 +302,13 @@ py::tuple FileSpans(const py::array& column, bool mark) {
   Outcome r;
   {
     py::gil_scoped_release release;
-    r = tolmerand::FileSpansOfNames(in, static_cast<std::size_t>(count), mark, p, s, bad_data);
+    r = tolmerand::InParts(
+        static_cast<std::size_t>(count), g_threads, [&](std::size_t first, std::size_t n) {
+          tolmerand::TextColumn part = in;
+          part.data = Shift(in.data, in.stride, first);
+          return tolmerand::FileSpansOfNames(part, n, mark, p + first, s + first,
+                                             bad_data ? bad_data + first : nullptr);
+        });
   }
   return py::make_tuple(period, sampling, bad, Report(r));
 }

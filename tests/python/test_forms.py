@@ -180,3 +180,30 @@ def test_sinex_and_file_names_take_every_text_column():
         tolmerand.from_sinex(np.array([1, 2]))
     with pytest.raises(ValueError, match="element 0: a character outside ASCII"):
         tolmerand.from_file_name(["algo1660.18o\u00e9"])
+
+
+def test_threads_give_the_same_readings():
+    """Columns long enough to run in parts: the same instants, spans and first refusal."""
+    rows = FORMS["file_name"][3]
+    names = np.array([row[0] for row in rows] * 4000)
+    sinex = np.array([row[0] for row in FORMS["sinex"][3]] * 4000)
+    weeks = np.arange(names.size) % 1100
+    results = []
+    try:
+        for threads in (1, 3):
+            tolmerand.set_threads(threads)
+            spans = tolmerand.file_spans(names, errors="mask")
+            results.append((tolmerand.from_file_name(names, errors="mask"),
+                            tolmerand.from_sinex(sinex, errors="mask"),
+                            tolmerand.from_gps(weeks, 0.5, week_bits=10, near="2018-06-15",
+                                               errors="mask"),
+                            spans["file_period"], spans["file_sampling"]))
+            late = np.full(70000, "igs20055.sp3")
+            late[[50000, 60000]] = "notes.txt"
+            with pytest.raises(ValueError, match=r"^element 50000: "):
+                tolmerand.from_file_name(late)
+    finally:
+        tolmerand.set_threads()
+    for one, three in zip(*results):
+        np.testing.assert_array_equal(np.ma.getmaskarray(one), np.ma.getmaskarray(three))
+        np.testing.assert_array_equal(one.filled(0), three.filled(0))
