@@ -621,6 +621,12 @@ void DescribeText(Writer& w, const EpochRefusal& r) {
       return;
     case EpochTextRefusal::kUtc:
       return DescribeUtc(w, r.utc_refused);
+    case EpochTextRefusal::kSinex:
+      w << Describe(r.sinex);
+      return;
+    case EpochTextRefusal::kSinexLeapSecond:
+      w << "second of day 86400 is 23:59:60, which only UTC has";
+      return;
     case EpochTextRefusal::kRange:
       w << "the epoch ";
       w.Iso(r.epoch, r.decimals) << " GPS lies outside ";
@@ -850,6 +856,37 @@ std::optional<GpsTime> dateText2gps(std::string_view text, bool utc, const LeapS
   EpochRefusal refusal;  // set on a refusal
   if (!ReadDateText(text, day_of_year, utc, r, refusal)) return Refuse<GpsTime>(refusal, why);
   return reading2gps(r, utc, leaps, ShownDecimals(r.decimals), why);
+}
+
+std::optional<EpochReading> sinexText2reading(std::string_view text, bool utc,
+                                              EpochRefusal* why) noexcept {
+  SinexRefusal refusal{};
+  const std::optional<CivilTime> c = sinex2civil(text, &refusal);
+  if (!c && refusal == SinexRefusal::kLayout)
+    return Refuse<EpochReading>(Layout("a SINEX epoch", "YY:DDD:SSSSS or YYYY:DDD:SSSSS"), why);
+  if (!c) {
+    EpochRefusal r{};
+    r.what = EpochTextRefusal::kSinex;
+    r.sinex = refusal;
+    return Refuse<EpochReading>(r, why);
+  }
+  if (!YearInRange(c->year)) return Refuse<EpochReading>(YearOutside(c->year), why);
+  if (c->nanos >= 60 * kNanosPerSecond && !utc) {
+    EpochRefusal r{};
+    r.what = EpochTextRefusal::kSinexLeapSecond;
+    return Refuse<EpochReading>(r, why);
+  }
+  EpochReading r;
+  r.is_civil = true;
+  r.civil = *c;
+  return r;
+}
+
+std::optional<GpsTime> sinexText2gps(std::string_view text, bool utc, const LeapSecondList& leaps,
+                                     EpochRefusal* why) noexcept {
+  const std::optional<EpochReading> r = sinexText2reading(text, utc, why);
+  if (!r) return std::nullopt;
+  return reading2gps(*r, utc, leaps, ShownDecimals(r->decimals), why);
 }
 
 // ---- Writing ------------------------------------------------------------------------

@@ -45,6 +45,7 @@
 #include <optional>
 #include <string_view>
 
+#include "gdata/EpochText.h"
 #include "gdata/LeapSecondList.h"
 #include "gdata/TimeScale.h"
 
@@ -88,6 +89,7 @@ inline constexpr std::string_view kDayOfYearLayout = "YYYY-DDD[THH:MM[:SS[.fff]]
 inline constexpr std::string_view kDecimalYearLayout = "YEAR[.FRACTION]";
 inline constexpr std::string_view kMjdLayout = "DAY[.FRACTION]";
 inline constexpr std::string_view kJdLayout = "JD[.FRACTION]";
+inline constexpr std::string_view kSinexLayout = "YY:DDD:SSSSS";  // also YYYY:DDD:SSSSS
 
 // The seconds' decimals an epoch is shown with: those its text implies
 // (a second's decimals, an MJD's or JD's less 5, a decimal year's less 8),
@@ -128,6 +130,8 @@ enum class EpochTextRefusal : std::uint8_t {
   kJd,               // "JD 2 outside [2415385.5, 2524593.5), 1901-01-01 to 2199-12-31"
   kUtc,              // a UTC time refused (`UtcRefused`)
   kRange,            // "the epoch 2200-01-01T00:00:00.000 GPS lies outside ..."
+  kSinex,            // a SINEX epoch's field refused (`sinex`): "day of year not within the year"
+  kSinexLeapSecond,  // "second of day 86400 is 23:59:60, which only UTC has"
 };
 
 // Why a UTC calendar time has no instant, with what its message names.
@@ -164,6 +168,7 @@ struct EpochRefusal {
   CivilTime epoch;          // kRange: the epoch on GPS time
   std::uint32_t decimals;   // kRange: its decimals
   UtcRefused utc_refused;   // kUtc
+  SinexRefusal sinex;       // kSinex
 };
 
 // The message of a refusal into `out` (NUL-terminated, cut to `size` - 1
@@ -200,6 +205,14 @@ std::optional<EpochReading> mjdText2reading(std::string_view text,
 std::optional<EpochReading> jdText2reading(std::string_view text,
                                            EpochRefusal* why = nullptr) noexcept;
 
+// A SINEX epoch YY:DDD:SSSSS or YYYY:DDD:SSSSS (gdata/EpochText.h,
+// `sinex2civil`), as the command line's --sinex reads it: refused when not of
+// the layout (kLayout: "not a SINEX epoch YY:DDD:SSSSS or YYYY:DDD:SSSSS"),
+// for a field (kSinex), a year outside the range (kYear), and a second of
+// day 86400 unless `utc` (kSinexLeapSecond: 23:59:60 exists in UTC only).
+std::optional<EpochReading> sinexText2reading(std::string_view text, bool utc,
+                                              EpochRefusal* why = nullptr) noexcept;
+
 // GPS time of a reading, rounded once: UTC when `utc` or the reading is UTC
 // by itself (leap seconds of `leaps`), else GPS time; refused outside the
 // range. `decimals` name the epoch in messages.
@@ -211,6 +224,11 @@ std::optional<GpsTime> reading2gps(const EpochReading& r, bool utc, const LeapSe
 // with `utc` or a zone.
 std::optional<GpsTime> dateText2gps(std::string_view text, bool utc, const LeapSecondList& leaps,
                                     EpochRefusal* why = nullptr, bool day_of_year = false) noexcept;
+
+// A SINEX epoch as the command line's --sinex reads it: GPS time, or UTC
+// with `utc` (the format's own scale; a second 86400 is then a leap second).
+std::optional<GpsTime> sinexText2gps(std::string_view text, bool utc, const LeapSecondList& leaps,
+                                     EpochRefusal* why = nullptr) noexcept;
 
 // ---- Writing --------------------------------------------------------------------
 

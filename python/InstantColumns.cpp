@@ -4,8 +4,10 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "gdata/DateText.h"
+#include "gdata/GnssNames.h"
 #include "gdata/ScaleReadings.h"
 #include "gdata/TimeScale.h"
 
@@ -174,6 +176,14 @@ bool CivilToInstant(const CivilTime& c, bool utc, const LeapSecondList& leaps, G
 
 // ---- The number forms ------------------------------------------------------------------
 
+// The second of week v as nanoseconds, or false and the reason.
+bool SecondOfWeek(long double v, std::int64_t& nanos, std::string* why) {
+  if (std::isnan(v)) return Fail(why, [] { return "second of week not a number"; });
+  if (!ScaledNanos(v, kNanosPerSecond, 0, 0, kNanosPerWeek, nanos))
+    return Fail(why, [] { return "second of week outside [0, 604800)"; });
+  return true;
+}
+
 // `last`: LastWeek(n), taken once per kernel.
 bool FromWeek(const WeekNumberingRow& n, std::int64_t last, const long double* v, GpsTime& t,
               std::string* why) {
@@ -183,22 +193,52 @@ bool FromWeek(const WeekNumberingRow& n, std::int64_t last, const long double* v
     return Fail(why,
                 [&] { return std::string(n.name) + " week outside 0.." + std::to_string(last); });
   std::int64_t nanos = 0;
-  if (std::isnan(v[1])) return Fail(why, [] { return "second of week not a number"; });
-  if (!ScaledNanos(v[1], kNanosPerSecond, 0, 0, kNanosPerWeek, nanos))
-    return Fail(why, [] { return "second of week outside [0, 604800)"; });
+  if (!SecondOfWeek(v[1], nanos, why)) return false;
   const std::optional<GpsTime> g = n.start_of({static_cast<std::int32_t>(v[0]), nanos});
   if (!g) return Fail(why, [] { return "the instant lies outside " + std::string(kRange); });
   t = *g;
   return true;
 }
 
-// The reader of the weeks of numbering `system`, its last week taken once.
-auto WeekReader(WeekSystem system) {
+// A week field of o.week_bits bits, resolved to the full week as the command
+// line's --week-bits resolves it: near o.near, or by the clock o.near.
+bool FromTruncatedWeek(const WeekNumberingRow& n, const InstantOptions& o, const long double* v,
+                       GpsTime& t, std::string* why) {
+  const std::int64_t cycle = std::int64_t{1} << o.week_bits;
+  const auto bits = [&] { return " (week_bits=" + std::to_string(o.week_bits) + ")"; };
+  if (!IsWhole(v[0]))
+    return Fail(why, [&] { return std::string(n.name) + " week not a whole number"; });
+  if (v[0] < 0 || v[0] >= static_cast<long double>(cycle))
+    return Fail(why, [&] {
+      return std::string(n.name) + " week outside 0.." + std::to_string(cycle - 1) + bits();
+    });
+  std::int64_t nanos = 0;
+  if (!SecondOfWeek(v[1], nanos, why)) return false;
+  WeekRefusal refusal{};
+  const WeekTime truncated{static_cast<std::int32_t>(v[0]), nanos};
+  const std::optional<WeekTime> full =
+      o.clock ? truncweek2pastweek(n.system, o.week_bits, truncated, o.near, &refusal)
+              : truncweek2week(n.system, o.week_bits, truncated, o.near, &refusal);
+  const std::optional<GpsTime> g = full ? n.start_of(*full) : std::nullopt;
+  if (!g)
+    return Fail(why, [&] {
+      return std::string(n.name) + " week" + bits() + ": " +
+             Describe(full ? WeekRefusal::kOutOfRange : refusal) +
+             (o.clock ? ", by the clock " : ", near ") + civil2iso(gps2civil(o.near), 0).data() +
+             " GPS";
+    });
+  t = *g;
+  return true;
+}
+
+// The reader of the weeks of numbering `system` (full or truncated weeks, as
+// `o` says), its last week taken once.
+auto WeekReader(WeekSystem system, const InstantOptions& o) {
   const WeekNumberingRow& n = *WeekNumberingRowOf(system);
-  return
-      [&n, last = std::int64_t{LastWeek(n)}](const long double* v, GpsTime& t, std::string* why) {
-        return FromWeek(n, last, v, t, why);
-      };
+  return [&n, &o, last = std::int64_t{LastWeek(n)}](const long double* v, GpsTime& t,
+                                                    std::string* why) {
+    return o.week_bits != 0 ? FromTruncatedWeek(n, o, v, t, why) : FromWeek(n, last, v, t, why);
+  };
 }
 
 bool FromGpsSeconds(const long double* v, GpsTime& t, std::string* why) {
@@ -335,14 +375,54 @@ bool IsDayOfYear(std::string_view s) {
   return date == 8 && s[4] == '-';
 }
 
-bool FromText(std::string_view s, bool utc, const LeapSecondList& leaps, GpsTime& t,
+// The instant of text `s` of `form`, or false and the library's reason.
+bool FromText(TextForm form, std::string_view s, const InstantOptions& o, GpsTime& t,
               std::string* why) {
   EpochRefusal refusal;  // set on a refusal, when its reason is wanted
-  const std::optional<GpsTime> g =
-      dateText2gps(s, utc, leaps, why != nullptr ? &refusal : nullptr, IsDayOfYear(s));
-  if (!g) return Fail(why, [&] { return Reason(refusal); });
+  EpochRefusal* wanted = why != nullptr ? &refusal : nullptr;
+  std::optional<GpsTime> g;
+  switch (form) {
+    case TextForm::kDate:
+      g = dateText2gps(s, o.utc, *o.leaps, wanted, IsDayOfYear(s));
+      break;
+    case TextForm::kSinex:
+      g = sinexText2gps(s, o.utc, *o.leaps, wanted);
+      break;
+    case TextForm::kFileName: {
+      FileNameRefusal name_refusal{};
+      const std::optional<FileNameEpoch> e = fileName2epoch(s, &name_refusal);
+      if (!e) return Fail(why, [&] { return std::string(Describe(name_refusal)); });
+      t = e->start;
+      return true;
+    }
+  }
+  if (!g)
+    return Fail(why, [&] {
+      return Reason(refusal) +
+             (refusal.what == EpochTextRefusal::kSinexLeapSecond ? " (utc=True)" : "");
+    });
   t = *g;
   return true;
+}
+
+// Runs `convert(s, t, why)` over the texts of `column`, s the element's text.
+template <class Convert>
+Outcome RunTexts(const TextColumn& column, std::size_t count, const InstantOptions& o,
+                 std::int64_t* out, bool* bad, Convert convert) {
+  Outcome r;
+  std::string buffer(column.width, '\0');
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::ptrdiff_t len = LoadText(column, i, buffer.data());
+    const std::string_view s(buffer.data(), len < 0 ? 0 : static_cast<std::size_t>(len));
+    const auto element = [&](GpsTime& t, std::string* why) {
+      if (len == kNotAscii) return Fail(why, [] { return "a character outside ASCII"; });
+      if (len == kInnerNul)
+        return Fail(why, [] { return "a NUL character within the text"; });
+      return convert(i, s, t, why);
+    };
+    if (!Take(i, element, o, out, bad, r)) return r;
+  }
+  return r;
 }
 
 // ---- datetime64 --------------------------------------------------------------------------
@@ -405,11 +485,11 @@ Outcome InstantsFromNumbers(InstantForm form, const NumberColumn* columns, std::
   };
   switch (form) {
     case InstantForm::kGpsWeek:
-      return run(WeekReader(WeekSystem::kGps));
+      return run(WeekReader(WeekSystem::kGps, o));
     case InstantForm::kGalWeek:
-      return run(WeekReader(WeekSystem::kGalileo));
+      return run(WeekReader(WeekSystem::kGalileo, o));
     case InstantForm::kBdsWeek:
-      return run(WeekReader(WeekSystem::kBeiDou));
+      return run(WeekReader(WeekSystem::kBeiDou, o));
     case InstantForm::kGpsSeconds:
       return run(FromGpsSeconds);
     case InstantForm::kUnixSeconds:
@@ -436,22 +516,32 @@ Outcome InstantsFromNumbers(InstantForm form, const NumberColumn* columns, std::
   return {};
 }
 
-Outcome InstantsFromTexts(const TextColumn& column, std::size_t count, const InstantOptions& o,
-                          std::int64_t* out, bool* bad) {
-  Outcome r;
-  std::string buffer(column.width, '\0');
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::ptrdiff_t len = LoadText(column, i, buffer.data());
-    const std::string_view s(buffer.data(), len < 0 ? 0 : static_cast<std::size_t>(len));
-    const auto element = [&](GpsTime& t, std::string* why) {
-      if (len == kNotAscii) return Fail(why, [] { return "a character outside ASCII"; });
-      if (len == kInnerNul)
-        return Fail(why, [] { return "a NUL character within the text"; });
-      return FromText(s, o.utc, *o.leaps, t, why);
-    };
-    if (!Take(i, element, o, out, bad, r)) return r;
-  }
-  return r;
+Outcome InstantsFromTexts(TextForm form, const TextColumn& column, std::size_t count,
+                          const InstantOptions& o, std::int64_t* out, bool* bad) {
+  return RunTexts(column, count, o, out, bad,
+                  [&](std::size_t, std::string_view s, GpsTime& t, std::string* why) {
+                    return FromText(form, s, o, t, why);
+                  });
+}
+
+Outcome FileSpansOfNames(const TextColumn& column, std::size_t count, bool mark, double* period,
+                         double* sampling, bool* bad) {
+  const InstantOptions o{false, nullptr, mark};
+  const auto seconds = [](std::int64_t nanos) {
+    return nanos == 0 ? std::nan("") : static_cast<double>(nanos) / kNanosPerSecond;
+  };
+  std::vector<std::int64_t> starts(count);  // the instants, unused
+  return RunTexts(column, count, o, starts.data(), bad,
+                  [&](std::size_t i, std::string_view s, GpsTime& t, std::string* why) {
+                    period[i] = sampling[i] = std::nan("");
+                    FileNameRefusal refusal{};
+                    const std::optional<FileNameEpoch> e = fileName2epoch(s, &refusal);
+                    if (!e) return Fail(why, [&] { return std::string(Describe(refusal)); });
+                    t = e->start;
+                    period[i] = seconds(e->period_nanos);
+                    sampling[i] = seconds(e->sampling_nanos);
+                    return true;
+                  });
 }
 
 Outcome InstantsFromDatetime64(const void* data, std::ptrdiff_t stride, std::size_t count,

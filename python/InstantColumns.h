@@ -39,6 +39,7 @@
 
 #include "ColumnView.h"
 #include "gdata/LeapSecondList.h"
+#include "gdata/TimeScale.h"
 
 namespace tolmerand {
 
@@ -65,6 +66,20 @@ struct InstantOptions {
   bool utc;                     // MJD, JD, calendar, day of year, texts, datetime64: read as UTC
   const LeapSecondList* leaps;  // for UTC and Unix time
   bool mark;                    // mark refused elements and go on; else stop at the first
+  // The week forms: a week field of `week_bits` bits (0: full weeks), the
+  // full week resolved near `near` (truncweek2week), or with `clock` as the
+  // latest that does not begin after the week of `near`, the system clock
+  // (truncweek2pastweek), as the command line's --week-bits [--near] does.
+  std::int32_t week_bits = 0;
+  GpsTime near{};
+  bool clock = false;
+};
+
+// The texts a column of texts holds.
+enum class TextForm : std::uint8_t {
+  kDate,      // date texts, read as the command line's --date (YYYY-DDD[...]: --doy)
+  kSinex,     // SINEX epochs, read as its --sinex (gdata/DateText.h, sinexText2gps)
+  kFileName,  // RINEX and IGS file names, read as its --file-name (gdata/GnssNames.h)
 };
 
 // `count` instants from the columns of `form` (InstantFormColumns(form) of
@@ -73,12 +88,20 @@ struct InstantOptions {
 Outcome InstantsFromNumbers(InstantForm form, const NumberColumn* columns, std::size_t count,
                             const InstantOptions& o, std::int64_t* out, bool* bad);
 
-// `count` instants from date texts, each read as the command line's --date
-// reads it (a day of year YYYY-DDD[...] as its --doy does): the layouts,
-// zones and rounding of gdata/DateText.h, with its reasons. GPS time, or UTC
-// with `o.utc` or a zone.
-Outcome InstantsFromTexts(const TextColumn& column, std::size_t count, const InstantOptions& o,
-                          std::int64_t* out, bool* bad);
+// `count` instants from texts of `form`, each read as the command line reads
+// the form's value, with the library's reasons: date texts with the layouts,
+// zones and rounding of gdata/DateText.h, GPS time, or UTC with `o.utc` or a
+// zone; SINEX epochs, GPS time or UTC with `o.utc`; file names, the start
+// they name on GPS time.
+Outcome InstantsFromTexts(TextForm form, const TextColumn& column, std::size_t count,
+                          const InstantOptions& o, std::int64_t* out, bool* bad);
+
+// The period and sampling (`period[i]`, `sampling[i]`, seconds; NaN where a
+// name gives none) of `count` file names, read as InstantsFromTexts reads
+// them (kFileName); a refused name is reported (or marked) as there, its
+// spans NaN.
+Outcome FileSpansOfNames(const TextColumn& column, std::size_t count, bool mark, double* period,
+                         double* sampling, bool* bad);
 
 // `count` instants from numpy datetime64 counts of `unit_nanos` nanoseconds
 // each (1 for [ns], 1000 for [us] ... 86400e9 for [D]), element i at

@@ -14,9 +14,11 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,7 @@
 #include "Parts.h"
 #include "gdata/LeapSecondData.h"
 #include "gdata/LeapSecondList.h"
+#include "gdata/ScaleReadings.h"
 #include "gdata/TimeScale.h"
 
 namespace py = pybind11;
@@ -195,8 +198,21 @@ struct InstantArrays {
   bool* bad_data = nullptr;
 };
 
+// The system clock on GPS time, by the leap seconds of `leap`: the reference
+// of truncated weeks without one, as the command line's --week-bits reads it.
+tolmerand::GpsTime Clock(const LeapSeconds& leap) {
+  const auto now =
+      std::chrono::time_point_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now());
+  const std::optional<tolmerand::GpsTime> t = tolmerand::utc2gps(
+      tolmerand::unixNanos2utc(static_cast<std::int64_t>(now.time_since_epoch().count())),
+      leap.list);
+  if (!t) throw py::value_error("the system clock names no UTC time of the leap-second data");
+  return *t;
+}
+
 py::tuple InstantsFromNumbers(int form_code, const std::vector<py::array>& columns, bool utc,
-                              const LeapSeconds& leap, bool mark) {
+                              const LeapSeconds& leap, bool mark, std::int32_t week_bits,
+                              const std::optional<std::int64_t>& near) {
   const auto form = static_cast<tolmerand::InstantForm>(form_code);
   if (form_code < 0 || form_code > static_cast<int>(tolmerand::InstantForm::kDayOfYear) ||
       columns.size() != tolmerand::InstantFormColumns(form))
@@ -208,6 +224,15 @@ py::tuple InstantsFromNumbers(int form_code, const std::vector<py::array>& colum
     if (c.shape(0) != count) throw py::value_error("columns of different lengths");
     in.push_back({c.data(), c.strides(0), KindOf(c)});
   }
+  tolmerand::InstantOptions o = Options(utc, leap, mark);
+  if (week_bits != 0) {
+    if (week_bits < tolmerand::kMinWeekBits || week_bits > tolmerand::kMaxWeekBits)
+      throw py::value_error("week_bits outside 8..13");
+    o.week_bits = week_bits;
+    o.clock = !near;
+    o.near = near ? tolmerand::GpsTime{*near} : Clock(leap);
+    if (!tolmerand::IsValid(o.near)) throw py::value_error("near: not a valid instant");
+  }
   const InstantArrays arrays(count, mark);
   Outcome r;
   {
@@ -216,19 +241,32 @@ py::tuple InstantsFromNumbers(int form_code, const std::vector<py::array>& colum
         static_cast<std::size_t>(count), g_threads, [&](std::size_t first, std::size_t n) {
           std::vector<tolmerand::NumberColumn> part = in;
           for (tolmerand::NumberColumn& c : part) c.data = Shift(c.data, c.stride, first);
-          return tolmerand::InstantsFromNumbers(form, part.data(), n, Options(utc, leap, mark),
-                                                arrays.Out(first), arrays.Bad(first));
+          return tolmerand::InstantsFromNumbers(form, part.data(), n, o, arrays.Out(first),
+                                                arrays.Bad(first));
         });
   }
   return arrays.Result(r);
 }
 
-py::tuple InstantsFromTexts(const py::array& column, bool utc, const LeapSeconds& leap, bool mark) {
+// The texts of a str or bytes column as the kernels read them.
+tolmerand::TextColumn Texts(const py::array& column) {
   CheckOneDimensional(column);
   const char kind = column.dtype().kind();
   if (kind != 'U' && kind != 'S') throw py::type_error("not a text column");
   const auto width = static_cast<std::size_t>(column.itemsize()) / (kind == 'U' ? 4 : 1);
-  const tolmerand::TextColumn in{column.data(), column.strides(0), width, kind == 'U'};
+  return {column.data(), column.strides(0), width, kind == 'U'};
+}
+
+tolmerand::TextForm TextFormOf(int code) {
+  if (code < 0 || code > static_cast<int>(tolmerand::TextForm::kFileName))
+    throw py::value_error("instants_from_texts: no such text form");
+  return static_cast<tolmerand::TextForm>(code);
+}
+
+py::tuple InstantsFromTexts(const py::array& column, bool utc, const LeapSeconds& leap, bool mark,
+                            int form_code) {
+  const tolmerand::TextForm form = TextFormOf(form_code);
+  const tolmerand::TextColumn in = Texts(column);
   const py::ssize_t count = column.shape(0);
   const InstantArrays arrays(count, mark);
   Outcome r;
@@ -238,11 +276,41 @@ py::tuple InstantsFromTexts(const py::array& column, bool utc, const LeapSeconds
         static_cast<std::size_t>(count), g_threads, [&](std::size_t first, std::size_t n) {
           tolmerand::TextColumn part = in;
           part.data = Shift(in.data, in.stride, first);
-          return tolmerand::InstantsFromTexts(part, n, Options(utc, leap, mark), arrays.Out(first),
-                                              arrays.Bad(first));
+          return tolmerand::InstantsFromTexts(form, part, n, Options(utc, leap, mark),
+                                              arrays.Out(first), arrays.Bad(first));
         });
   }
   return arrays.Result(r);
+}
+
+// The period and sampling of file names (seconds, NaN where none), the
+// refused flags (with `mark`, else None), then Report.
+py::tuple FileSpans(const py::array& column, bool mark) {
+  const tolmerand::TextColumn in = Texts(column);
+  const py::ssize_t count = column.shape(0);
+  py::array_t<double> period(count);
+  py::array_t<double> sampling(count);
+  py::object bad = py::none();
+  bool* bad_data = nullptr;
+  if (mark) {
+    py::array_t<bool> b(count);
+    bad_data = b.mutable_data();
+    bad = b;
+  }
+  double* p = period.mutable_data();
+  double* s = sampling.mutable_data();
+  Outcome r;
+  {
+    py::gil_scoped_release release;
+    r = tolmerand::InParts(
+        static_cast<std::size_t>(count), g_threads, [&](std::size_t first, std::size_t n) {
+          tolmerand::TextColumn part = in;
+          part.data = Shift(in.data, in.stride, first);
+          return tolmerand::FileSpansOfNames(part, n, mark, p + first, s + first,
+                                             bad_data ? bad_data + first : nullptr);
+        });
+  }
+  return py::make_tuple(period, sampling, bad, Report(r));
 }
 
 py::tuple InstantsFromDatetime64(const py::array& counts, std::int64_t unit_nanos, bool utc,
@@ -492,9 +560,11 @@ void BindKernels(py::module_& m) {
   m.def("get_threads", [] { return g_threads.load(); });
   m.attr("MIN_PART") = tolmerand::kMinPart;
   m.def("instants_from_numbers", &InstantsFromNumbers, py::arg("form"), py::arg("columns"),
-        py::arg("utc"), py::arg("leap"), py::arg("mark"));
+        py::arg("utc"), py::arg("leap"), py::arg("mark"), py::arg("week_bits") = 0,
+        py::arg("near") = py::none());
   m.def("instants_from_texts", &InstantsFromTexts, py::arg("column"), py::arg("utc"),
-        py::arg("leap"), py::arg("mark"));
+        py::arg("leap"), py::arg("mark"), py::arg("form") = 0);
+  m.def("file_spans", &FileSpans, py::arg("names"), py::arg("mark"));
   m.def("instants_from_datetime64", &InstantsFromDatetime64, py::arg("counts"),
         py::arg("unit_nanos"), py::arg("utc"), py::arg("leap"), py::arg("mark"));
   m.def("fields", &Fields, py::arg("t"), py::arg("masked"), py::arg("names"), py::arg("leap"),
@@ -518,6 +588,11 @@ void BindTables(py::module_& m) {
   forms["calendar"] = static_cast<int>(tolmerand::InstantForm::kCalendar);
   forms["day_of_year"] = static_cast<int>(tolmerand::InstantForm::kDayOfYear);
   m.attr("FORMS") = forms;
+  py::dict text_forms;
+  text_forms["date"] = static_cast<int>(tolmerand::TextForm::kDate);
+  text_forms["sinex"] = static_cast<int>(tolmerand::TextForm::kSinex);
+  text_forms["file_name"] = static_cast<int>(tolmerand::TextForm::kFileName);
+  m.attr("TEXT_FORMS") = text_forms;
   static constexpr const char* kTypeNames[] = {"text", "int", "float", "bool"};
   py::list fields;
   for (const tolmerand::FieldInfo& f : tolmerand::kFields)
@@ -529,6 +604,8 @@ void BindTables(py::module_& m) {
   m.attr("FIRST_INSTANT") = tolmerand::kFirstGpsTime;
   m.attr("END_INSTANT") = tolmerand::kEndGpsTime;
   m.attr("AUTO_DECIMALS") = tolmerand::kAutoDecimals;
+  m.attr("MIN_WEEK_BITS") = tolmerand::kMinWeekBits;
+  m.attr("MAX_WEEK_BITS") = tolmerand::kMaxWeekBits;
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 // interpreter's lock released.
 //
 //   const Outcome r = InParts(count, 4, [&](std::size_t first, std::size_t n) {
-//     return InstantsFromTexts(Shifted(column, first), n, o, out + first, nullptr);
+//     return InstantsFromTexts(TextForm::kDate, Shifted(column, first), n, o, out + first,
+//                              nullptr);
 //   });   // r.first counts from the whole array's start
 #pragma once
 

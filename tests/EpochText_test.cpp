@@ -96,6 +96,43 @@ TEST(SinexEpoch, TheSecond86400IsALeapSecond) {
   EXPECT_FALSE(utc2gps(*sinex2civil("18:166:86400"), LeapSecondList::BuiltIn()).has_value());
 }
 
+// The command line's reading of a SINEX epoch (sinexText2gps): GPS time, or
+// UTC with its leap seconds (IERS Bulletin C 52: GPS - UTC 17 s in 2016, 18 s
+// from 2017); each refusal in its words.
+TEST(SinexEpoch, ReadsAsTheCommandLineReadsIt) {
+  const LeapSecondList& leaps = LeapSecondList::BuiltIn();
+  EXPECT_EQ(sinexText2gps("18:166:49530", false, leaps)->nanos,
+            Gps(2018, 6, 15, 13, 45, 30 * kSec).nanos);
+  EXPECT_EQ(sinexText2gps("2018:166:49530", true, leaps)->nanos,
+            Gps(2018, 6, 15, 13, 45, 48 * kSec).nanos);
+  EXPECT_EQ(sinexText2gps("16:366:86400", true, leaps)->nanos,
+            Gps(2017, 1, 1, 0, 0, 17 * kSec).nanos);
+  struct Case {
+    const char* text;
+    bool utc;
+    EpochTextRefusal what;
+    const char* words;
+  };
+  const Case cases[] = {
+      {"18-166-49530", false, EpochTextRefusal::kLayout,
+       "not a SINEX epoch YY:DDD:SSSSS or YYYY:DDD:SSSSS"},
+      {"00:000:00000", false, EpochTextRefusal::kSinex, "00:000:00000 stands for no epoch"},
+      {"18:366:00000", true, EpochTextRefusal::kSinex, "day of year not within the year"},
+      {"1900:365:00000", false, EpochTextRefusal::kYear, "year 1900 outside 1901..2199"},
+      {"16:366:86400", false, EpochTextRefusal::kSinexLeapSecond,
+       "second of day 86400 is 23:59:60, which only UTC has"},
+  };
+  for (const Case& c : cases) {
+    EpochRefusal why{};
+    EXPECT_FALSE(sinexText2gps(c.text, c.utc, leaps, &why)) << c.text;
+    EXPECT_EQ(why.what, c.what) << c.text;
+    EXPECT_EQ(std::string(Describe(why).data()), c.words) << c.text;
+  }
+  EpochRefusal why{};
+  EXPECT_FALSE(sinexText2gps("18:166:86400", true, leaps, &why));  // no leap second that day
+  EXPECT_EQ(why.what, EpochTextRefusal::kUtc);
+}
+
 TEST(SinexEpoch, WritesTwoDigitYearsWhereTheyAreUnambiguous) {
   struct Case {
     CivilTime civil;

@@ -99,18 +99,14 @@ bool ReadDoy(const InputForm& form, FormValues v, const ReadContext& context, Fo
   return Take(form, dateText2reading(v[0], true, context.as_utc, &refusal), refusal, r, why);
 }
 
-bool ReadSinex(const InputForm& form, FormValues v, const ReadContext& context, FormReading& r,
+bool ReadSinex(const InputForm&, FormValues v, const ReadContext& context, FormReading& r,
                std::string& why) {
-  SinexRefusal refusal{};
-  const std::optional<CivilTime> c = sinex2civil(v[0], &refusal);
-  if (!c && refusal == SinexRefusal::kLayout)
-    return Fail(why, "not a SINEX epoch " + std::string(form.values) + " or YYYY:DDD:SSSSS");
-  if (!c) return Fail(why, Describe(refusal));
-  if (!YearInRange(c->year)) return YearOutside(c->year, why);
-  if (c->nanos >= 60 * kNanosPerSecond && !context.as_utc)
-    return Fail(why, "second of day 86400 is 23:59:60, which only UTC has (--utc)");
-  r.is_civil = true;
-  r.civil = *c;
+  EpochRefusal refusal{};
+  const std::optional<EpochReading> reading = sinexText2reading(v[0], context.as_utc, &refusal);
+  if (!reading && refusal.what == EpochTextRefusal::kSinexLeapSecond)
+    return Fail(why, ReasonText(refusal) + " (--utc)");
+  if (!reading) return Refused(refusal, why);
+  static_cast<EpochReading&>(r) = *reading;
   return true;
 }
 
@@ -359,7 +355,7 @@ constexpr InputForm kForms[] = {
      "2018-06-15T13:45:30.5", UtcRule::kReadsUtc, nullptr, &ReadDate},
     {"--doy", kDayOfYearLayout, "year, day of year and time", "2018-166T13:45:30.5",
      UtcRule::kReadsUtc, nullptr, &ReadDoy},
-    {"--sinex", "YY:DDD:SSSSS", "SINEX epoch (also YYYY:DDD:SSSSS; YY 00..50 is 20YY)",
+    {"--sinex", kSinexLayout, "SINEX epoch (also YYYY:DDD:SSSSS; YY 00..50 is 20YY)",
      "18:166:49530", UtcRule::kReadsUtc, nullptr, &ReadSinex},
     {"--ydec", kDecimalYearLayout, "decimal year", "2018.4536253964", UtcRule::kReadsUtc, nullptr,
      &ReadYdec},

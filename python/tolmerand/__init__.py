@@ -17,7 +17,8 @@ INSTANTS
     the end of 2199-12-31 (GPS time). The constructors return numpy arrays of
     them, shaped as their (broadcast) inputs:
 
-      from_gps(week, second)         GPS week and second of week
+      from_gps(week, second)         GPS week and second of week (week_bits=N, near=:
+                                     a truncated week, as --week-bits N --near DATE)
       from_gal(week, second)         Galileo week (from 1999-08-22, GPS week 1024)
       from_bds(week, second)         BeiDou week (BDT = GPS - 14 s, from 2006-01-01 BDT)
       from_gps_seconds(seconds)      GPS seconds since 1980-01-06 (astropy's 'gps' format)
@@ -27,6 +28,9 @@ INSTANTS
       from_calendar(year, month, day, hour=0, minute=0, second=0, utc=False)
       from_doy(year, day_of_year, hour=0, minute=0, second=0, utc=False)
       from_iso(texts, utc=False)     date texts as the command line's --date reads them
+      from_sinex(texts, utc=False)   SINEX epochs YY:DDD:SSSSS, as --sinex reads them
+      from_file_name(names)          the start of RINEX and IGS file names (--file-name);
+                                     file_spans(names) their period and sampling
       from_datetime64(values, utc=)  numpy datetime64 (or pandas timestamps)
 
     Numbers may be of any integer or floating dtype (float16 to longdouble;
@@ -37,6 +41,13 @@ INSTANTS
     seconds, carry more). Weeks, years, months, days, hours and minutes must be
     whole numbers. Calendar inputs are GPS time unless utc=True, as on the
     command line; a UTC second of 60 is accepted within an inserted leap second.
+
+    pandas Series, Index and arrays are read as their numpy arrays, pandas'
+    nullable Int*, UInt*, Float*, boolean and string columns (what
+    to_dataframe returns) included, without a cast. A missing element (pd.NA,
+    None or NaT in an object column, a masked element of a numpy masked array)
+    is refused as "a missing value", as NaN and NaT are refused: a ValueError
+    naming the first, or masked with errors="mask".
 
 QUANTITIES
     fields(t, names) returns a dict of arrays, one per name; the names and
@@ -137,11 +148,12 @@ DISTRIBUTED
     The functions are vectorised over whole columns, which is what Dask's
     map_partitions and Spark's pandas_udf call on each partition; the
     workers need the package installed and nothing else
-    (examples/dask_weeks.py, and README.md).
+    (examples/dask_weeks.py, and doc/python.md).
 """
 
 from __future__ import annotations
 
+import datetime
 import os
 from typing import Dict, Iterable, NamedTuple, Optional, Sequence, Tuple, Union
 
@@ -170,6 +182,9 @@ __all__ = [
     "from_calendar",
     "from_doy",
     "from_iso",
+    "from_sinex",
+    "from_file_name",
+    "file_spans",
     "from_datetime64",
     "fields",
     "to_datetime64",
@@ -189,6 +204,7 @@ FIRST_INSTANT: int = _core.FIRST_INSTANT
 END_INSTANT: int = _core.END_INSTANT
 
 Errors = str  # "raise" or "mask"
+Near = Union[None, str, np.datetime64, datetime.date, int]
 
 _TYPES = {name: kind for name, kind, _ in _core.FIELDS}
 _NEEDS = {name: needs for name, _, needs in _core.FIELDS}
@@ -265,22 +281,65 @@ def _native(a: np.ndarray) -> np.ndarray:
     return a if a.dtype.isnative else a.astype(a.dtype.newbyteorder("="))
 
 
-def _number_column(name: str, value: npt.ArrayLike) -> np.ndarray:
+def _is_missing(x) -> bool:
+    """None, pandas' NA and NaT, and a float NaN: what pandas takes as missing in an object column."""
+    return x is None or type(x).__name__ in ("NAType", "NaTType") or (isinstance(x, float) and x != x)
+
+
+def _input(name: str, value, kinds: str) -> Tuple[np.ndarray, Optional[np.ndarray]]:
+    """Any input of the constructors as a native numpy array of a dtype kind in `kinds`
+    ("iuf" numbers, "US" texts, "M" datetime64) and its missing elements (a bool array
+    of its shape, or None for none): numpy arrays of any byte order, lists and scalars,
+    numpy masked arrays (masked: missing), pandas Series, Index and arrays, pandas'
+    nullable Int*/UInt*/Float*/boolean and string columns (pd.NA: missing) and object
+    columns (None, pd.NA, NaT, NaN: missing). A TypeError names the dtype given."""
+    given = getattr(value, "dtype", None)
+    missing = None
+    if isinstance(value, np.ma.MaskedArray):
+        missing = np.ma.getmaskarray(value)
+        value = value.data
+    elif not isinstance(value, np.ndarray) and hasattr(value, "array") and given is not None:
+        value = value.array  # a pandas Series or Index: its array
+    if hasattr(value, "_data") and hasattr(value, "_mask"):  # pandas' nullable masked arrays
+        missing = np.asarray(value._mask, dtype=bool)
+        value = value._data
     a = np.asarray(value)
+    if a.dtype.kind == "O" and "M" not in kinds:
+        lost = np.fromiter(map(_is_missing, a.reshape(-1)), bool, a.size).reshape(a.shape)
+        if lost.any():
+            a = a.copy()
+            a[lost] = "" if "U" in kinds else 0
+            missing = lost if missing is None else missing | lost
+        a = a.astype(str) if "U" in kinds else np.array(a.tolist())
+    elif a.size == 0 and "U" in kinds:
+        a = a.astype(str)  # an empty list reads as float
+    if a.dtype.kind == "b" and "i" in kinds:
+        a = a.astype(np.uint8)  # pandas' boolean too: 0 and 1
     if a.dtype.kind == "f" and a.dtype.itemsize == 2:
         a = a.astype(np.float32)  # float16, exactly
-    if a.dtype.kind not in "iuf":
-        raise TypeError(f"{name}: dtype {a.dtype} is not an integer or floating type")
-    return _native(a)
+    if a.dtype.kind not in kinds:
+        what = {"iuf": "an integer or floating type", "US": "a text type (str or bytes)",
+                "M": "datetime64"}[kinds]
+        raise TypeError(f"{name}: dtype {given if given is not None else a.dtype} is not {what}")
+    if missing is not None and not missing.any():
+        missing = None
+    return _native(a), missing
 
 
-def _broadcast(names: Sequence[str], arrays: Sequence[np.ndarray]):
+def _broadcast(names: Sequence[str], arrays: Sequence[np.ndarray],
+               missing: Sequence[Optional[np.ndarray]] = ()):
+    """The flat arrays broadcast to one shape, and their flat missing flags (None: none)."""
     try:
         b = np.broadcast_arrays(*arrays)
     except ValueError:
         shapes = ", ".join(f"{n} {a.shape}" for n, a in zip(names, arrays))
         raise ValueError(f"the inputs do not broadcast to one shape: {shapes}") from None
-    return b[0].shape, [x.reshape(-1) for x in b]
+    shape = b[0].shape
+    flat = [x.reshape(-1) for x in b]
+    if all(m is None for m in missing):
+        return shape, flat, None
+    lost = [np.zeros(shape, bool) if m is None else np.broadcast_to(m, shape) for m in missing]
+    return shape, flat, [m.reshape(-1) for m in lost]
 
 
 def _show(x) -> str:
@@ -295,15 +354,42 @@ def _where(index: int, shape: Tuple[int, ...]) -> str:
     return str(tuple(int(i) for i in np.unravel_index(index, shape)))
 
 
-def _refused(report, shape, names, flat) -> ValueError:
+def _refused(report, shape, names, flat, missing=None) -> ValueError:
     first, why, _ = report
-    values = ", ".join(f"{n}={_show(a[first])}" for n, a in zip(names, flat))
+    values = ", ".join(
+        f"{n}={'<NA>' if missing is not None and missing[k][first] else _show(a[first])}"
+        for k, (n, a) in enumerate(zip(names, flat)))
     return ValueError(f"element {_where(first, shape)}: {why} ({values})")
 
 
-def _instants(out, bad, report, shape, names, flat, mark: bool):
-    if report[0] >= 0 and not mark:
-        raise _refused(report, shape, names, flat)
+#: The reason of a missing element (pd.NA, None, a masked element).
+_MISSING_VALUE = "a missing value"
+
+
+def _run(kernel, shape, names, flat, missing, mark: bool):
+    """kernel(columns, mark) -> (outputs, refused flags or None, report) over the flat
+    columns; returns the outputs and, with `mark`, the flags of the elements refused or
+    missing (else None). Without `mark`, the first of them raises ValueError."""
+    if missing is None:
+        *outputs, bad, report = kernel(flat, mark)
+        if report[0] >= 0 and not mark:
+            raise _refused(report, shape, names, flat)
+        return outputs, bad
+    lost = np.logical_or.reduce(missing)
+    *outputs, bad, _ = kernel(flat, True)
+    bad |= lost
+    if not mark and bad.any():
+        first = int(np.argmax(bad))
+        why = (_MISSING_VALUE if lost[first]
+               else kernel([a[first:first + 1] for a in flat], False)[-1][1])
+        raise _refused((first, why, 0), shape, names, flat, missing)
+    return outputs, bad if mark else None
+
+
+def _instants(outputs, bad, shape, mark: bool):
+    out = outputs[0]
+    if bad is not None:
+        out[bad] = NO_INSTANT
     out = out.reshape(shape)
     if mark:
         return np.ma.MaskedArray(out, mask=bad.reshape(shape), fill_value=NO_INSTANT)
@@ -311,36 +397,103 @@ def _instants(out, bad, report, shape, names, flat, mark: bool):
 
 
 def _from_numbers(form: str, names: Sequence[str], values: Sequence[npt.ArrayLike], utc: bool,
-                  leap: Optional[LeapSeconds], errors: Errors) -> np.ndarray:
+                  leap: Optional[LeapSeconds], errors: Errors, week_bits: int = 0,
+                  near: Optional[int] = None) -> np.ndarray:
     mark = _mark(errors)
-    arrays = [_number_column(n, v) for n, v in zip(names, values)]
-    shape, flat = _broadcast(names, arrays)
-    out, bad, report = _core.instants_from_numbers(_core.FORMS[form], flat, bool(utc),
-                                                   _leap(leap), mark)
-    return _instants(out, bad, report, shape, names, flat, mark)
+    arrays, missing = zip(*(_input(n, v, "iuf") for n, v in zip(names, values)))
+    shape, flat, lost = _broadcast(names, arrays, missing)
+    code, leaps = _core.FORMS[form], _leap(leap)
+
+    def kernel(columns, m):
+        return _core.instants_from_numbers(code, columns, bool(utc), leaps, m, week_bits, near)
+
+    return _instants(*_run(kernel, shape, names, flat, lost, mark), shape, mark)
+
+
+def _from_texts(form: str, names: Tuple[str, str], texts, utc: bool,
+                leap: Optional[LeapSeconds], errors: Errors) -> np.ndarray:
+    """Instants from texts of `form`; `names`: the argument's and an element's name."""
+    mark = _mark(errors)
+    argument, name = names
+    a, missing = _input(argument, texts, "US")
+    shape, flat, lost = _broadcast((name,), (a,), (missing,))
+    code, leaps = _core.TEXT_FORMS[form], _leap(leap)
+
+    def kernel(columns, m):
+        return _core.instants_from_texts(columns[0], bool(utc), leaps, m, code)
+
+    return _instants(*_run(kernel, shape, (name,), flat, lost, mark), shape, mark)
+
+
+def _week_bits(week_bits: Optional[int], near, leap: Optional[LeapSeconds]):
+    """week_bits and near as the kernels take them: (0, None) for full weeks; the bits and
+    the reference instant, or None for the system clock."""
+    if week_bits is None:
+        if near is not None:
+            raise ValueError("near needs week_bits")
+        return 0, None
+    if (not isinstance(week_bits, (int, np.integer)) or isinstance(week_bits, bool)
+            or not _core.MIN_WEEK_BITS <= week_bits <= _core.MAX_WEEK_BITS):
+        raise ValueError(f"week_bits: a number of bits, {_core.MIN_WEEK_BITS} to "
+                         f"{_core.MAX_WEEK_BITS}, or None, not {week_bits!r}")
+    return int(week_bits), _reference(near, leap)
+
+
+def _reference(near, leap: Optional[LeapSeconds]) -> Optional[int]:
+    """The instant of `near`: a date text (read as --date reads it), a datetime64 or
+    datetime (GPS time, as a text without a zone), or an instant; None: the clock."""
+    if near is None:
+        return None
+    if isinstance(near, (str, bytes)):
+        t, _, (first, why, _) = _core.instants_from_texts(np.array([near]), False, _leap(leap),
+                                                          False)
+        if first >= 0:
+            raise ValueError(f"near {near!r}: {why}")
+        return int(t[0])
+    if isinstance(near, (int, np.integer)) and not isinstance(near, (bool, np.bool_)):
+        if not FIRST_INSTANT <= near < END_INSTANT:
+            raise ValueError(f"near: the instant {near} lies outside FIRST_INSTANT..END_INSTANT")
+        return int(near)
+    if isinstance(near, (np.datetime64, datetime.date)):
+        return int(from_datetime64(np.array([np.datetime64(near)]), utc=False)[0])
+    raise TypeError(f"near: a date text, a datetime64 or an instant, not {type(near).__name__}")
 
 
 # ---- Constructors -----------------------------------------------------------------------
 
-def from_gps(week: npt.ArrayLike, second: npt.ArrayLike, *, errors: Errors = "raise") -> np.ndarray:
+def from_gps(week: npt.ArrayLike, second: npt.ArrayLike, *, week_bits: Optional[int] = None,
+             near: Near = None, errors: Errors = "raise") -> np.ndarray:
     """Instants from GPS weeks (whole, from 0 = 1980-01-06) and seconds of week [0, 604800).
+
+    With week_bits=N (8 to 13) the week is a field of N bits (the navigation message's
+    10-bit GPS week, 13 for CNAV and BeiDou), resolved as the command line's
+    --week-bits N [--near DATE] resolves it: to the full week within half a cycle of
+    `near` (a date text read as --date reads it, a datetime64 on GPS time, or an
+    instant), or without `near`, to the latest full week that does not begin after the
+    system clock's week (a navigation message is never from the future). The same for
+    from_gal and from_bds in their numberings.
 
     >>> tolmerand.from_gps([2005], [481530.5])
     array([1213105530500000000])
     """
-    return _from_numbers("gps_week", ("week", "second"), (week, second), False, None, errors)
+    return _from_numbers("gps_week", ("week", "second"), (week, second), False, None, errors,
+                         *_week_bits(week_bits, near, None))
 
 
-def from_gal(week: npt.ArrayLike, second: npt.ArrayLike, *, errors: Errors = "raise") -> np.ndarray:
+def from_gal(week: npt.ArrayLike, second: npt.ArrayLike, *, week_bits: Optional[int] = None,
+             near: Near = None, errors: Errors = "raise") -> np.ndarray:
     """Instants from Galileo System Time weeks (week 0 from 1999-08-22 00:00, GPS week 1024;
     GST = GPS time) and seconds of week [0, 604800)."""
-    return _from_numbers("gal_week", ("week", "second"), (week, second), False, None, errors)
+    return _from_numbers("gal_week", ("week", "second"), (week, second), False, None, errors,
+                         *_week_bits(week_bits, near, None))
 
 
-def from_bds(week: npt.ArrayLike, second: npt.ArrayLike, *, errors: Errors = "raise") -> np.ndarray:
+def from_bds(week: npt.ArrayLike, second: npt.ArrayLike, *, week_bits: Optional[int] = None,
+             near: Near = None, errors: Errors = "raise") -> np.ndarray:
     """Instants from BeiDou Time weeks (week 0 from 2006-01-01 00:00 BDT; BDT = GPS - 14 s)
     and seconds of week [0, 604800)."""
-    return _from_numbers("bds_week", ("week", "second"), (week, second), False, None, errors)
+    return _from_numbers("bds_week", ("week", "second"), (week, second), False, None, errors,
+                         *_week_bits(week_bits, near, None))
 
 
 def from_gps_seconds(seconds: npt.ArrayLike, *, errors: Errors = "raise") -> np.ndarray:
@@ -408,16 +561,53 @@ def from_iso(texts: npt.ArrayLike, *, utc: bool = False, leap: Optional[LeapSeco
     arrays are read as they are; lists and object arrays (pandas text columns) are
     converted to str first.
     """
+    return _from_texts("date", ("texts", "text"), texts, utc, leap, errors)
+
+
+def from_sinex(texts: npt.ArrayLike, *, utc: bool = False, leap: Optional[LeapSeconds] = None,
+               errors: Errors = "raise") -> np.ndarray:
+    """Instants from SINEX epochs YY:DDD:SSSSS (YY 00..50 is 20YY, 51..99 19YY) or
+    YYYY:DDD:SSSSS, each read as the command line's --sinex reads it (utc=True: --sinex
+    TEXT --utc), by the same reader in the library: GPS time unless utc=True; a second of
+    day 86400 is 23:59:60, a UTC leap second. 00:000:00000, the format's "no epoch", is
+    refused with the command line's reason, as every text it refuses.
+
+    >>> tolmerand.from_sinex(["18:166:49530"])
+    array([1213105530000000000])
+    """
+    return _from_texts("sinex", ("texts", "text"), texts, utc, leap, errors)
+
+
+def from_file_name(names: npt.ArrayLike, *, errors: Errors = "raise") -> np.ndarray:
+    """The start epochs of RINEX 2 (ssssdddf.yyt, ssssdddhmm.yyt), RINEX 3/4
+    (SSSSMRCCC_S_YYYYDDDHHMM_...), IGS long and IGS short (cccwwwwd.ext) file names, each
+    read as the command line's --file-name reads it: GPS time, a leading directory passed
+    over. file_spans(names) gives their periods and samplings.
+
+    >>> tolmerand.from_file_name(["IGS0OPSFIN_20181660000_01D_15M_ORB.SP3"])
+    array([1213056000000000000])
+    """
+    return _from_texts("file_name", ("names", "name"), names, False, None, errors)
+
+
+def file_spans(names: npt.ArrayLike, *, errors: Errors = "raise") -> Dict[str, np.ndarray]:
+    """The period and sampling interval the file names give, as the command line's
+    --file-name gives them (its keys file_period and file_sampling): float seconds,
+    NaN where a name does not say it (a RINEX 2 name has no sampling, 00U is
+    unspecified). A name that is none of the forms raises ValueError with the command
+    line's reason (errors="mask": masked arrays, masked there)."""
     mark = _mark(errors)
-    a = np.asarray(texts)
-    if a.dtype.kind == "O" or a.size == 0:
-        a = a.astype(str)  # Python texts; an empty list reads as float
-    if a.dtype.kind not in "US":
-        raise TypeError(f"texts: dtype {a.dtype} is not a text type (str or bytes)")
-    a = _native(a)
-    shape, flat = _broadcast(("text",), (a,))
-    out, bad, report = _core.instants_from_texts(flat[0], bool(utc), _leap(leap), mark)
-    return _instants(out, bad, report, shape, ("text",), flat, mark)
+    a, missing = _input("names", names, "US")
+    shape, flat, lost = _broadcast(("name",), (a,), (missing,))
+    (period, sampling), bad = _run(lambda columns, m: _core.file_spans(columns[0], m), shape,
+                                   ("name",), flat, lost, mark)
+    spans = {}
+    for key, column in (("file_period", period), ("file_sampling", sampling)):
+        if bad is not None:
+            column[bad] = np.nan
+        column = column.reshape(shape)
+        spans[key] = np.ma.MaskedArray(column, mask=bad.reshape(shape)) if mark else column
+    return spans
 
 
 def _naive_utc(values, utc: bool):
@@ -439,21 +629,21 @@ def from_datetime64(values: npt.ArrayLike, *, utc: bool, leap: Optional[LeapSeco
     names a leap second) or as GPS time (utc=False: the same count from 1970-01-01 GPS).
     NaT is refused (errors="mask" masks it)."""
     mark = _mark(errors)
-    a = np.asarray(_naive_utc(values, bool(utc)))
-    if a.dtype.kind != "M":
-        raise TypeError(f"values: dtype {a.dtype} is not datetime64")
-    a = _native(a)
+    a, missing = _input("values", _naive_utc(values, bool(utc)), "M")
     unit, step = np.datetime_data(a.dtype)
     if unit in ("Y", "M"):
         a, unit, step = a.astype("datetime64[D]"), "D", 1
     if unit not in _DATETIME_UNITS:
         raise TypeError(f"values: datetime64[{unit}] is finer than nanoseconds: "
                         "convert to datetime64[ns] first")
-    shape, flat = _broadcast(("value",), (a,))
-    counts = flat[0].view(np.int64)
-    out, bad, report = _core.instants_from_datetime64(counts, _DATETIME_UNITS[unit] * step,
-                                                      bool(utc), _leap(leap), mark)
-    return _instants(out, bad, report, shape, ("value",), flat, mark)
+    shape, flat, lost = _broadcast(("value",), (a,), (missing,))
+    leaps, unit_nanos = _leap(leap), _DATETIME_UNITS[unit] * step
+
+    def kernel(columns, m):
+        return _core.instants_from_datetime64(columns[0].view(np.int64), unit_nanos, bool(utc),
+                                              leaps, m)
+
+    return _instants(*_run(kernel, shape, ("value",), flat, lost, mark), shape, mark)
 
 
 # ---- Quantities ---------------------------------------------------------------------------

@@ -36,13 +36,26 @@ class LeapSeconds:
 
 def set_threads(n: int) -> None: ...
 def get_threads() -> int: ...
+# week_bits: a truncated week of the week forms (0: full weeks), resolved near
+# the instant `near`, or by the system clock when it is None.
 def instants_from_numbers(
-    form: int, columns: Sequence[np.ndarray], utc: bool, leap: LeapSeconds, mark: bool
+    form: int,
+    columns: Sequence[np.ndarray],
+    utc: bool,
+    leap: LeapSeconds,
+    mark: bool,
+    week_bits: int = 0,
+    near: Optional[int] = None,
 ) -> Tuple[np.ndarray, Optional[np.ndarray], _Report]: ...
-# Date texts read as the command line's --date reads them (gdata/DateText.h).
+# Texts of a form of TEXT_FORMS (date texts as --date reads them, SINEX epochs
+# as --sinex, file names as --file-name), read by the library.
 def instants_from_texts(
-    column: np.ndarray, utc: bool, leap: LeapSeconds, mark: bool
+    column: np.ndarray, utc: bool, leap: LeapSeconds, mark: bool, form: int = 0
 ) -> Tuple[np.ndarray, Optional[np.ndarray], _Report]: ...
+# The period and sampling of file names, seconds (NaN where none).
+def file_spans(
+    names: np.ndarray, mark: bool
+) -> Tuple[np.ndarray, np.ndarray, Optional[np.ndarray], _Report]: ...
 def instants_from_datetime64(
     counts: np.ndarray, unit_nanos: int, utc: bool, leap: LeapSeconds, mark: bool
 ) -> Tuple[np.ndarray, Optional[np.ndarray], _Report]: ...
@@ -60,6 +73,7 @@ def datetime64(
 ) -> Tuple[np.ndarray, np.ndarray, _Report]: ...
 
 FORMS: Dict[str, int]
+TEXT_FORMS: Dict[str, int]
 FIELDS: Tuple[Tuple[str, str, int], ...]
 HAS_INSTANT: int
 NO_INSTANT: int
@@ -67,3 +81,5 @@ FIRST_INSTANT: int
 END_INSTANT: int
 AUTO_DECIMALS: int
 MIN_PART: int
+MIN_WEEK_BITS: int
+MAX_WEEK_BITS: int

@@ -157,8 +157,9 @@ def test_masks():
 def test_type_errors():
     with pytest.raises(TypeError, match="week: dtype <U1 is not an integer or floating type"):
         tolmerand.from_gps(["a"], [0])
-    with pytest.raises(TypeError, match="second: dtype bool"):
-        tolmerand.from_gps([2005], [True])
+    with pytest.raises(TypeError, match="second: dtype complex128"):
+        tolmerand.from_gps([2005], [1j])
+    assert tolmerand.from_gps([2005], [True]).tolist() == [T0 - 481529500000000]  # bool: 0 and 1
     with pytest.raises(TypeError, match="texts: dtype int64 is not a text type"):
         tolmerand.from_iso([20180615])
     with pytest.raises(TypeError, match="not datetime64"):

@@ -1,5 +1,5 @@
 """The package as a user meets it: help(tolmerand) as its manual, the type
-stubs, the README's example with its printed output, and the package
+stubs, the guide's (doc/python.md) example with its printed output, and the package
 installed by `cmake --install` into a scratch prefix."""
 import ast
 import contextlib
@@ -54,9 +54,9 @@ def test_stubs_name_what_the_module_has():
     assert names == public
 
 
-def readme_block(after):
-    """The indented code block of README.md after the line that ends with `after`."""
-    lines = (SOURCE / "README.md").read_text().splitlines()
+def guide_block(after):
+    """The indented code block of doc/python.md after the line that ends with `after`."""
+    lines = (SOURCE / "doc" / "python.md").read_text().splitlines()
     start = next(i for i, line in enumerate(lines) if line.endswith(after)) + 1
     while not lines[start].startswith("    "):
         start += 1
@@ -68,13 +68,13 @@ def readme_block(after):
     return "\n".join(block).strip("\n") + "\n"
 
 
-def test_the_readme_example_prints_what_the_readme_shows():
-    code = readme_block("Paste this into `python3`:")
+def test_the_guide_example_prints_what_the_guide_shows():
+    code = guide_block("Paste this into `python3`:")
     assert len(code.splitlines()) <= 12
     out = io.StringIO()
     with contextlib.redirect_stdout(out):
-        exec(compile(code, "README.md", "exec"), {})
-    assert out.getvalue() == readme_block("It prints:")
+        exec(compile(code, "doc/python.md", "exec"), {})
+    assert out.getvalue() == guide_block("It prints:")
 
 
 def test_done_check_from_the_build_tree():
