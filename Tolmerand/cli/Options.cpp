@@ -452,7 +452,8 @@ constexpr OptionRow kOwnRows[] = {
          "epoch to --until, both included, at the period's start: the files of an interval with "
          "--format. Periods are aligned on GPS time: 1w from the start of the GPS week, a "
          "DURATION that divides a day (15m, 1h, 6h, 1d, ...) from 00:00 GPS. --step 1d counts "
-         "days from the epoch itself; --cover 1d also lists the day that holds the epoch",
+         "days from the epoch's own time of day and may miss the last day the interval touches; "
+         "--cover 1d lists every day it touches",
      .kind = kArithmetic,
      .places = {.one = 8},
      .shape = Shape::kOr,
