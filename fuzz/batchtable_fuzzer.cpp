@@ -21,15 +21,16 @@
 // plain week lines is checked against it), and the row the options make of
 // the record or of a rejected line's reason: the line number, the kept line
 // with the fields added before its comment, the input's columns as JSON,
-// the error field; the fields of --fields picked by their keys from the
-// record's whole CSV row, JSON object and summary, elapsed after every key
-// with --since; the epoch moved by a day with --add, refused past the end
-// of the range; in a table kept as text, a line refused when a field's
-// quoting is malformed or its count of fields is not the header's (its row
-// then the header's count of missing columns, as a too long line's), and a
-// header of malformed quoting ending the run.
+// its numbers as numbers, the error field; the fields of --fields picked
+// by their keys from the record's whole CSV row, JSON object and summary,
+// elapsed after every key with --since; the epoch moved by a day with --add,
+// refused past the end of the range; in a table kept as text, a line refused
+// when a field's quoting is malformed or its count of fields is not the
+// header's (its row then the header's count of missing columns, as a too long
+// line's), and a header of malformed quoting ending the run.
 #include <algorithm>
 #include <cstdint>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -237,7 +238,8 @@ class RowModel {
 
 // The line's columns as a JSON object: keyed by the header's names, a name
 // that is empty or repeats an earlier one, and a column beyond them, by the
-// column's number.
+// column's number; a column whose text is a JSON number (RFC 8259's grammar,
+// as a regular expression) as it is, the others as strings.
 std::string InputObject(const std::vector<std::string>& names, const ModelLine& m) {
   std::string object = "{";
   for (std::size_t i = 0; i < m.fields.size(); ++i) {
@@ -250,7 +252,12 @@ std::string InputObject(const std::vector<std::string>& names, const ModelLine& 
       object += "\"" + std::to_string(i + 1) + "\"";
     }
     object += ':';
-    tolmerand::AppendJsonString(object, m.fields[i].text);
+    static const std::regex kNumber(R"(-?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?)");
+    if (std::regex_match(m.fields[i].text, kNumber)) {
+      object += m.fields[i].text;
+    } else {
+      tolmerand::AppendJsonString(object, m.fields[i].text);
+    }
   }
   return object + "}";
 }

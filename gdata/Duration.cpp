@@ -62,4 +62,13 @@ Elapsed ElapsedNanos(GpsTime from, GpsTime to) noexcept {
   return to.nanos < from.nanos ? Elapsed{true, a - b} : Elapsed{false, b - a};
 }
 
+std::optional<GpsTime> PeriodStart(GpsTime t, std::int64_t length) noexcept {
+  if (!IsAlignedPeriod(length) || !IsValid(t)) return std::nullopt;
+  // The GPS epoch, 1980-01-06T00:00 GPS, begins a day and a week: counted
+  // from it, a period starts at every multiple of its length.
+  const GpsTime start{detail::FloorDiv(t.nanos, length) * length};
+  if (!IsValid(start)) return std::nullopt;
+  return start;
+}
+
 }  // namespace tolmerand

@@ -19,6 +19,9 @@
 //   AddMonths({2016, 2, 29, 0, 0, 0}, 12);         // 2017-02-28T00:00
 //   AddNanos(t, 200 * 365 * kNanosPerDay);         // nullopt: past 2199
 //   ElapsedNanos(t, *civil2gps({2018, 1, 31, 12, 0, 1}));   // {false, 1000000000}
+//   PeriodStart(t, kNanosPerDay);                  // 2018-01-31T00:00 GPS
+//   PeriodStart(t, kNanosPerWeek);                 // 2018-01-28T00:00 GPS (a Sunday)
+//   PeriodStart(t, 7 * kNanosPerHour);             // nullopt: 7 h does not divide a day
 #pragma once
 
 #include <cstdint>
@@ -74,5 +77,18 @@ struct Elapsed {
 };
 // Contract: IsValid(from) and IsValid(to).
 Elapsed ElapsedNanos(GpsTime from, GpsTime to) noexcept;
+
+// Periods aligned on GPS time, as the files of GNSS archives are: a length
+// that divides a day (15 min, 1 h, 6 h, 1 d; also 30 s or 1 ns) repeats
+// from 00:00 GPS of every day, a week from the start of each GPS week
+// (Sunday 00:00 GPS). A period holds its start and not its end.
+constexpr bool IsAlignedPeriod(std::int64_t length) noexcept {
+  return length == kNanosPerWeek || (length > 0 && kNanosPerDay % length == 0);
+}
+
+// The start of the period of `length` nanoseconds that holds `t`. Refuses a
+// length that IsAlignedPeriod refuses, an invalid `t`, and a start before
+// the range (1901-01-01 is a Tuesday: its GPS week began on 1900-12-30).
+std::optional<GpsTime> PeriodStart(GpsTime t, std::int64_t length) noexcept;
 
 }  // namespace tolmerand

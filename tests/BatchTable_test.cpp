@@ -197,19 +197,19 @@ TEST(BatchTable, KeepsACsvLogWithQuotedFieldsAndAHeader) {
          {"--batch", "--gps", "--columns", "week,tow", "--delimiter", "comma", "--header", "--keep",
           "--json", "--line-numbers", Log("stations.csv")},
          "",
-         "{\"line\":3,\"input\":{\"station\":\"ALGO\",\"week\":\"2005\",\"tow\":\"481530.5\","
+         "{\"line\":3,\"input\":{\"station\":\"ALGO\",\"week\":2005,\"tow\":481530.5,"
          "\"note, free text\":\"clear \\\"sky\\\"\",\"status\":\"OK\"}," +
              JsonBody("2005", "481530.5") +
              "}\n"
-             "{\"line\":4,\"input\":{\"station\":\"ALGO\",\"week\":\"2005\",\"tow\":\"481531.0\","
+             "{\"line\":4,\"input\":{\"station\":\"ALGO\",\"week\":2005,\"tow\":481531.0,"
              "\"note, free text\":\"rain, light\",\"status\":\"OK\"}," +
              JsonBody("2005", "481531.0") +
              "}\n"
-             "{\"line\":5,\"input\":{\"station\":\"NRC1\",\"week\":\"2005\",\"tow\":\"481532.0\","
+             "{\"line\":5,\"input\":{\"station\":\"NRC1\",\"week\":2005,\"tow\":481532.0,"
              "\"note, free text\":\"\",\"status\":\"WARN\"}," +
              JsonBody("2005", "481532.0") +
              "}\n"
-             "{\"line\":6,\"input\":{\"station\":\"DRAO\",\"week\":\"2005\",\"tow\":\"481533.0\","
+             "{\"line\":6,\"input\":{\"station\":\"DRAO\",\"week\":2005,\"tow\":481533.0,"
              "\"note, free text\":\"\\\"unclosed\",\"status\":\"OK\"}," +
              JsonBody("2005", "481533.0") + "}\n",
          errors,
@@ -217,17 +217,15 @@ TEST(BatchTable, KeepsACsvLogWithQuotedFieldsAndAHeader) {
 }
 
 TEST(BatchTable, ReadsATabSeparatedLogWithCrLf) {
-  const std::string body = "\"input\":{\"week\":\"2005\",\"tow\":\"";
+  const std::string body = "\"input\":{\"week\":2005,\"tow\":";
   Check({"--keep --json",
          {"--batch", "--gps", "--delimiter", "tab", "--header", "--columns", "week,tow", "--keep",
           "--json", Log("receiver.tsv")},
          "",
-         "{" + body + "481530.5\",\"sats\":\"9\",\"pdop\":\"1.4\"}," +
-             JsonBody("2005", "481530.5") + "}\n{" + body +
-             "481531.5\",\"sats\":\"8\",\"pdop\":\"1.6\"}," + JsonBody("2005", "481531.5") +
-             "}\n{" + body + "481532.5\",\"sats\":\"8\",\"pdop\":\"#1.6\"}," +
-             JsonBody("2005", "481532.5") + "}\n{" + body + "481533.5\"}," +
-             JsonBody("2005", "481533.5") + "}\n",
+         "{" + body + "481530.5,\"sats\":9,\"pdop\":1.4}," + JsonBody("2005", "481530.5") + "}\n{" +
+             body + "481531.5,\"sats\":8,\"pdop\":1.6}," + JsonBody("2005", "481531.5") + "}\n{" +
+             body + "481532.5,\"sats\":8,\"pdop\":\"#1.6\"}," + JsonBody("2005", "481532.5") +
+             "}\n{" + body + "481533.5}," + JsonBody("2005", "481533.5") + "}\n",
          "tolmerand: line 3: column 2 (tow) is empty\n",
          1});
   Check({"--keep, text: the line ends dropped, the tab between the added fields",
@@ -472,7 +470,7 @@ TEST(BatchTable, EveryKeptRowHasTheHeadersColumns) {
        {"--batch", "--gps", "--delimiter", ",", "--header", "--columns", "week,tow", "--keep",
         "--json", "--fields", "gps_week"},
        "week,tow\n2005,481531,\"x\n",
-       "{\"input\":{\"week\":\"2005\",\"tow\":\"481531\",\"3\":\"\\\"x\"},\"gps_week\":2005}\n",
+       "{\"input\":{\"week\":2005,\"tow\":481531,\"3\":\"\\\"x\"},\"gps_week\":2005}\n",
        "",
        0},
   };
@@ -512,7 +510,7 @@ TEST(BatchTable, JoinsRecordsToTheirLinesByNumber) {
       EXPECT_EQ(j["gps_week"], week) << in[line - 1];
       EXPECT_NEAR(j["gps_second_of_week"].get<double>(), sow, 1e-6) << in[line - 1];
       if (j.contains("input")) {
-        EXPECT_EQ(j["input"]["3"], std::to_string(index));
+        EXPECT_EQ(j["input"]["3"], index);  // a number, as the line writes it
       }
       ++joined;
     }
@@ -522,6 +520,46 @@ TEST(BatchTable, JoinsRecordsToTheirLinesByNumber) {
 }
 
 // The table path writes the records the plain path writes.
+// --keep --json: a column that is a JSON number is that number, its text as
+// the line writes it; any other column is a string. Read back by
+// nlohmann::json, as a script would.
+TEST(BatchTable, KeptJsonColumnsAreNumbersWhereTheyReadAsJsonNumbers) {
+  const std::string input =
+      "station,week,tow,sats,pdop,flag,note,zone\n"
+      "ALGO,2005,481530.50,09,1.4e0,+1,-0,-\n"
+      "NRC1,2005,481531,12,.5,0x10,NaN,\" 1\"\n";
+  const RunResult r = RunTolmerand({"--batch", "--gps", "--delimiter", ",", "--header", "--columns",
+                                    "week,tow", "--keep", "--json", "--fields", "gps_week"},
+                                   input);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(
+      r.out,
+      "{\"input\":{\"station\":\"ALGO\",\"week\":2005,\"tow\":481530.50,\"sats\":\"09\","
+      "\"pdop\":1.4e0,\"flag\":\"+1\",\"note\":-0,\"zone\":\"-\"},\"gps_week\":2005}\n"
+      "{\"input\":{\"station\":\"NRC1\",\"week\":2005,\"tow\":481531,\"sats\":12,"
+      "\"pdop\":\".5\",\"flag\":\"0x10\",\"note\":\"NaN\",\"zone\":\" 1\"},\"gps_week\":2005}\n");
+  const std::vector<std::string> rows = Lines(r.out);
+  ASSERT_EQ(rows.size(), 2u);
+  const nlohmann::json a = nlohmann::json::parse(rows[0])["input"];
+  const nlohmann::json b = nlohmann::json::parse(rows[1])["input"];
+  EXPECT_TRUE(a["station"].is_string());
+  EXPECT_EQ(a["week"], 2005);
+  EXPECT_TRUE(a["week"].is_number_integer());
+  EXPECT_EQ(a["tow"].get<double>(), 481530.5);
+  EXPECT_EQ(a["sats"], "09");
+  EXPECT_EQ(a["pdop"].get<double>(), 1.4);
+  EXPECT_EQ(a["flag"], "+1");
+  EXPECT_TRUE(a["note"].is_number());
+  EXPECT_EQ(a["zone"], "-");
+  EXPECT_EQ(b["tow"], 481531);
+  EXPECT_EQ(b["sats"], 12);
+  EXPECT_EQ(b["pdop"], ".5");
+  EXPECT_EQ(b["flag"], "0x10");
+  EXPECT_EQ(b["note"], "NaN");
+  EXPECT_EQ(b["zone"], " 1");
+}
+
 TEST(BatchTable, ColumnsOfAPlainLogGiveThePlainRecords) {
   std::string input;
   for (int i = 0; i < 2000; ++i)
@@ -627,13 +665,13 @@ TEST(BatchTableScripts, KeepAddsOnlyTheFieldsOfFieldsInTheirOrder) {
        {"--batch", "--gps", "--delimiter", ",", "--header", "--keep", "--json", "--fields",
         "utc,gps_week", "--on-error", "keep"},
        kFieldsLog,
-       "{\"input\":{\"week\":\"2005\",\"tow\":\"481530.5\",\"note\":\"a\"},\"utc\":\"" + kUtcA +
+       "{\"input\":{\"week\":2005,\"tow\":481530.5,\"note\":\"a\"},\"utc\":\"" + kUtcA +
            "\",\"gps_week\":2005,\"error\":null}\n"
-           "{\"input\":{\"week\":\"2005\",\"tow\":\"x\",\"note\":\"b\"},\"utc\":null,"
+           "{\"input\":{\"week\":2005,\"tow\":\"x\",\"note\":\"b\"},\"utc\":null,"
            "\"gps_week\":null,\"error\":\"" +
            kBadTow +
            "\"}\n"
-           "{\"input\":{\"week\":\"2005\",\"tow\":\"481531\",\"note\":\"c\"},\"utc\":\"" +
+           "{\"input\":{\"week\":2005,\"tow\":481531,\"note\":\"c\"},\"utc\":\"" +
            kUtcC + "\",\"gps_week\":2005,\"error\":null}\n",
        "tolmerand: line 4: " + kBadTow + "\n",
        1},
@@ -969,11 +1007,11 @@ TEST(BatchTable, AbbreviationsKeepTheOptionsTheyNamedBefore) {
        Keys(',') + "\n" + Single("--csv", {"--unix", "1529070312.5"}) + "\n",
        "",
        0},
-      {"--co is either --columns or --comment",
+      {"--co is one of --columns, --comment and --cover",
        {"--batch", "--gps", "--co", "1"},
        "",
        "",
-       "tolmerand: option '--co' is ambiguous (--columns, --comment)\n" + kHint,
+       "tolmerand: option '--co' is ambiguous (--columns, --comment, --cover)\n" + kHint,
        2},
   };
   for (const Case& c : cases) Check(c);

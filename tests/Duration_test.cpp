@@ -234,4 +234,81 @@ TEST(ElapsedNanos, CountsLeapSecondsBothWaysAndSpansTheWholeRange) {
   EXPECT_TRUE(ElapsedNanos(last, first).negative);
 }
 
+// The start of the period holding `t` by std::chrono's calendar: the day by
+// floor<days> of the GPS calendar time read as sys_time, the week back to its
+// Sunday by weekday, the time of day cut to a multiple of the length.
+GpsTime ChronoPeriodStart(GpsTime t, std::int64_t length) {
+  const CivilTime c = gps2civil(t);
+  const sys_days date = sys_days{year{c.year} / month{c.month} / day{c.day}};
+  const std::int64_t of_day =
+      (static_cast<std::int64_t>(c.hour) * 60 + c.minute) * 60 * kSec + c.nanos;
+  const std::int64_t from_epoch =
+      (date - sys_days{year{1980} / January / 6}).count() * kNanosPerDay;
+  if (length == kNanosPerWeek)
+    return GpsTime{from_epoch - (weekday{date} - Sunday).count() * kNanosPerDay};
+  return GpsTime{from_epoch + of_day / length * length};
+}
+
+TEST(PeriodStart, AlignsOnTheGpsDayAndWeekLikeChrono) {
+  const std::int64_t lengths[] = {1,
+                                  kSec,
+                                  30 * kSec,
+                                  15 * 60 * kSec,
+                                  30 * 60 * kSec,
+                                  kNanosPerHour,
+                                  2 * kNanosPerHour,
+                                  3 * kNanosPerHour,
+                                  6 * kNanosPerHour,
+                                  12 * kNanosPerHour,
+                                  kNanosPerDay,
+                                  kNanosPerWeek};
+  const GpsTime instants[] = {
+      Gps(1901, 1, 6),                       // the first Sunday of the range
+      Gps(1979, 12, 31, 23, 59, 59 * kSec),  // before the GPS epoch
+      Gps(1980, 1, 6),
+      Gps(1980, 1, 5, 23, 59, 59999999999),
+      Gps(1999, 8, 21, 23, 59, 59 * kSec),  // week 1023's last second
+      Gps(2016, 12, 31, 23, 59, 59 * kSec),
+      Gps(2018, 6, 15, 13, 45, 30500000000),
+      Gps(2019, 4, 6, 23, 59, 59999999999),  // week 2047's last nanosecond
+      Gps(2019, 4, 7),
+      Gps(2023, 12, 31, 22),
+      Gps(2024, 2, 29, 12, 7, 1),
+      Gps(2199, 12, 31, 23, 59, 59999999999),
+  };
+  for (const std::int64_t length : lengths)
+    for (const GpsTime t : instants) {
+      SCOPED_TRACE(std::to_string(length) + " " + Text(gps2civil(t)));
+      const std::optional<GpsTime> got = PeriodStart(t, length);
+      ASSERT_TRUE(got.has_value());
+      EXPECT_EQ(got->nanos, ChronoPeriodStart(t, length).nanos);
+      EXPECT_LE(got->nanos, t.nanos);
+      EXPECT_GT(got->nanos + length, t.nanos);
+    }
+  // A few by hand: 2018-06-15 is a Friday; its week began on Sunday 06-10.
+  const GpsTime t = Gps(2018, 6, 15, 13, 45, 30500000000);
+  EXPECT_EQ(Text(gps2civil(*PeriodStart(t, kNanosPerWeek))), "2018-06-10T00:00:00.000000000");
+  EXPECT_EQ(Text(gps2civil(*PeriodStart(t, 3 * kNanosPerHour))), "2018-06-15T12:00:00.000000000");
+  EXPECT_EQ(Text(gps2civil(*PeriodStart(t, 15 * 60 * kSec))), "2018-06-15T13:45:00.000000000");
+  // A start belongs to its own period.
+  EXPECT_EQ(PeriodStart(Gps(2024, 1, 1), kNanosPerDay)->nanos, Gps(2024, 1, 1).nanos);
+}
+
+TEST(PeriodStart, RefusesLengthsThatDoNotTileTheDayAndStartsBeforeTheRange) {
+  const GpsTime t = Gps(2018, 6, 15, 13);
+  for (const std::int64_t length :
+       {std::int64_t{0}, std::int64_t{-kNanosPerDay}, 7 * kNanosPerHour, 2 * kNanosPerDay,
+        14 * kNanosPerDay, 7 * kSec, std::numeric_limits<std::int64_t>::max()}) {
+    SCOPED_TRACE(length);
+    EXPECT_FALSE(IsAlignedPeriod(length));
+    EXPECT_FALSE(PeriodStart(t, length).has_value());
+  }
+  // 1901-01-01 is a Tuesday: its week began in 1900, outside the range; its day did not.
+  EXPECT_FALSE(PeriodStart(Gps(1901, 1, 1, 12), kNanosPerWeek).has_value());
+  EXPECT_EQ(PeriodStart(Gps(1901, 1, 1, 12), kNanosPerDay)->nanos, Gps(1901, 1, 1).nanos);
+  EXPECT_EQ(PeriodStart(Gps(1901, 1, 6, 12), kNanosPerWeek)->nanos, Gps(1901, 1, 6).nanos);
+  EXPECT_FALSE(PeriodStart(GpsTime{kEndGpsTime}, kNanosPerDay).has_value());
+  EXPECT_FALSE(PeriodStart(GpsTime{kFirstGpsTime - 1}, kNanosPerDay).has_value());
+}
+
 }  // namespace

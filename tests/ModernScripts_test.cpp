@@ -804,6 +804,183 @@ TEST(Range, RefusesEmptyRangesStepsNotPositiveAndMissingHalves) {
             Invalid("--until: --date 2018-02-30: day 30 outside 01..28 of 2018-02"));
 }
 
+// ---- The periods that cover an interval (--cover) ----------------------------------
+
+// GPS - UTC at an instant of UTC by IERS Bulletin C: TAI - UTC of the last
+// leap second not after it, less the 19 s of TAI - GPS.
+std::chrono::seconds GpsMinusUtc(std::chrono::sys_seconds utc) {
+  using namespace std::chrono;
+  std::int32_t tai_minus_utc = 0;
+  for (const BulletinCLeap& leap : kBulletinC)
+    if (sys_days{year{leap.year} / month{leap.month} / 1} <= utc)
+      tai_minus_utc = leap.tai_minus_utc;
+  return seconds{tai_minus_utc - 19};
+}
+
+// The starts of the periods of `length` (a week, or a divisor of a day) that
+// hold an instant from `from` to `until` (GPS calendar times as sys_seconds:
+// the GPS calendar has no leap seconds), by std::chrono's calendar: the day
+// by floor<days>, the week back to its Sunday by weekday, the time of day cut
+// to a multiple of the length; then one length after another while not after
+// `until`. Each as {gps_time}, three decimals.
+std::string ChronoCover(std::chrono::sys_seconds from, std::chrono::sys_seconds until,
+                        std::chrono::seconds length) {
+  using namespace std::chrono;
+  const sys_days day_of = floor<days>(from);
+  sys_seconds start = length == weeks{1} ? sys_seconds{day_of - (weekday{day_of} - Sunday)}
+                                         : day_of + (from - day_of) / length * length;
+  std::string out;
+  for (; start <= until; start += length) {
+    const sys_days d = floor<days>(start);
+    const year_month_day ymd{d};
+    const hh_mm_ss<seconds> hms{start - d};
+    char line[64];
+    std::snprintf(line, sizeof line, "%04d-%02u-%02uT%02lld:%02lld:%02lld.000\n",
+                  static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
+                  static_cast<unsigned>(ymd.day()), static_cast<long long>(hms.hours().count()),
+                  static_cast<long long>(hms.minutes().count()),
+                  static_cast<long long>(hms.seconds().count()));
+    out += line;
+  }
+  return out;
+}
+
+TEST(Cover, EveryPeriodFromItsStartAcrossDaysWeeksYearsAndALeapSecond) {
+  using namespace std::chrono;
+  struct Case {
+    const char* from;  // --date values; with `utc`, UTC
+    const char* until;
+    const char* cover;
+    bool utc;
+    sys_seconds from_time, until_time;  // the same instants, on their scale
+    seconds length;
+  };
+  constexpr auto D = [](int y, unsigned m, unsigned d) { return sys_days{year{y} / m / d}; };
+  const Case cases[] = {
+      // The files of a receiver log: days 059, 060 and 061 of 2024.
+      {"2024-02-28T22:00", "2024-03-01T02:00", "1d", false, D(2024, 2, 28) + 22h,
+       D(2024, 3, 1) + 2h, days{1}},
+      {"2024-02-29T23:50", "2024-03-01T00:20", "15m", false, D(2024, 2, 29) + 23h + 50min,
+       D(2024, 3, 1) + 20min, 15min},
+      {"2024-02-29T23:50", "2024-03-01T00:20", "30m", false, D(2024, 2, 29) + 23h + 50min,
+       D(2024, 3, 1) + 20min, 30min},
+      // The year end, closed at a period's start: 01:00 holds the hour 01.
+      {"2023-12-31T22:30", "2024-01-01T01:00", "1h", false, D(2023, 12, 31) + 22h + 30min,
+       D(2024, 1, 1) + 1h, 1h},
+      {"2023-12-31T21:59:59", "2024-01-01T04:00", "2h", false, D(2023, 12, 31) + 21h + 59min + 59s,
+       D(2024, 1, 1) + 4h, 2h},
+      {"2023-12-31T05:00", "2024-01-01T05:59:59", "3h", false, D(2023, 12, 31) + 5h,
+       D(2024, 1, 1) + 5h + 59min + 59s, 3h},
+      {"2023-12-30T13:00", "2024-01-01T00:00", "6h", false, D(2023, 12, 30) + 13h, D(2024, 1, 1),
+       6h},
+      {"2023-12-31T11:59:59", "2024-01-01T12:00", "12h", false, D(2023, 12, 31) + 11h + 59min + 59s,
+       D(2024, 1, 1) + 12h, 12h},
+      {"2023-12-30", "2024-01-02", "1d", false, D(2023, 12, 30), D(2024, 1, 2), days{1}},
+      // The GPS week rollovers 2047 -> 2048 (2019-04-07) and 1023 -> 1024 (1999-08-22).
+      {"2019-04-03T12:00", "2019-04-10", "1w", false, D(2019, 4, 3) + 12h, D(2019, 4, 10),
+       weeks{1}},
+      {"2019-04-06T23:59:59", "2019-04-07", "1w", false, D(2019, 4, 6) + 23h + 59min + 59s,
+       D(2019, 4, 7), weeks{1}},
+      {"1999-08-21", "1999-09-05", "1w", false, D(1999, 8, 21), D(1999, 9, 5), weeks{1}},
+      {"2023-12-25", "2024-01-08", "1w", false, D(2023, 12, 25), D(2024, 1, 8), weeks{1}},
+      // UTC given, the periods on GPS time: 2016-12-31T23:59:50 UTC is
+      // 00:00:07 GPS (GPS - UTC 17 s), already the new GPS day.
+      {"2016-12-31T23:59:50", "2017-01-01T00:00:10", "1d", true,
+       D(2016, 12, 31) + 23h + 59min + 50s, D(2017, 1, 1) + 10s, days{1}},
+      {"2016-12-31T23:59:40", "2017-01-01T00:00:10", "1d", true,
+       D(2016, 12, 31) + 23h + 59min + 40s, D(2017, 1, 1) + 10s, days{1}},
+      {"2016-12-31T23:44:50", "2017-01-01T00:14:40", "15m", true,
+       D(2016, 12, 31) + 23h + 44min + 50s, D(2017, 1, 1) + 14min + 40s, 15min},
+      // An epoch equal to the end, and an epoch on a period's start.
+      {"2024-03-01T02:00", "2024-03-01T02:00", "1d", false, D(2024, 3, 1) + 2h, D(2024, 3, 1) + 2h,
+       days{1}},
+      {"2024-03-01", "2024-03-01", "1h", false, D(2024, 3, 1), D(2024, 3, 1), 1h},
+      {"2024-03-01", "2024-03-02", "1d", false, D(2024, 3, 1), D(2024, 3, 2), days{1}},
+      {"2024-03-03", "2024-03-10", "1w", false, D(2024, 3, 3), D(2024, 3, 10), weeks{1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + " " + c.until + " " + c.cover);
+    Args args = {"--date",  c.from,  "--until",  c.until,
+                 "--cover", c.cover, "--format", "{gps_time}"};
+    if (c.utc) args.insert(args.begin(), "--utc");
+    const std::chrono::sys_seconds from =
+        c.utc ? c.from_time + GpsMinusUtc(c.from_time) : c.from_time;
+    const std::chrono::sys_seconds until =
+        c.utc ? c.until_time + GpsMinusUtc(c.until_time) : c.until_time;
+    EXPECT_EQ(Outcome(args), ChronoCover(from, until, c.length) + "[0]");
+  }
+}
+
+TEST(Cover, ListsTheFilesThatHoldAnInterval) {
+  // --step counts days from the epoch and misses day 061; --cover lists every
+  // day the interval touches.
+  const Args log = {"--date",   "2024-02-28T22:00",
+                    "--until",  "2024-03-01T02:00",
+                    "--format", "IGS0OPSFIN_{rinex_day_start}_01D_15M_ORB.SP3.gz"};
+  Args step = log, cover = log;
+  step.insert(step.end(), {"--step", "1d"});
+  cover.insert(cover.end(), {"--cover", "1d"});
+  EXPECT_EQ(Out(step), Lines({"IGS0OPSFIN_20240590000_01D_15M_ORB.SP3.gz",
+                              "IGS0OPSFIN_20240600000_01D_15M_ORB.SP3.gz"}));
+  EXPECT_EQ(Out(cover), Lines({"IGS0OPSFIN_20240590000_01D_15M_ORB.SP3.gz",
+                               "IGS0OPSFIN_20240600000_01D_15M_ORB.SP3.gz",
+                               "IGS0OPSFIN_20240610000_01D_15M_ORB.SP3.gz"}));
+  EXPECT_EQ(
+      Out({"--date", "2018-06-15T13:20", "--until", "2018-06-15T14:05", "--cover", "15m",
+           "--format", "ALGO00CAN_R_{rinex_quarter_start}_15M_01S_MO.rnx"}),
+      Lines({"ALGO00CAN_R_20181661315_15M_01S_MO.rnx", "ALGO00CAN_R_20181661330_15M_01S_MO.rnx",
+             "ALGO00CAN_R_20181661345_15M_01S_MO.rnx", "ALGO00CAN_R_20181661400_15M_01S_MO.rnx"}));
+  // Any form; the records are whole (the JSON of a period's start).
+  EXPECT_EQ(Out({"--gps", "2005", "481530.5", "--until", "2005", "481600", "--cover", "1d",
+                 "--fields", "gps_week,gps_second_of_week", "--csv"}),
+            "gps_week,gps_second_of_week\n2005,432000.000\n");
+}
+
+TEST(Cover, RefusesWhatStepRefusesAndPeriodsThatDoNotTileTheDay) {
+  const std::string periods =
+      ": not a period of the GPS day or week; the periods: 1w, or a length that divides a day "
+      "(15m, 30m, 1h, 2h, 3h, 6h, 12h, 1d, ...)";
+  for (const char* cover : {"7h", "2d", "1mo", "1y", "2w", "0s", "-1d", "25h", "1d1s"}) {
+    SCOPED_TRACE(cover);
+    EXPECT_EQ(Outcome({"--date", "2018-06-16", "--until", "2018-06-17", "--cover", cover}),
+              Usage("--cover " + std::string(cover) + periods));
+  }
+  EXPECT_EQ(Outcome({"--date", "2018-06-16", "--until", "2018-06-17", "--cover", "5x"}),
+            Usage("--cover 5x: unknown unit 'x' in 5x (units: ns us ms s m min h d w mo y)"));
+  // The end before the epoch, as --step says it, even within one period.
+  EXPECT_EQ(Outcome({"--date", "2018-06-16", "--until", "2018-06-10", "--cover", "1d"}),
+            Invalid("--until 2018-06-10: empty range: the end lies before the first epoch"));
+  EXPECT_EQ(Outcome({"--date", "2018-06-16T22:00", "--until", "2018-06-16T21:00", "--cover", "1d"}),
+            Invalid("--until 2018-06-16T21:00: empty range: the end lies before the first epoch"));
+  EXPECT_EQ(
+      Outcome({"--date", "1901-01-01", "--until", "1901-01-08", "--cover", "1w"}),
+      Invalid("--until 1901-01-08: the period that holds the epoch begins before 1901-01-01"));
+  EXPECT_EQ(
+      Outcome({"--date", "2018-06-16", "--until", "2018-06-17", "--cover", "1d", "--step", "1d"}),
+      Usage("--step and --cover exclude each other"));
+  EXPECT_EQ(Outcome({"--date", "2018-06-16", "--cover", "1d"}),
+            Usage("--cover needs --until VALUE..."));
+  EXPECT_EQ(
+      Outcome({"--date", "2018-06-16", "--until", "2018-06-17", "--cover", "1d", "--cover", "1h"}),
+      Usage("--cover given twice"));
+  EXPECT_EQ(Outcome({"--batch", "--date", "--until", "2018-06-17", "--cover", "1d"}),
+            Usage("--until makes a range from one epoch: not with --batch"));
+  EXPECT_EQ(Outcome({"--calendar", "--cover", "1d"}),
+            Usage("--calendar takes no other option or epoch"));
+  // As --step: the pair is checked before what --leap-info excludes.
+  EXPECT_EQ(Outcome({"--leap-info", "--cover", "1d"}), Usage("--cover needs --until VALUE..."));
+  EXPECT_EQ(
+      Outcome({"--leap-info", "--date", "2018-06-16", "--until", "2018-06-17", "--cover", "1d"}),
+      Usage("--leap-info takes no epoch and no option but --leap-seconds"));
+}
+
+TEST(Cover, TheHelpShowsItBesideStep) {
+  const std::string help = Out({"--help"});
+  EXPECT_NE(help.find("[--until VALUE... --step DURATION | --cover DURATION]"), std::string::npos)
+      << help;
+  EXPECT_NE(help.find("  --cover DURATION      instead of --step:"), std::string::npos) << help;
+}
+
 // A million records, streamed: their count and last line, and the resident
 // size of the run no larger than that of a run of ten records.
 long MaxResidentKiB(Args args) {

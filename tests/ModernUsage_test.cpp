@@ -48,7 +48,8 @@ TEST(Grammar, UsageErrorsExitWith2WithAHintAtHelp) {
       {{"--json", "-xy", "--now"}, "unknown option '-x'"},
       {{"--h"}, "option '--h' is ambiguous (--header, --help, --html)"},
       {{"--d", "2018-06-15"}, "option '--d' is ambiguous (--date, --delimiter, --doy)"},
-      {{"--now", "--c"}, "option '--c' is ambiguous (--calendar, --columns, --comment, --csv)"},
+      {{"--now", "--c"},
+       "option '--c' is ambiguous (--calendar, --columns, --comment, --cover, --csv)"},
       {{"--j", "--now"}, "option '--j' is ambiguous (--jd, --json)"},
       {{"--now", "--leap=x"}, "option '--leap=x' is ambiguous (--leap-info, --leap-seconds)"},
       {{"--calendar", "--m"}, "option '--m' is ambiguous (--mjd, --months)"},
@@ -135,13 +136,13 @@ TEST(Grammar, HelpAndManualNameTheSameOptions) {
   std::stringstream man;
   man << f.rdbuf();
   for (const char* opt :
-       {"date",     "doy",  "sinex",     "ydec",        "mjd",       "jd",
-        "gps",      "gal",  "bds",       "gps-seconds", "unix",      "file-name",
-        "now",      "utc",  "precision", "week-bits",   "near",      "leap-seconds",
-        "json",     "csv",  "fields",    "format",      "add",       "since",
-        "until",    "step", "batch",     "columns",     "delimiter", "header",
-        "comment",  "keep", "sow-unit",  "unix-unit",   "on-error",  "line-numbers",
-        "calendar", "help", "version"}) {
+       {"date",         "doy",      "sinex",     "ydec",        "mjd",       "jd",
+        "gps",          "gal",      "bds",       "gps-seconds", "unix",      "file-name",
+        "now",          "utc",      "precision", "week-bits",   "near",      "leap-seconds",
+        "json",         "csv",      "fields",    "format",      "add",       "since",
+        "until",        "step",     "cover",     "batch",       "columns",   "delimiter",
+        "header",       "comment",  "keep",      "sow-unit",    "unix-unit", "on-error",
+        "line-numbers", "calendar", "help",      "version"}) {
     SCOPED_TRACE(opt);
     EXPECT_NE(help.find(std::string("--") + opt), std::string::npos);
     std::string groff = "\\-\\-";  // the option as the manual writes it: every '-' as "\-"

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -166,13 +167,13 @@ TEST(AppendInputObject, NamesColumnsByTheHeaderElseByNumber) {
        ',',
        {"station", "week", "tow"},
        "ALGO,2005,481530.5",
-       R"({"station":"ALGO","week":"2005","tow":"481530.5"})"},
-      {"no header", '\0', {}, "2005  481530.5  # c", R"({"1":"2005","2":"481530.5"})"},
+       R"({"station":"ALGO","week":2005,"tow":481530.5})"},
+      {"no header", '\0', {}, "2005  481530.5  # c", R"({"1":2005,"2":481530.5})"},
       {"more columns than names",
        ',',
        {"week"},
        "2005,481530.5,",
-       R"({"week":"2005","2":"481530.5","3":""})"},
+       R"({"week":2005,"2":481530.5,"3":""})"},
       {"an empty and a repeated name",
        ',',
        {"", "tow", "tow"},
@@ -184,6 +185,11 @@ TEST(AppendInputObject, NamesColumnsByTheHeaderElseByNumber) {
        R"("say ""hi""","a"b)",
        R"({"note":"say \"hi\"","x":"\"a\"b"})"},
       {"no fields", ',', {"a"}, "# comment", "{}"},
+      {"numbers as read, other texts as strings",
+       ',',
+       {"a", "b", "c", "d", "e", "f", "g"},
+       R"(-0.50,1E-7,007,+1,"12","1 ",NaN)",
+       R"({"a":-0.50,"b":1E-7,"c":"007","d":"+1","e":12,"f":"1 ","g":"NaN"})"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -197,6 +203,50 @@ TEST(AppendInputObject, NamesColumnsByTheHeaderElseByNumber) {
                                  scratch.data());
     EXPECT_EQ(out, c.object);
     EXPECT_TRUE(nlohmann::json::accept(out));
+  }
+}
+
+// The number grammar of RFC 8259, section 6, with the examples it and its
+// errata discuss: what JSON.parse and nlohmann::json accept as a whole
+// number value, and nothing else.
+TEST(IsJsonNumber, TakesExactlyTheGrammarOfRfc8259) {
+  const std::regex kRfc8259Number(R"(-?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?)");
+  struct Case {
+    const char* text;
+    bool number;
+  };
+  const Case cases[] = {
+      {"0", true},          {"-0", true},
+      {"1.5e3", true},      {"1E-7", true},
+      {"2005", true},       {"481530.5", true},
+      {"-12.250", true},    {"0.0", true},
+      {"1e+10", true},      {"0E0", true},
+      {"-0.0e-0", true},    {"123456789012345678901234567890", true},
+      {"01", false},        {"+1", false},
+      {".5", false},        {"5.", false},
+      {"1e", false},        {"1e+", false},
+      {"--1", false},       {"-", false},
+      {" 1", false},        {"1 ", false},
+      {"NaN", false},       {"Infinity", false},
+      {"-Infinity", false}, {"0x10", false},
+      {"", false},          {"1.5.2", false},
+      {"1,5", false},       {"1e5.5", false},
+      {"00", false},        {"-01", false},
+      {"1_000", false},     {"\xef\xbc\x91", false},  // a fullwidth digit one
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(tolmerand::IsJsonNumber(c.text), c.number);
+    // The grammar as the RFC's ABNF reads, as a regular expression.
+    EXPECT_EQ(std::regex_match(c.text, kRfc8259Number), c.number);
+    // nlohmann::json as a second judge: the text as a member's value parses
+    // to a number (JSON allows blanks around a value: those cases are the
+    // regular expression's alone).
+    const std::string text = c.text;
+    if (text.find(' ') != std::string::npos) continue;
+    const std::string member = "{\"v\":" + text + "}";
+    EXPECT_EQ(nlohmann::json::accept(member) && nlohmann::json::parse(member)["v"].is_number(),
+              c.number);
   }
 }
 

@@ -8,6 +8,10 @@
 
 namespace tolmerand {
 
+namespace {
+constexpr std::string_view kEmptyRange = "empty range: the end lies before the first epoch";
+}  // namespace
+
 std::optional<EpochRange> EpochRange::Make(GpsTime first, GpsTime end, const Duration& step,
                                            const LeapSecondList* utc_calendar, std::string& error) {
   if (step.months < 0 || step.nanos < 0 || (step.months == 0 && step.nanos == 0)) {
@@ -15,10 +19,26 @@ std::optional<EpochRange> EpochRange::Make(GpsTime first, GpsTime end, const Dur
     return std::nullopt;
   }
   if (end.nanos < first.nanos) {
-    error = "empty range: the end lies before the first epoch";
+    error = kEmptyRange;
     return std::nullopt;
   }
   return EpochRange(first, end, step, utc_calendar);
+}
+
+std::optional<EpochRange> EpochRange::Cover(GpsTime first, GpsTime end, std::int64_t length,
+                                            std::string& error) {
+  if (end.nanos < first.nanos) {
+    error = kEmptyRange;
+    return std::nullopt;
+  }
+  const std::optional<GpsTime> start = PeriodStart(first, length);
+  if (!start) {
+    error = "the period that holds the epoch begins before 1901-01-01";
+    return std::nullopt;
+  }
+  // The steps from an aligned start are the later starts: the last not
+  // after `end` is that of the period holding it.
+  return EpochRange(*start, end, {0, length}, nullptr);
 }
 
 EpochRange::Step EpochRange::Next(GpsTime& t, CivilTime& missing) {

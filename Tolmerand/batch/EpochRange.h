@@ -22,6 +22,14 @@
 //   for (EpochRange::Step s; (s = r->Next(t, missing)) != EpochRange::kEnd;) ...
 //   EpochRange::Make(end, first, {0, kNanosPerDay}, nullptr, error);
 //   // nullopt; error "empty range: the end lies before the first epoch"
+//
+// The periods that cover an interval (--until END --cover LENGTH) are such a
+// range too: from the start of the period holding the first epoch by the
+// period's length, so that each epoch is a period's start and the last is
+// that of the period holding the end.
+//
+//   EpochRange::Cover(first, end, kNanosPerDay, error);
+//   // 2024-02-28T22:00 to 2024-03-01T02:00: 02-28, 02-29, 03-01, at 00:00
 #pragma once
 
 #include <cstdint>
@@ -43,6 +51,14 @@ class EpochRange {
   // Contract: `first` and `end` valid.
   static std::optional<EpochRange> Make(GpsTime first, GpsTime end, const Duration& step,
                                         const LeapSecondList* utc_calendar, std::string& error);
+
+  // The starts of the periods of `length` (gdata/Duration.h: aligned on GPS
+  // time) that hold an instant from `first` to `end`, both included. nullopt
+  // and `error` when `end` lies before `first` (as Make says it) or the
+  // period holding `first` starts before the range.
+  // Contract: `first` and `end` valid, IsAlignedPeriod(length).
+  static std::optional<EpochRange> Cover(GpsTime first, GpsTime end, std::int64_t length,
+                                         std::string& error);
 
   enum Step {
     kEpoch,       // the next epoch

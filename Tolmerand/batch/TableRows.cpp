@@ -121,6 +121,36 @@ std::vector<std::string_view> InputObjectKeys(std::span<const std::string_view> 
   return keys;
 }
 
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The digits from `at` on; false when there is none.
+bool SkipDigits(std::string_view text, std::size_t& at) {
+  const std::size_t from = at;
+  while (at < text.size() && IsDigit(text[at])) ++at;
+  return at > from;
+}
+
+}  // namespace
+
+bool IsJsonNumber(std::string_view text) {
+  std::size_t at = 0;
+  if (at < text.size() && text[at] == '-') ++at;
+  if (at < text.size() && text[at] == '0') {
+    ++at;  // a zero is the whole integer part
+  } else if (!SkipDigits(text, at)) {
+    return false;
+  }
+  if (at < text.size() && text[at] == '.' && !SkipDigits(text, ++at)) return false;
+  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+    ++at;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    if (!SkipDigits(text, at)) return false;
+  }
+  return at == text.size();
+}
+
 void AppendInputObject(std::string& out, std::string_view line, const LineSyntax& syntax,
                        std::span<const std::string_view> keys, char* scratch) {
   FieldScanner scanner(line, syntax, scratch);
@@ -136,7 +166,7 @@ void AppendInputObject(std::string& out, std::string_view line, const LineSyntax
       out.append(1, '"').append(number, r.ptr).append(1, '"');
     }
     out += ':';
-    AppendJsonString(out, f.text);
+    IsJsonNumber(f.text) ? void(out += f.text) : AppendJsonString(out, f.text);
   }
   out += '}';
 }

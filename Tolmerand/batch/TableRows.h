@@ -6,9 +6,11 @@
 //   AppendDelimitedField(row, "a,b", ',');       // "a,b" quoted: "\"a,b\""
 //   AppendJsonString(row, "say \"hi\"\t\xff");   // "\"say \\\"hi\\\"\\t\\ufffd\""
 //   ReadRowFields("2005,481531,", syntax, scratch);  // 3 fields, none malformed
-//   AppendInputObject(row, "2005,481530.5", syntax, InputObjectKeys(names), scratch);
-//   // {"week":"2005","tow":"481530.5"} with the header's names, else
-//   // {"1":"2005","2":"481530.5"}
+//   AppendInputObject(row, "ALGO,2005,481530.5", syntax, InputObjectKeys(names), scratch);
+//   // {"station":"ALGO","week":2005,"tow":481530.5} with the header's names,
+//   // else {"1":"ALGO","2":2005,"3":481530.5}
+//   IsJsonNumber("1.5e3");   // true
+//   IsJsonNumber("007");     // false: a string in the object
 #pragma once
 
 #include <span>
@@ -51,11 +53,17 @@ RowFields ReadRowFields(std::string_view line, const LineSyntax& syntax, char* s
 // names, with an empty name for a name that repeats an earlier one.
 std::vector<std::string_view> InputObjectKeys(std::span<const std::string_view> names);
 
+// True when `text` is a number as JSON writes it (RFC 8259, section 6),
+// whole: -? (0 | [1-9][0-9]*) (.[0-9]+)? ([eE][+-]?[0-9]+)?. No blank, no
+// '+' in front, no leading zero, no bare point ("5." ".5"), no NaN or Infinity.
+bool IsJsonNumber(std::string_view text);
+
 // The fields of `line` (read with `syntax`, as FieldScanner reads them; a
-// malformed field as written) as a JSON object of strings: the key of a
-// field is its entry of `keys` (InputObjectKeys) when there is one and it is
-// not empty, else its column number from 1. `scratch` holds at least
-// line.size() bytes.
+// malformed field as written) as a JSON object: a field whose text is a
+// JSON number (IsJsonNumber) as that number, its text as it is, every other
+// field as a string. The key of a field is its entry of `keys`
+// (InputObjectKeys) when there is one and it is not empty, else its column
+// number from 1. `scratch` holds at least line.size() bytes.
 void AppendInputObject(std::string& out, std::string_view line, const LineSyntax& syntax,
                        std::span<const std::string_view> keys, char* scratch);
 

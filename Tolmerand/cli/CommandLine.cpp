@@ -254,8 +254,11 @@ bool CheckCombination(const ModernCommand& cmd, std::string& why) {
   if (cmd.calendar && Excluded(cmd, "calendar", why)) return false;
   if (!cmd.output.keys.empty() && cmd.output.line)
     return Fail(why, "--fields and --format exclude each other");
-  if (cmd.until.option && !cmd.step_text) return Fail(why, "--until needs --step DURATION");
+  if (cmd.step_text && cmd.cover_text) return Fail(why, "--step and --cover exclude each other");
+  if (cmd.until.option && !cmd.step_text && !cmd.cover_text)
+    return Fail(why, "--until needs --step DURATION");
   if (cmd.step_text && !cmd.until.option) return Fail(why, "--step needs --until VALUE...");
+  if (cmd.cover_text && !cmd.until.option) return Fail(why, "--cover needs --until VALUE...");
   if (cmd.batch && cmd.until.option)
     return Fail(why, "--until makes a range from one epoch: not with --batch");
   if (!cmd.since.option && tolmerand::NamesElapsed(cmd.output))

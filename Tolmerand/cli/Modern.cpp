@@ -90,7 +90,8 @@ int StreamRange(const ModernCommand& cmd, tolmerand::EpochRange& range, std::str
   return status;
 }
 
-// The records of the range from `first` to --until by --step, streamed.
+// The records of the range from `first` to --until by --step, or of the
+// starts of the --cover periods that hold an instant of it, streamed.
 int WriteRange(const ModernCommand& cmd, tolmerand::GpsTime first, std::uint32_t decimals,
                std::optional<tolmerand::GpsTime> since, const tolmerand::ReadOptions& read,
                const tolmerand::LeapSecondList& leaps) {
@@ -103,7 +104,9 @@ int WriteRange(const ModernCommand& cmd, tolmerand::GpsTime first, std::uint32_t
   }
   const bool utc_calendar = tolmerand::ReadsUtc(*cmd.form, cmd.utc);
   std::optional<tolmerand::EpochRange> range =
-      tolmerand::EpochRange::Make(first, end->time, cmd.step, utc_calendar ? &leaps : nullptr, why);
+      cmd.cover_text ? tolmerand::EpochRange::Cover(first, end->time, cmd.cover, why)
+                     : tolmerand::EpochRange::Make(first, end->time, cmd.step,
+                                                   utc_calendar ? &leaps : nullptr, why);
   if (!range) {
     std::string until = "--until";
     for (const std::string_view v : cmd.until.values) (until += ' ') += v;
@@ -137,7 +140,8 @@ int ConvertOne(const ModernCommand& cmd, const tolmerand::ReadOptions& read,
   }
   const std::uint32_t decimals =
       std::max({epoch->decimals, since ? since->decimals : 0, cmd.add_decimals,
-                cmd.step_text ? tolmerand::DurationDecimals(cmd.step) : 0});
+                cmd.step_text ? tolmerand::DurationDecimals(cmd.step) : 0,
+                tolmerand::DurationDecimals({0, cmd.cover})});
   const std::optional<tolmerand::GpsTime> since_time =
       since ? std::optional(since->time) : std::nullopt;
   if (cmd.until.option) return WriteRange(cmd, moved->time, decimals, since_time, read, leaps);

@@ -89,6 +89,21 @@ bool ApplyStep(ModernCommand& cmd, const OptionRow&, const char* value, Argument
   return true;
 }
 
+// --cover: a period that tiles the GPS day, or the GPS week.
+bool ApplyCover(ModernCommand& cmd, const OptionRow&, const char* value, Arguments&,
+                std::string& why) {
+  if (cmd.cover_text) return Fail(why, "--cover given twice");
+  const std::optional<Duration> d = tolmerand::ParseDuration(value, why);
+  if (!d) return Fail(why, std::string("--cover ") + value + ": " + why);
+  if (d->months != 0 || !tolmerand::IsAlignedPeriod(d->nanos))
+    return Fail(why, std::string("--cover ") + value +
+                         ": not a period of the GPS day or week; the periods: 1w, or a length "
+                         "that divides a day (15m, 30m, 1h, 2h, 3h, 6h, 12h, 1d, ...)");
+  cmd.cover_text = value;
+  cmd.cover = d->nanos;
+  return true;
+}
+
 // --since and --until: the values of a second epoch, as many as the input
 // form takes (the form may come later on the line: the first pass noted it).
 bool ApplySecondEpoch(ModernCommand& cmd, const OptionRow& row, const char* value, Arguments& args,
@@ -415,7 +430,8 @@ constexpr OptionRow kOwnRows[] = {
      .has_arg = optional_argument,
      .value = "VALUE...",
      .help = "a range: one record per --step from the epoch up to and including the last epoch not "
-             "after this one (the values in the input's form), streamed as batch records",
+             "after this one (the values in the input's form), or one per period of --cover, "
+             "streamed as batch records",
      .kind = kArithmetic,
      .places = {.one = 8},
      .apply = &ApplySecondEpoch},
@@ -428,6 +444,20 @@ constexpr OptionRow kOwnRows[] = {
      .places = {.one = 8},
      .shape = Shape::kAnd,
      .apply = &ApplyStep},
+    {.name = "cover",
+     .has_arg = required_argument,
+     .value = "DURATION",
+     .help =
+         "instead of --step: one record per period of DURATION that holds an instant from the "
+         "epoch to --until, both included, at the period's start: the files of an interval with "
+         "--format. Periods are aligned on GPS time: 1w from the start of the GPS week, a "
+         "DURATION that divides a day (15m, 1h, 6h, 1d, ...) from 00:00 GPS. --step 1d counts "
+         "days from the epoch's own time of day and may miss the last day the interval touches; "
+         "--cover 1d lists every day it touches",
+     .kind = kArithmetic,
+     .places = {.one = 8},
+     .shape = Shape::kOr,
+     .apply = &ApplyCover},
     {.name = "batch",
      .has_arg = no_argument,
      .value = "[FORM]",

@@ -26,7 +26,7 @@ enum Kind : unsigned {
   kEpoch = 1u << 0,       // an input form and its values (the forms' table, not a row)
   kOutput = 1u << 1,      // --json, --csv, --fields, --format, --precision
   kReading = 1u << 2,     // --utc, --week-bits, --near
-  kArithmetic = 1u << 3,  // --add, --since, --until, --step
+  kArithmetic = 1u << 3,  // --add, --since, --until, --step, --cover
   kUnit = 1u << 4,        // --sow-unit, --unix-unit (held to the input form instead)
   kBatchLines = 1u << 5,  // --batch and the options of its lines
   kCalendar = 1u << 6,    // --calendar and its options
@@ -89,6 +89,8 @@ struct ModernCommand {
   SecondEpoch until;                       // --until VALUE...
   const char* step_text = nullptr;         // --step DURATION
   Duration step{0, 0};
+  const char* cover_text = nullptr;           // --cover DURATION
+  std::int64_t cover = 0;                     // its period's length in nanoseconds
   BatchOptions batch_options;                 // --columns, --keep, --on-error ...
   std::vector<std::string_view> batch_given;  // the names of those given
   std::string hint;  // a usage error's second line: "did you mean '--fields'?"
