@@ -93,22 +93,24 @@
       record = run(line);
       if (record.status === 0 && !w.includes("--calendar")) {
         json = run(line + " --json");
-        if (json.status !== 0) json = { status: 0, out: "", err: "" };
+        // --json on a line that takes none: a usage error, or --help's text.
+        if (json.status !== 0 || !/^[[{]/.test(json.out)) json = { status: 0, out: "", err: "" };
       }
     }
+    const typed = w.includes("--json") ? json : record;  // the run of the line as typed
     show("record", record.out);
     show("json", json.out);
-    show("messages", record.err || json.err);
+    show("messages", typed.err);
     const calendar = record.status === 0 || json.out !== "" ? calendarFor(line, json.out || record.out) : "";
     if (calendar !== null) {
       drawCalendar(calendar);
       if (calendar === "") state.calendarKey = "";
     }
     const took = performance.now() - started;
-    $("status").textContent = "exit status " + record.status + " \u00b7 " + took.toFixed(1) + " ms";
+    $("status").textContent = "exit status " + typed.status + " \u00b7 " + took.toFixed(1) + " ms";
     state.runs += 1;
     document.body.dataset.runs = String(state.runs);
-    document.body.dataset.status = String(record.status);
+    document.body.dataset.status = String(typed.status);
     if (state.runs === 1) window.tolmerandFirstResult = performance.now();
   }
 

@@ -111,10 +111,11 @@ def options(rng, epoch):
     if rng.random() < 0.15:
         words.append("--add %s" % rng.choice(["1s", "-2.5s", "1d", "3h", "604800s", "0.001s"]))
     if rng.random() < 0.1:
-        words.append("--fields " + rng.choice(["mjd,gps_week", "utc,gps_seconds,tt", "doy"]))
+        words.append("--fields " + rng.choice(["mjd,gps_week", "utc,gps_seconds,tt",
+                                               "day_of_year,glonass_time,sinex"]))
     if rng.random() < 0.08:
         words.append("--format " + rng.choice(["'{mjd:.3} {gps_week}'", "{rinex_day_start}",
-                                               '"week {gps_week} day {doy}"']))
+                                               '"week {gps_week} day {day_of_year}"']))
     if rng.random() < 0.05:
         words.append("--until %s --step %s" % (epoch.split(" ", 1)[1], rng.choice(["1s", "1d"])))
     return words
@@ -132,7 +133,7 @@ FIXED_LINES = [
     "--gps 2005 481530.5", "--date 2016-12-31T23:59:60.5Z", "--utc --date 2016-12-31T23:59:60.5",
     "--gps 2005 481530.5 --json", "--gps 981 481530.5 --week-bits 10 --near 2018-01-01",
     "tolmerand --mjd 58284.573269676", "--calendar 2027", "--calendar 2019-04",
-    "--calendar 2016 --months 3", "--leap-info", "--help", "--version",
+    "--calendar 2016-11 --months 3", "--leap-info", "--help", "--version",
     "--utc --date 2016-12-31T23:59:59 --add 2s --since 2016-12-31T23:59:58",
     "--csv --date 2018-01-31 --until 2018-06-30 --step 1mo",
     "--file-name IGS0OPSFIN_20181660000_01D_15M_ORB.SP3.gz",
@@ -175,7 +176,7 @@ def expected(program, line, leap_file=None):
     json_out = ""
     if status == 0 and "--calendar" not in words:
         json_status, json_out, _ = native(program, line + " --json", leap_file)
-        if json_status != 0:
+        if json_status != 0 or not json_out.startswith(("{", "[")):
             json_out = ""
     return {"record": out, "json": json_out, "messages": err, "status": status}
 
