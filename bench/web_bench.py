@@ -27,19 +27,31 @@ FIRST_AIM_MS = 200.0
 LATER_AIM_MS = 5.0
 MODULE_AIM_BYTES = 2 * 1024 * 1024
 
-# Each conversion's time, measured in the page around its own function.
+# Each conversion's time, measured in the page around its own function and
+# the style and layout of what it changed (read back by offsetHeight); and
+# then, apart, the time of the calendar the page draws after it, in a task
+# of its own once the conversion is on the screen.
 LATER = """(() => {
   const lines = %s;
-  const times = [];
+  const shown = [], calendars = [];
   const input = document.getElementById('command');
   for (const line of lines) {
     input.value = line;
-    const t = performance.now();
+    let t = performance.now();
     tolmerandPage.convert();
-    times.push(performance.now() - t);
+    void document.documentElement.offsetHeight;
+    shown.push(performance.now() - t);
+    t = performance.now();
+    tolmerandPage.showCalendar();
+    void document.documentElement.offsetHeight;
+    calendars.push(performance.now() - t);
   }
-  return times;
+  return [shown, calendars];
 })()"""
+
+
+def percentile(values, p):
+    return sorted(values)[int(p * (len(values) - 1))]
 
 
 def main():
@@ -60,6 +72,8 @@ def main():
     firsts = []
     with chromium.StaticServer(args.web_dir) as server, chromium.Chromium() as browser:
         for _ in range(args.loads):
+            browser.navigate("about:blank")
+            browser.wait_for("location.href === 'about:blank'")
             browser.navigate(server.url("index.html#" + urllib.parse.quote(line)))
             browser.wait_for("window.tolmerandFirstResult !== undefined"
                              " && performance.timeOrigin > 0")
@@ -67,17 +81,18 @@ def main():
         lines = [x for x in page_test.random_lines(args.conversions, 1)
                  if x.startswith("--") and "--help" not in x]
         browser.evaluate(LATER % json.dumps(lines[:20]))  # warm-up
-        times = browser.evaluate(LATER % json.dumps(lines))
-    times.sort()
+        times, calendars = browser.evaluate(LATER % json.dumps(lines))
     first = statistics.median(firsts)
     print("first conversion shown: median %.1f ms after the load began (max %.1f) over %d loads"
           % (first, max(firsts), len(firsts)))
-    print("later conversions: median %.2f ms, 99th percentile %.2f ms, max %.2f ms over %d"
-          % (statistics.median(times), times[int(0.99 * (len(times) - 1))], times[-1], len(times)))
+    for name, values in (("later conversions shown", times), ("the calendar after each", calendars)):
+        print("%s: median %.2f ms, 99th percentile %.2f ms, max %.2f ms over %d"
+              % (name, statistics.median(values), percentile(values, 0.99), max(values),
+                 len(values)))
     met = [("module <= 2 MB", len(data) <= MODULE_AIM_BYTES),
            ("first <= %g ms" % FIRST_AIM_MS, first <= FIRST_AIM_MS),
            ("later <= %g ms (99th percentile)" % LATER_AIM_MS,
-            times[int(0.99 * (len(times) - 1))] <= LATER_AIM_MS)]
+            percentile(times, 0.99) <= LATER_AIM_MS)]
     for name, ok in met:
         print("%-36s %s" % (name, "met" if ok else "NOT met"))
     return 0

@@ -16,6 +16,9 @@
     calendarYear: false, // the epoch's whole year, not its month
     follow: null,        // the timer of the Now button
     runs: 0,             // conversions shown, for scripts that wait on the page
+    calendars: 0,        // calendars drawn after them
+    calendarOf: null,    // [line, output] of the conversion whose calendar is due
+    calendarTask: false, // that calendar's task is scheduled
     calendarKey: "",     // the calendar command last drawn
   };
 
@@ -44,22 +47,43 @@
     if (e.classList.contains("messages")) e.hidden = text === "";
   }
 
-  // The calendar's page in a shadow root: its own style, untouched by the page's.
+  // The calendar's page (the program's --calendar --html) in a shadow root,
+  // its body as the program writes it and its own style, untouched by the
+  // page's: the document's rules (:root, html, body) go to the shadow's host
+  // and to a box in place of the body. On a narrow screen the months go one
+  // across; the box is zoomed to the width there is.
+  const calendarView = { style: null, sheet: "", page: null };
   function drawCalendar(html) {
     const host = $("calendar");
     const root = host.shadowRoot || host.attachShadow({ mode: "open" });
     if (html === "") {
-      root.innerHTML = "";
+      root.textContent = "";
+      calendarView.style = calendarView.page = null;
       return;
     }
-    const doc = new DOMParser().parseFromString(html, "text/html");
-    let style = "";
-    for (const s of doc.querySelectorAll("style")) style += s.textContent;
-    // On a narrow screen the months go one across, at the width of the screen.
-    const narrow = "@media (max-width: 40rem) { :host { --cols: 1 !important; } " +
-      "table { width: 100% !important; } }";
-    root.innerHTML = "<style>" + style + "\n:host{display:block}\n" + narrow + "</style>" +
-      doc.body.innerHTML;
+    const cut = (text, open, close) =>
+      text.slice(text.indexOf(open) + open.length, text.lastIndexOf(close));
+    const sheet = cut(html, "<style>", "</style>");
+    if (calendarView.style === null || sheet !== calendarView.sheet) {
+      const own = ":host { display: block; } .page { margin: 0 !important; }\n" +
+        "@media (max-width: 40rem) { .page { --cols: 1 !important; } }\n";
+      root.innerHTML = "<style></style><div class=\"page\"></div>";
+      calendarView.style = root.firstChild;
+      calendarView.page = root.lastChild;
+      calendarView.style.textContent = sheet.replace(/:root\b/g, ":host")
+        .replace(/(^|[\s{}])(html|body)(?=\s*\{)/g, "$1.page") + "\n" + own;
+      calendarView.sheet = sheet;
+    }
+    calendarView.page.innerHTML = cut(html, "<body>", "</body>");
+    fitCalendar();
+  }
+  function fitCalendar() {
+    const page = calendarView.page;
+    if (!page) return;
+    page.style.zoom = "1";
+    const natural = Math.max(page.scrollWidth, page.offsetWidth);
+    const room = $("calendar").clientWidth;
+    if (natural > room && room > 0) page.style.zoom = String(room / natural);
   }
 
   // The calendar of the epoch of a JSON record (its GPS date), or of a --calendar line.
@@ -101,17 +125,35 @@
     show("record", record.out);
     show("json", json.out);
     show("messages", typed.err);
-    const calendar = record.status === 0 || json.out !== "" ? calendarFor(line, json.out || record.out) : "";
-    if (calendar !== null) {
-      drawCalendar(calendar);
-      if (calendar === "") state.calendarKey = "";
-    }
     const took = performance.now() - started;
     $("status").textContent = "exit status " + typed.status + " \u00b7 " + took.toFixed(1) + " ms";
     state.runs += 1;
     document.body.dataset.runs = String(state.runs);
     document.body.dataset.status = String(typed.status);
-    if (state.runs === 1) window.tolmerandFirstResult = performance.now();
+    if (state.runs === 1) {
+      requestAnimationFrame(() => {  // the frame that shows it, laid out
+        void document.body.offsetHeight;
+        window.tolmerandFirstResult = performance.now();
+      });
+    }
+    // The calendar comes after the record is on the screen, in a task of its own.
+    state.calendarOf = record.status === 0 || json.out !== "" ? [line, json.out || record.out] : null;
+    if (!state.calendarTask) {
+      state.calendarTask = true;
+      requestAnimationFrame(() => setTimeout(showCalendar, 0));
+    }
+  }
+
+  // The calendar of the last conversion (none for a line that failed).
+  function showCalendar() {
+    state.calendarTask = false;
+    const calendar = state.calendarOf ? calendarFor(state.calendarOf[0], state.calendarOf[1]) : "";
+    if (calendar !== null) {
+      drawCalendar(calendar);
+      if (calendar === "") state.calendarKey = "";
+    }
+    state.calendars += 1;
+    document.body.dataset.calendars = String(state.calendars);
   }
 
   function setFragment(line) {
@@ -212,11 +254,12 @@
   }
 
   function start(module) {
+    performance.mark("tolmerand-ready");
     state.module = module;
     const fromFragment = lineOfFragment();
     if (fromFragment !== null) $("command").value = fromFragment;
-    showLeapData();
     convert();
+    setTimeout(showLeapData, 0);  // after the first conversion is on the screen
     $("run").addEventListener("submit", (e) => {
       e.preventDefault();
       stopFollowing();
@@ -230,6 +273,7 @@
       $("command").value = line;
       convert();
     });
+    window.addEventListener("resize", fitCalendar);
     $("now").addEventListener("click", toggleNow);
     $("cal-month").addEventListener("click", () => setCalendarSpan(false));
     $("cal-year").addEventListener("click", () => setCalendarSpan(true));
@@ -246,7 +290,7 @@
       convert();
     });
     // The test and the benchmark drive the page through this.
-    window.tolmerandPage = { convert: convert, run: run, state: state };
+    window.tolmerandPage = { convert: convert, showCalendar: showCalendar, run: run, state: state };
   }
 
   createTolmerand().then(start, (e) => {

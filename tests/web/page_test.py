@@ -36,6 +36,8 @@ def native(program, line, leap_file=None):
     env = {k: v for k, v in os.environ.items()
            if k not in ("TOLMERAND_LEAP_SECONDS", "COLUMNS", "NO_COLOR")}
     args = shlex.split(line)
+    if args[:1] == ["tolmerand"]:  # the program's name, as the page takes it
+        args = args[1:]
     if leap_file and "--leap-seconds" not in args:
         args = ["--leap-seconds", leap_file] + args
     p = subprocess.run([program] + args, capture_output=True, env=env,
@@ -213,9 +215,9 @@ def check_fragment(browser, server, program, failures):
     failures.check("#%s: the input line" % line,
                    browser.evaluate("document.getElementById('command').value"), line)
     for year in (1980, 2027, 2199):
-        runs = browser.evaluate("Number(document.body.dataset.runs)")
+        calendars = browser.evaluate("Number(document.body.dataset.calendars || 0)")
         browser.evaluate("location.hash = %s" % json.dumps("#--calendar%%20%d" % year))
-        browser.wait_for("Number(document.body.dataset.runs) > %d" % runs)
+        browser.wait_for("Number(document.body.dataset.calendars || 0) > %d" % calendars)
         html = native(program, "--calendar %d --html" % year)[1]
         body = html[html.index("<body>") + len("<body>"):html.index("</body>")].strip()
         shown = browser.evaluate(
@@ -282,12 +284,23 @@ def screenshots(browser, server, folder):
         if scroll > width:
             print("FAIL the page scrolls sideways at %d px (%d px wide)" % (width, scroll))
             return False
-        browser.send("Emulation.setDeviceMetricsOverride",
-                     {"width": width, "height": height, "deviceScaleFactor": 1,
-                      "mobile": width < 500})
         if folder:
-            browser.screenshot(os.path.join(folder, "web-%d.png" % width), full_page=False)
+            path = os.path.join(folder, "web-%d.png" % width)
+            browser.screenshot(path, full_page=False)
+            grey_scale(path)
     return True
+
+
+def grey_scale(path):
+    """The page is black, white and greys: its PNG in one grey channel, smaller,
+    where Pillow is installed."""
+    try:
+        from PIL import Image
+    except ImportError:
+        return
+    with Image.open(path) as image:
+        grey = image.convert("L")
+    grey.save(path, optimize=True)
 
 
 def main():
