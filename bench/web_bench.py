@@ -86,15 +86,17 @@ def main():
     print("first conversion shown: median %.1f ms after the load began (max %.1f) over %d loads"
           % (first, max(firsts), len(firsts)))
     for name, values in (("later conversions shown", times), ("the calendar after each", calendars)):
-        print("%s: median %.2f ms, 99th percentile %.2f ms, max %.2f ms over %d"
-              % (name, statistics.median(values), percentile(values, 0.99), max(values),
-                 len(values)))
+        print("%s: median %.2f ms, 90th percentile %.2f ms, 99th %.2f ms, max %.2f ms over %d"
+              % (name, statistics.median(values), percentile(values, 0.9),
+                 percentile(values, 0.99), max(values), len(values)))
     met = [("module <= 2 MB", len(data) <= MODULE_AIM_BYTES),
            ("first <= %g ms" % FIRST_AIM_MS, first <= FIRST_AIM_MS),
            ("later <= %g ms (99th percentile)" % LATER_AIM_MS,
             percentile(times, 0.99) <= LATER_AIM_MS)]
     for name, ok in met:
         print("%-36s %s" % (name, "met" if ok else "NOT met"))
+    print("load average %.2f on %d cores (other work on the machine slows the page too)"
+          % (os.getloadavg()[0], os.cpu_count() or 1))
     return 0
 
 

@@ -260,6 +260,9 @@
     if (fromFragment !== null) $("command").value = fromFragment;
     convert();
     setTimeout(showLeapData, 0);  // after the first conversion is on the screen
+    // Keyboard first: the line takes the focus, but not on a touch screen,
+    // where that would open the keyboard over the result.
+    if (window.matchMedia("(pointer: fine)").matches) $("command").focus();
     $("run").addEventListener("submit", (e) => {
       e.preventDefault();
       stopFollowing();

@@ -238,10 +238,21 @@ def check_fragment(browser, server, program, failures):
     failures.check("unmatched quote", (got["status"], got["record"], got["messages"]),
                    (2, "", "tolmerand: unmatched ' in the command line\n"
                            "Try 'tolmerand --help' for more information.\n"))
-    # --now converts the clock's epoch.
+    # --now converts the clock's epoch; the Now button follows the clock, a
+    # conversion a second, until pressed again.
     got = convert_on_page(browser, "--now")
     failures.check("--now", (got["status"], got["messages"], "gps_time" in got["json"]),
                    (0, "", True))
+    runs = browser.evaluate("document.getElementById('now').click();"
+                            " Number(document.body.dataset.runs)")
+    browser.wait_for("Number(document.body.dataset.runs) >= %d" % (runs + 2), timeout=10)
+    following = browser.evaluate("[document.getElementById('command').value,"
+                                 " document.getElementById('now').getAttribute('aria-pressed')]")
+    browser.evaluate("document.getElementById('now').click()")
+    failures.check("the Now button", following, ["--now", "true"])
+    failures.check("the Now button pressed again",
+                   browser.evaluate("document.getElementById('now').getAttribute('aria-pressed')"),
+                   "false")
 
 
 def check_leap_file(browser, program, failures, folder):
@@ -275,15 +286,20 @@ def check_leap_file(browser, program, failures, folder):
 
 
 def screenshots(browser, server, folder):
-    line = "--gps 2005 481530.5"
+    """No sideways scrolling at 1280 and 360 px, for a record with its month and
+    for a year's calendar; the README's screenshots of the first."""
     for width, height in ((1280, 900), (360, 740)):
         browser.set_width(width, height, mobile=width < 500)
-        browser.navigate(server.url("index.html#" + urllib.parse.quote(line)))
-        browser.wait_for("document.body.dataset.runs >= 1")
-        scroll = browser.evaluate("document.documentElement.scrollWidth")
-        if scroll > width:
-            print("FAIL the page scrolls sideways at %d px (%d px wide)" % (width, scroll))
-            return False
+        for line in ("--calendar 2027", "--gps 2005 481530.5"):
+            browser.navigate("about:blank")
+            browser.wait_for("location.href === 'about:blank'")
+            browser.navigate(server.url("index.html#" + urllib.parse.quote(line)))
+            browser.wait_for("Number(document.body.dataset.calendars || 0) >= 1")
+            scroll = browser.evaluate("document.documentElement.scrollWidth")
+            if scroll > width:
+                print("FAIL %s: the page scrolls sideways at %d px (%d px wide)"
+                      % (line, width, scroll))
+                return False
         if folder:
             path = os.path.join(folder, "web-%d.png" % width)
             browser.screenshot(path, full_page=False)
