@@ -11,11 +11,17 @@
 // outside quotes taking the next byte as written. A first word "tolmerand" is
 // the program's name, as pasted from a terminal, and is dropped.
 //
+// Standard output is kept up to 1 MiB: a longer output (a range of millions
+// of records) ends there as on a full device, with main's message
+// "tolmerand: writing standard output: File too large" and status 74.
+//
 // The page has no terminal: the calendar is written as to a pipe (no colours,
 // 80 columns), and standard input is empty (--batch reads a file, and the
 // page has none but a leap-second list it was given).
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,6 +42,31 @@ namespace {
 struct RunResult {
   std::string out;
   std::string err;
+};
+
+// Standard output kept in a string, up to kOutputCap bytes: a range of
+// millions of records (--until, --step) fills no tab's memory. A write beyond
+// fails, as on a full device, and the run stops there.
+class CappedOutput final : public std::streambuf {
+ public:
+  static constexpr std::size_t kOutputCap = std::size_t{1} << 20;  // 1 MiB
+
+  std::string text;
+  bool full = false;
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    const char byte = traits_type::to_char_type(c);
+    return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    const std::size_t room = kOutputCap - text.size();
+    const std::size_t take = std::min(room, static_cast<std::size_t>(n));
+    text.append(s, take);
+    full = full || take < static_cast<std::size_t>(n);
+    return static_cast<std::streamsize>(take);
+  }
 };
 
 RunResult& LastRun() {
@@ -97,19 +128,22 @@ int RunWords(std::vector<std::string>& words, RunResult& result) {
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
 
-  std::stringbuf in, out, err;
+  std::stringbuf in, err;
+  CappedOutput out;
   std::streambuf* const standardIn = std::cin.rdbuf(&in);
   std::streambuf* const standardOut = std::cout.rdbuf(&out);
   std::streambuf* const standardErr = std::cerr.rdbuf(&err);
-  const int status = RunModern(static_cast<int>(argv.size() - 1), argv.data());
+  int status = RunModern(static_cast<int>(argv.size() - 1), argv.data());
   std::cout.flush();
+  // What main reports for a failed write: "writing standard output: ...", 74.
+  status = tolmerand::CheckStandardStreams(status, out.full ? EFBIG : 0, 0);
   std::cin.rdbuf(standardIn);
   std::cout.rdbuf(standardOut);
   std::cerr.rdbuf(standardErr);
   for (std::ios* s : {static_cast<std::ios*>(&std::cin), static_cast<std::ios*>(&std::cout),
                       static_cast<std::ios*>(&std::cerr)})
     s->clear();
-  result.out = std::move(out).str();
+  result.out = std::move(out.text);
   result.err = std::move(err).str();
   return status;
 }

@@ -238,6 +238,11 @@ def check_fragment(browser, server, program, failures):
     failures.check("unmatched quote", (got["status"], got["record"], got["messages"]),
                    (2, "", "tolmerand: unmatched ' in the command line\n"
                            "Try 'tolmerand --help' for more information.\n"))
+    # An output beyond the page's 1 MiB ends as on a full device.
+    got = convert_on_page(browser, "--gps 0 0 --until 2000 0 --step 1s")
+    failures.check("a range beyond 1 MiB",
+                   (got["status"], len(got["record"]), got["json"], got["messages"]),
+                   (74, 1 << 20, "", "tolmerand: writing standard output: File too large\n"))
     # --now converts the clock's epoch; the Now button follows the clock, a
     # conversion a second, until pressed again.
     got = convert_on_page(browser, "--now")
