@@ -5,9 +5,11 @@ few hundred random command lines of every input form with the modern
 interface's options, and for bad ones, the page's text record (#record), its
 JSON (#json) and its messages equal the program's standard output of the line,
 of the line with --json, and its standard error, byte for byte. The fragment
-of the address opens the page on a conversion and `#--calendar YYYY` shows
-that year's weeks (those of `--calendar YYYY --html`); a leap-seconds.list
-chosen on the page is checked with the program's messages.
+of the address opens the page on a conversion (over http, and from the folder
+by file://), `#--calendar YYYY` shows that year's weeks (those of
+`--calendar YYYY --html`), the Now button follows the clock, a leap-seconds.list
+chosen on the page is checked with the program's messages, and the page does
+not scroll sideways at 360 px.
 
 Exit status 77 (skipped) when Chromium or the built page is missing, but in CI
 (CI=true), where that is a failure.
@@ -260,6 +262,15 @@ def check_fragment(browser, server, program, failures):
                    "false")
 
 
+def check_file_url(browser, web_dir, program, failures):
+    """The page opened from its folder (file://), the module inlined in its script."""
+    line = "--gal 981 481530.5"
+    url = "file://" + urllib.parse.quote(os.path.abspath(os.path.join(web_dir, "index.html")))
+    browser.navigate(url + "#" + urllib.parse.quote(line))
+    browser.wait_for("document.body.dataset.runs >= 1")
+    failures.check("file:// " + line, browser.evaluate(SHOWN)["record"], native(program, line)[1])
+
+
 def check_leap_file(browser, program, failures, folder):
     """A leap-seconds.list from the file chooser: used when its hash matches,
     the program's message when not."""
@@ -354,6 +365,7 @@ def main():
         check_lines(browser, args.program, lines, failures)
         check_fragment(browser, server, args.program, failures)
         check_leap_file(browser, args.program, failures, scratch)
+        check_file_url(browser, args.web_dir, args.program, failures)
         if not screenshots(browser, server, args.screenshots):
             failures.count += 1
     print("%d command lines compared with the program; %d failures" % (len(lines), failures.count))
