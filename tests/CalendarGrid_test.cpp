@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <chrono>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -200,6 +202,31 @@ TEST(CalendarPage, TwoNotesOnADayShareItsCellAndTodayOnlyWhenShown) {
   EXPECT_EQ(winter.title, "GNSS calendar December 2019 to February 2020");
   EXPECT_EQ(tolmerand::PageKeyText(winter),
             "Rows: GPS weeks, Sunday to Saturday. Each day: day of month, day of year, MJD.");
+}
+
+// LengthText writes through printf's %.2f, which the WebAssembly build's C++
+// library has where it lacks a floating-point std::to_chars: the same bytes
+// as std::to_chars(fixed, 2), trimmed, for lengths of every page layout, the
+// ties of the binary values (x.xx5) and random doubles.
+TEST(CalendarPage, LengthsAsStdToCharsWritesThem) {
+  const auto reference = [](double mm) {
+    char text[64];
+    const std::to_chars_result r =
+        std::to_chars(text, text + sizeof text, mm, std::chars_format::fixed, 2);
+    std::string t(text, r.ptr);
+    while (t.back() == '0') t.pop_back();
+    if (t.back() == '.') t.pop_back();
+    return t;
+  };
+  std::vector<double> lengths;
+  for (int k = 0; k <= 400000; ++k) lengths.push_back(k / 1000.0);
+  for (int k = 0; k <= 40000; ++k) lengths.push_back(k / 100.0 + 0.005);
+  std::mt19937_64 random(20261217);
+  std::uniform_real_distribution<double> any(0.0, 2000.0);
+  for (int k = 0; k < 100000; ++k) lengths.push_back(any(random));
+  for (const double mm : {7.6 * 3, 297.0 / 7, 210.0 / 4.5, 1e-9, 0.125, 0.375, 1000.005})
+    lengths.push_back(mm);
+  for (const double mm : lengths) ASSERT_EQ(tolmerand::LengthText(mm), reference(mm)) << mm;
 }
 
 TEST(CalendarPage, LengthsAndDatesAsWritten) {

@@ -1,7 +1,7 @@
 #include "Tolmerand/calendar/CalendarGrid.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cstdio>
 #include <string>
 
 #include "gdata/TimeRules.h"
@@ -227,10 +227,12 @@ std::string PageMarker(const CalendarPage& page, std::int32_t mjd) {
 }
 
 std::string LengthText(double millimetres) {
+  // printf's %.2f rounds the exact binary value, as std::to_chars does, and is
+  // there in every C++ library (the WebAssembly build's has no floating-point
+  // to_chars); the program sets no locale, so the point is '.'.
   char text[32];
-  const std::to_chars_result r =
-      std::to_chars(text, text + sizeof text, millimetres, std::chars_format::fixed, 2);
-  std::string_view t(text, static_cast<std::size_t>(r.ptr - text));
+  const int n = std::snprintf(text, sizeof text, "%.2f", millimetres);
+  std::string_view t(text, n > 0 ? static_cast<std::size_t>(n) : 0);
   while (t.back() == '0') t.remove_suffix(1);
   if (t.back() == '.') t.remove_suffix(1);
   return std::string(t);

@@ -132,9 +132,13 @@ void WriteClock(std::ostream& output, const ClockText& clock, int ndec) {
 
 namespace {
 
+// The three helpers of FixedDigits below, which a build whose long double is
+// not the x87 format (WebAssembly's binary128) compiles but never calls.
+
 // A value of [0, 2^15) as mant * 2^-shift exactly: the 64-bit mantissa with
 // its explicit integer bit, the 15-bit biased exponent above it (x87 bytes).
 // False for an unnormal, not a number to print.
+[[maybe_unused]]
 bool SplitExtended(long double value, std::uint64_t& mant, int& shift) {
   unsigned char bytes[sizeof(long double)];
   std::memcpy(bytes, &value, sizeof value);
@@ -147,6 +151,7 @@ bool SplitExtended(long double value, std::uint64_t& mant, int& shift) {
 
 // The `precision` decimals of frac * 2^-shift (frac below 2^shift), rounded
 // half to even; a round up to a whole unit carries into `whole`.
+[[maybe_unused]]
 std::uint64_t RoundDecimals(std::uint64_t frac, int shift, int precision, std::uint64_t& whole) {
   // The decimals: frac * 10^p / 2^shift, rounded half to even.
   const std::uint64_t scale = kPow10[static_cast<std::size_t>(precision)];
@@ -172,6 +177,7 @@ std::uint64_t RoundDecimals(std::uint64_t frac, int shift, int precision, std::u
 }
 
 // "whole.digits" with `precision` decimals into `text`; its length.
+[[maybe_unused]]
 int WriteFixed(std::uint64_t whole, std::uint64_t digits, int precision, char* text) {
   char* out = text;
   char lead[5];
