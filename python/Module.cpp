@@ -425,12 +425,14 @@ struct Asked {
 };
 
 // The object column of the cells of `a`: a str of each cell (its characters
-// are ASCII), None where `has` lacks the field's availability bits.
+// are ASCII), None where `has` lacks the field's availability bits. Answers
+// Ctrl-C between chunks, as the kernels do.
 void MakeObjects(Asked& a, const std::uint8_t* has) {
   auto** objects = static_cast<PyObject**>(a.column.mutable_data());
   const std::uint8_t needs = tolmerand::kFields[a.output.field].needs;
   const auto count = static_cast<std::size_t>(a.column.shape(0));
   for (std::size_t i = 0; i < count; ++i) {
+    if (i % tolmerand::kChunk == 0 && PyErr_CheckSignals() != 0) throw py::error_already_set();
     if ((has[i] & needs) != needs) continue;  // None already
     const char* cell = a.cells.get() + i * a.width;
     std::size_t n = 0;
