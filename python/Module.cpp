@@ -12,6 +12,7 @@
 #include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -130,20 +131,24 @@ std::atomic<unsigned> g_threads{1};
 
 // Runs part(first, n) over [0, count) in chunks on up to g_threads threads,
 // the interpreter's lock released: InParts, asking between two chunks of the
-// calling thread whether a signal has come (Ctrl-C). When one has and its
+// calling thread whether a signal has come (Ctrl-C), and then calling
+// `with_lock` (when given) with the lock held. When a signal has come and its
 // handler raised (KeyboardInterrupt), that is raised here, once every thread
 // has stopped; the outputs are dropped with it.
 Outcome Run(std::size_t count,
-            const std::function<Outcome(std::size_t first, std::size_t n)>& part) {
+            const std::function<Outcome(std::size_t first, std::size_t n)>& part,
+            const std::function<void()>& with_lock = {}) {
   bool stopped = false;
   Outcome r;
   {
     py::gil_scoped_release release;
     r = tolmerand::InParts(
         count, g_threads, part,
-        [] {
+        [&] {
           py::gil_scoped_acquire acquire;
-          return PyErr_CheckSignals() != 0;
+          if (PyErr_CheckSignals() != 0) return true;
+          if (with_lock) with_lock();
+          return false;
         },
         &stopped);
   }
@@ -424,15 +429,13 @@ struct Asked {
   std::size_t width = 0;
 };
 
-// The object column of the cells of `a`: a str of each cell (its characters
-// are ASCII), None where `has` lacks the field's availability bits. Answers
-// Ctrl-C between chunks, as the kernels do.
-void MakeObjects(Asked& a, const std::uint8_t* has) {
+// Elements [from, to) of the object column of the cells of `a`: a str of
+// each cell (its characters are ASCII), None where `has` lacks the field's
+// availability bits.
+void MakeObjects(Asked& a, const std::uint8_t* has, std::size_t from, std::size_t to) {
   auto** objects = static_cast<PyObject**>(a.column.mutable_data());
   const std::uint8_t needs = tolmerand::kFields[a.output.field].needs;
-  const auto count = static_cast<std::size_t>(a.column.shape(0));
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i % tolmerand::kChunk == 0 && PyErr_CheckSignals() != 0) throw py::error_already_set();
+  for (std::size_t i = from; i < to; ++i) {
     if ((has[i] & needs) != needs) continue;  // None already
     const char* cell = a.cells.get() + i * a.width;
     std::size_t n = 0;
@@ -444,6 +447,49 @@ void MakeObjects(Asked& a, const std::uint8_t* has) {
     objects[i] = text;
   }
 }
+
+// The object columns of a call, made chunk by chunk as the kernels finish
+// them: by the calling thread, with the interpreter's lock, while the other
+// threads go on with the next chunks.
+class ObjectColumns {
+ public:
+  ObjectColumns(std::vector<Asked>& asked, const std::uint8_t* has, std::size_t count)
+      : asked_(asked), has_(has), count_(count), done_((count + tolmerand::kChunk - 1) / tolmerand::kChunk) {
+    for (const Asked& a : asked) any_ = any_ || a.output.form == FieldForm::kBytes;
+  }
+  // The kernels have written elements [first, first + n) (whole chunks, or all).
+  void Written(std::size_t first, std::size_t n) {
+    if (!any_) return;
+    for (std::size_t c = first / tolmerand::kChunk; c * tolmerand::kChunk < first + n; ++c)
+      done_[c].store(true, std::memory_order_release);
+  }
+  // With the lock: the objects of the chunks written since, in order.
+  void MakeWritten() {
+    for (; made_ < done_.size() && done_[made_].load(std::memory_order_acquire); ++made_) Make(made_);
+  }
+  // With the lock, once every thread has ended: the objects of the other chunks,
+  // answering Ctrl-C between two of them.
+  void MakeRest() {
+    for (; made_ < done_.size(); ++made_) {
+      if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+      Make(made_);
+    }
+  }
+
+ private:
+  void Make(std::size_t chunk) {
+    const std::size_t from = chunk * tolmerand::kChunk;
+    const std::size_t to = std::min(from + tolmerand::kChunk, count_);
+    for (Asked& a : asked_)
+      if (a.output.form == FieldForm::kBytes) MakeObjects(a, has_, from, to);
+  }
+  std::vector<Asked>& asked_;
+  const std::uint8_t* has_;
+  std::size_t count_;
+  std::vector<std::atomic<bool>> done_;
+  std::size_t made_ = 0;
+  bool any_ = false;
+};
 
 py::tuple Fields(const py::array& t, const py::object& masked,
                  const std::vector<std::string>& names, const LeapSeconds& leap, int decimals,
@@ -482,15 +528,20 @@ py::tuple Fields(const py::array& t, const py::object& masked,
     has = h;
   }
   const tolmerand::FieldOptions o{&leap.list, decimals, l.most, mark};
-  const Outcome r = Run(in.count, [&](std::size_t first, std::size_t n) {
-    std::vector<tolmerand::FieldOutput> part = outputs;
-    for (tolmerand::FieldOutput& out : part)
-      out.data = static_cast<char*>(out.data) + first * ElementSize(out.field, out.form, l);
-    return tolmerand::FieldsOfInstants(Part(in, first, n), o, part.data(), part.size(),
-                                       has_data ? has_data + first : nullptr);
-  });
-  for (Asked& a : asked)
-    if (a.output.form == FieldForm::kBytes) MakeObjects(a, has_data);
+  ObjectColumns texts(asked, has_data, in.count);
+  const Outcome r = Run(
+      in.count,
+      [&](std::size_t first, std::size_t n) {
+        std::vector<tolmerand::FieldOutput> part = outputs;
+        for (tolmerand::FieldOutput& out : part)
+          out.data = static_cast<char*>(out.data) + first * ElementSize(out.field, out.form, l);
+        Outcome done = tolmerand::FieldsOfInstants(Part(in, first, n), o, part.data(),
+                                                   part.size(), has_data ? has_data + first : nullptr);
+        if (done.ok() || mark) texts.Written(first, n);  // else the kernel stopped within
+        return done;
+      },
+      [&] { texts.MakeWritten(); });
+  if (r.ok() || mark) texts.MakeRest();  // else a ValueError drops the columns
   return py::make_tuple(result, has, Report(r));
 }
 

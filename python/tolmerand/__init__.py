@@ -89,7 +89,9 @@ QUANTITIES
     -1, NaN or False;
     with errors="mask" every array is a numpy masked array, masked there.
     to_dataframe(t, names) returns the same as a pandas DataFrame (nullable
-    Int64 and boolean columns, None for a missing text).
+    Int64 and boolean columns, None for a missing text); with datetime64=True
+    the calendar times are datetime64[ns] columns and utc_leap_second flags
+    UTC within a leap second (see DATETIME64).
 
 DATETIME64
     to_datetime64(t, utc=True) returns numpy datetime64[ns] values and a
@@ -131,7 +133,8 @@ THREADS
     several threads: set_threads(n) sets how many, get_threads() tells. The
     default is TOLMERAND_THREADS, else OMP_NUM_THREADS (which Dask's workers set
     to 1), else the processors this process may run on, at most 8. Results do
-    not depend on it.
+    not depend on it. A long call answers Ctrl-C (KeyboardInterrupt) within
+    milliseconds: the threads stop at the end of their chunk of 16384 elements.
 
 DISTRIBUTED
     The functions are vectorised over whole columns, which is what Dask's

@@ -387,3 +387,30 @@ def test_ctrl_c_stops_a_long_call(call):
     # Raised before the call would have ended, and within a generous bound of the signal
     # (a shared machine may be slow to run the process).
     assert float(seconds) < min(uninterrupted, 0.5 + 3.0), (seconds, uninterrupted)
+
+
+def test_dataframe_texts_over_chunks_and_threads():
+    """The text columns of to_dataframe, made chunk by chunk while the threads go on: the
+    texts of fields(), None where the quantity does not exist or the instant is masked, on
+    one thread or several; a refused instant raises as fields() does."""
+    n = 5 * 32768 + 17
+    t = np.random.default_rng(5).integers(tolmerand.FIRST_INSTANT, tolmerand.END_INSTANT, n)
+    masked = np.ma.MaskedArray(t, mask=np.arange(n) % 7 == 3)
+    names = ["utc", "weekday", "igs_wwwwd", "gps_week"]
+    f = tolmerand.fields(masked, names, errors="mask")
+    previous = tolmerand.get_threads()
+    try:
+        for threads in (1, 3):
+            tolmerand.set_threads(threads)
+            frame = tolmerand.to_dataframe(masked, names, errors="mask")
+            for name in ("utc", "weekday", "igs_wwwwd"):
+                expected = [None if m else v for v, m in zip(f[name].data.tolist(),
+                                                              np.ma.getmaskarray(f[name]))]
+                assert frame[name].tolist() == expected, (threads, name)
+            assert frame["gps_week"].isna().tolist() == np.ma.getmaskarray(f["gps_week"]).tolist()
+            bad = t.copy()
+            bad[100000] = tolmerand.END_INSTANT
+            with pytest.raises(ValueError, match=r"^element 100000: the instant lies outside"):
+                tolmerand.to_dataframe(bad, names)
+    finally:
+        tolmerand.set_threads(previous)
