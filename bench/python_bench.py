@@ -43,12 +43,18 @@ def epochs(rows):
 
 # ---- The contenders, each in its own process -------------------------------------------
 
-def run_tolmerand(week, second, everything=False):
+def run_tolmerand(week, second, everything=False, datetime64=False):
+    """from_gps, then UTC texts and MJD (or every field; or UTC as datetime64[ns] and MJD,
+    which writes 8 bytes an element where the texts write 92)."""
     import tolmerand
 
     start, cpu = time.perf_counter(), time.process_time()
     t = tolmerand.from_gps(week, second)
-    out = tolmerand.fields(t, None if everything else ["utc", "mjd"])
+    if datetime64:
+        out = {"utc": tolmerand.to_datetime64(t, utc=True).values,
+               "mjd": tolmerand.fields(t, ["mjd"])["mjd"]}
+    else:
+        out = tolmerand.fields(t, None if everything else ["utc", "mjd"])
     return time.perf_counter() - start, time.process_time() - cpu, out
 
 
@@ -109,7 +115,8 @@ def child(which, rows):
         except TypeError:  # an earlier build without that argument
             wall, cpu = float("nan"), float("nan")
     else:
-        wall, cpu, _ = run_tolmerand(week, second, everything=which == "tolmerand-all")
+        wall, cpu, _ = run_tolmerand(week, second, everything=which == "tolmerand-all",
+                                     datetime64=which == "tolmerand-datetime64")
     print(json.dumps({"wall": wall, "cpu": cpu, "peak": peak_memory()}))
 
 
@@ -208,6 +215,8 @@ def main():
             if threads > 1:
                 median_of(tag + "tolmerand-threads", rows, me + ["tolmerand", str(rows)],
                           args.runs, threads=threads, path=build)
+            median_of(tag + "tolmerand-datetime64", rows, me + ["tolmerand-datetime64", str(rows)],
+                      args.runs, path=build)
             for which in ON_INSTANTS:
                 median_of(tag + which, rows, me + [which, str(rows)], args.runs, path=build)
             median_of(tag + "tolmerand-all", all_rows, me + ["tolmerand-all", str(all_rows)],
@@ -240,6 +249,8 @@ def main():
         line(f"{tag}from_gps, fields utc + mjd (1 thread)", tag + "tolmerand", t)
         if tag + "tolmerand-threads" in results:
             line(f"{tag}from_gps, fields utc + mjd ({threads} threads)", tag + "tolmerand-threads", t)
+        line(f"{tag}from_gps, utc as datetime64, mjd ({threads} threads)",
+             tag + "tolmerand-datetime64", t)
         line(f"{tag}fields(t, ['utc'])", tag + "utc", t)
         line(f"{tag}fields(t, 4 names)", tag + "fields4", t)
         line(f"{tag}to_dataframe(t, the same 4 names)", tag + "frame4", t)
@@ -252,7 +263,8 @@ def main():
         if "astropy" in results:
             print(f"    astropy / tolmerand, utc + mjd, wall: 1 thread "
                   f"{ratio('astropy', tag + 'tolmerand', 1):.1f}x, {threads} threads "
-                  f"{ratio('astropy', fastest, 1):.1f}x (goal >= 50x)")
+                  f"{ratio('astropy', fastest, 1):.1f}x (goal >= 50x); UTC as datetime64 "
+                  f"{ratio('astropy', tag + 'tolmerand-datetime64', 1):.1f}x")
         print(f"    fields utc / program --fields utc per element: wall "
               f"{ratio(tag + 'utc', 'program-utc', 1):.2f}, processor "
               f"{ratio(tag + 'utc', 'program-utc', 2):.2f} (goal <= 1)")

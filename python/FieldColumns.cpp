@@ -33,7 +33,8 @@ std::uint16_t PartsOf(const FieldOutput* outputs, std::size_t n, bool availabili
 // `width` code units (UCS-4 for numpy str, bytes for numpy bytes), NUL-padded.
 template <class Unit>
 void PutText(Unit* cell, std::size_t width, const char* s, std::size_t n) {
-  for (std::size_t k = 0; k < width; ++k) cell[k] = k < n ? static_cast<Unit>(static_cast<unsigned char>(s[k])) : Unit{0};
+  for (std::size_t k = 0; k < width; ++k)
+    cell[k] = k < n ? static_cast<Unit>(static_cast<unsigned char>(s[k])) : Unit{0};
 }
 
 // The calendar readings of the record, one row for each field of kind kTime.
@@ -43,10 +44,11 @@ struct CalendarRow {
 };
 #define TOLMERAND_CIVIL(member) \
   [](const EpochRecord& r) noexcept -> const CivilTime& { return r.member; }
-constexpr CalendarRow kCalendarRows[] = {
-    {"gps_time", TOLMERAND_CIVIL(gps)}, {"utc", TOLMERAND_CIVIL(utc.civil)},
-    {"tai", TOLMERAND_CIVIL(tai)},      {"tt", TOLMERAND_CIVIL(tt)},
-    {"glonass_time", TOLMERAND_CIVIL(glonass)}};
+constexpr CalendarRow kCalendarRows[] = {{"gps_time", TOLMERAND_CIVIL(gps)},
+                                         {"utc", TOLMERAND_CIVIL(utc.civil)},
+                                         {"tai", TOLMERAND_CIVIL(tai)},
+                                         {"tt", TOLMERAND_CIVIL(tt)},
+                                         {"glonass_time", TOLMERAND_CIVIL(glonass)}};
 #undef TOLMERAND_CIVIL
 constexpr std::size_t kNoCalendar = std::size(kCalendarRows);
 // Per field of kFields: its row of kCalendarRows, or kNoCalendar.
@@ -73,12 +75,13 @@ void PutTwo(Unit* p, std::uint32_t v) {
   p[1] = static_cast<Unit>('0' + v % 10);
 }
 
-// Fast path of WriteIso (gdata/EpochRecord.h, the row's text) for the years
-// 1000 to 9999, written straight into a cell of `width` code units,
-// NUL-padded: `decimals` digits of the second, cut, or with kAutoDecimals 3
-// and as many more as the nanoseconds need. test_calendar_texts_of_every_
-// precision_against_the_command_line in tests/python/test_values.py proves
-// them equal.
+// Fast path of WriteIso; test_calendar_texts_of_every_precision_against_the_command_line
+// proves them equal.
+// A calendar time of the years 1000 to 9999 (the row's text, WriteIso in
+// gdata/EpochRecord.h, then Trimmed with kAutoDecimals; the test is in
+// tests/python/test_values.py) written straight into a cell of `width` code
+// units, NUL-padded: `decimals` digits of the second, cut, or with
+// kAutoDecimals 3 and as many more as the nanoseconds need.
 template <class Unit>
 void PutIso(Unit* cell, std::size_t width, const CivilTime& c, int decimals) {
   const auto year = static_cast<std::uint32_t>(c.year);

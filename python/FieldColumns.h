@@ -129,6 +129,8 @@ struct FieldOptions {
 //                kNoInstant where it does not exist
 //   kLeapSecond  bool, one byte: the calendar time reads second 60, within
 //                an inserted leap second (false where it does not exist)
+// kBytes is for text fields only, kDatetime64 and kLeapSecond for calendar
+// times only (IsCalendarField): a contract of FieldsOfInstants.
 enum class FieldForm : std::uint8_t { kNative, kBytes, kDatetime64, kLeapSecond };
 
 // One output column, contiguous, `count` elements of the field's type (or form's).

@@ -135,8 +135,7 @@ std::atomic<unsigned> g_threads{1};
 // `with_lock` (when given) with the lock held. When a signal has come and its
 // handler raised (KeyboardInterrupt), that is raised here, once every thread
 // has stopped; the outputs are dropped with it.
-Outcome Run(std::size_t count,
-            const std::function<Outcome(std::size_t first, std::size_t n)>& part,
+Outcome Run(std::size_t count, const std::function<Outcome(std::size_t first, std::size_t n)>& part,
             const std::function<void()>& with_lock = {}) {
   bool stopped = false;
   Outcome r;
@@ -406,10 +405,9 @@ py::array FieldColumn(std::size_t f, FieldForm form, const Layout& l, py::ssize_
   }
   switch (tolmerand::kFields[f].type) {
     case tolmerand::FieldType::kText:
-      return py::array(
-          py::dtype("U" + std::to_string(tolmerand::TextWidth(tolmerand::kFields[f], l.decimals,
-                                                               l.most))),
-          shape);
+      return py::array(py::dtype("U" + std::to_string(tolmerand::TextWidth(tolmerand::kFields[f],
+                                                                           l.decimals, l.most))),
+                       shape);
     case tolmerand::FieldType::kInt:
       return py::array_t<std::int64_t>(count);
     case tolmerand::FieldType::kFloat:
@@ -454,7 +452,10 @@ void MakeObjects(Asked& a, const std::uint8_t* has, std::size_t from, std::size_
 class ObjectColumns {
  public:
   ObjectColumns(std::vector<Asked>& asked, const std::uint8_t* has, std::size_t count)
-      : asked_(asked), has_(has), count_(count), done_((count + tolmerand::kChunk - 1) / tolmerand::kChunk) {
+      : asked_(asked),
+        has_(has),
+        count_(count),
+        done_((count + tolmerand::kChunk - 1) / tolmerand::kChunk) {
     for (const Asked& a : asked) any_ = any_ || a.output.form == FieldForm::kBytes;
   }
   // The kernels have written elements [first, first + n) (whole chunks, or all).
@@ -465,7 +466,8 @@ class ObjectColumns {
   }
   // With the lock: the objects of the chunks written since, in order.
   void MakeWritten() {
-    for (; made_ < done_.size() && done_[made_].load(std::memory_order_acquire); ++made_) Make(made_);
+    for (; made_ < done_.size() && done_[made_].load(std::memory_order_acquire); ++made_)
+      Make(made_);
   }
   // With the lock, once every thread has ended: the objects of the other chunks,
   // answering Ctrl-C between two of them.
@@ -535,8 +537,8 @@ py::tuple Fields(const py::array& t, const py::object& masked,
         std::vector<tolmerand::FieldOutput> part = outputs;
         for (tolmerand::FieldOutput& out : part)
           out.data = static_cast<char*>(out.data) + first * ElementSize(out.field, out.form, l);
-        Outcome done = tolmerand::FieldsOfInstants(Part(in, first, n), o, part.data(),
-                                                   part.size(), has_data ? has_data + first : nullptr);
+        Outcome done = tolmerand::FieldsOfInstants(Part(in, first, n), o, part.data(), part.size(),
+                                                   has_data ? has_data + first : nullptr);
         if (done.ok() || mark) texts.Written(first, n);  // else the kernel stopped within
         return done;
       },
