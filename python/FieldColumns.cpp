@@ -1,6 +1,7 @@
 #include "FieldColumns.h"
 
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -29,16 +30,104 @@ std::uint16_t PartsOf(const FieldOutput* outputs, std::size_t n, bool availabili
 }
 
 // Writes the first `n` characters of `s` (room for `width`) into a cell of
-// `width` UCS-4 code units, NUL-padded: one pass of fixed length, no call.
-void PutText(std::uint32_t* cell, std::size_t width, const char* s, std::size_t n) {
-  for (std::size_t k = 0; k < width; ++k) cell[k] = k < n ? static_cast<unsigned char>(s[k]) : 0u;
+// `width` code units (UCS-4 for numpy str, bytes for numpy bytes), NUL-padded.
+template <class Unit>
+void PutText(Unit* cell, std::size_t width, const char* s, std::size_t n) {
+  for (std::size_t k = 0; k < width; ++k)
+    cell[k] = k < n ? static_cast<Unit>(static_cast<unsigned char>(s[k])) : Unit{0};
+}
+
+// The calendar readings of the record, one row for each field of kind kTime.
+struct CalendarRow {
+  std::string_view key;
+  const CivilTime& (*civil)(const EpochRecord& r) noexcept;
+};
+#define TOLMERAND_CIVIL(member) \
+  [](const EpochRecord& r) noexcept -> const CivilTime& { return r.member; }
+constexpr CalendarRow kCalendarRows[] = {{"gps_time", TOLMERAND_CIVIL(gps)},
+                                         {"utc", TOLMERAND_CIVIL(utc.civil)},
+                                         {"tai", TOLMERAND_CIVIL(tai)},
+                                         {"tt", TOLMERAND_CIVIL(tt)},
+                                         {"glonass_time", TOLMERAND_CIVIL(glonass)}};
+#undef TOLMERAND_CIVIL
+constexpr std::size_t kNoCalendar = std::size(kCalendarRows);
+// Per field of kFields: its row of kCalendarRows, or kNoCalendar.
+constexpr std::array<std::size_t, kFieldCount> kCalendarOf = [] {
+  std::array<std::size_t, kFieldCount> of{};
+  for (std::size_t k = 0; k < kFieldCount; ++k) {
+    of[k] = kNoCalendar;
+    for (std::size_t c = 0; c < kNoCalendar; ++c)
+      if (kCalendarRows[c].key == kRecordFieldRows[k].key) of[k] = c;
+  }
+  return of;
+}();
+static_assert([] {
+  for (std::size_t k = 0; k < kFieldCount; ++k)
+    if ((kRecordFieldRows[k].kind == RecordKind::kTime) != (kCalendarOf[k] != kNoCalendar))
+      return false;
+  return true;
+}(), "every calendar time of the record has its reading in kCalendarRows, and nothing else");
+
+// Two digits of `v` (below 100) at p[0], p[1].
+template <class Unit>
+void PutTwo(Unit* p, std::uint32_t v) {
+  p[0] = static_cast<Unit>('0' + v / 10);
+  p[1] = static_cast<Unit>('0' + v % 10);
+}
+
+// Fast path of WriteIso; test_calendar_texts_of_every_precision_against_the_command_line
+// proves them equal.
+// A calendar time of the years 1000 to 9999 (the row's text, WriteIso in
+// gdata/EpochRecord.h, then Trimmed with kAutoDecimals; the test is in
+// tests/python/test_values.py) written straight into a cell of `width` code
+// units, NUL-padded: `decimals` digits of the second, cut, or with
+// kAutoDecimals 3 and as many more as the nanoseconds need.
+template <class Unit>
+void PutIso(Unit* cell, std::size_t width, const CivilTime& c, int decimals) {
+  const auto year = static_cast<std::uint32_t>(c.year);
+  PutTwo(cell, year / 100);
+  PutTwo(cell + 2, year % 100);
+  cell[4] = '-';
+  PutTwo(cell + 5, c.month);
+  cell[7] = '-';
+  PutTwo(cell + 8, c.day);
+  cell[10] = 'T';
+  PutTwo(cell + 11, c.hour);
+  cell[13] = ':';
+  PutTwo(cell + 14, c.minute);
+  cell[16] = ':';
+  const auto nanos = static_cast<std::uint64_t>(c.nanos);  // [0, 61e9)
+  PutTwo(cell + 17, static_cast<std::uint32_t>(nanos / kNanosPerSecond));
+  auto fraction = static_cast<std::uint32_t>(nanos % kNanosPerSecond);
+  std::size_t digits = 9;
+  if (decimals == kAutoDecimals && fraction % 1000000 == 0) {  // whole milliseconds: most often
+    fraction /= 1000000;
+    digits = 3;
+  } else if (decimals == kAutoDecimals) {
+    while (digits > 3 && fraction % 10 == 0) {
+      fraction /= 10;
+      --digits;
+    }
+  } else {
+    for (; digits > static_cast<std::size_t>(decimals); --digits) fraction /= 10;
+  }
+  std::size_t end = 19;
+  if (digits > 0) {
+    cell[19] = '.';
+    end = 20 + digits;
+    for (std::size_t k = end; k > 20; --k, fraction /= 10)
+      cell[k - 1] = static_cast<Unit>('0' + fraction % 10);
+  }
+  for (std::size_t k = end; k < width; ++k) cell[k] = 0;
 }
 
 // How one column is written.
 struct Column {
   const RecordField& row;
-  std::size_t width;  // text: code units of a cell
-  bool trim;          // a calendar time of kAutoDecimals: 3 decimals and the others not 0
+  FieldForm form;
+  std::size_t calendar;  // row of kCalendarRows, or kNoCalendar
+  std::size_t width;     // text: code units of a cell
+  int decimals;          // of a calendar time: 0..9 or kAutoDecimals
 };
 
 // The end of a calendar time's text written with 9 decimals, its zeros cut
@@ -61,21 +150,50 @@ void Fill(T* out, const EpochRecord* p, std::size_t n, const RecordField& row, T
   }
 }
 
+// The text cells of the records `p[0..n)` from `cells` on: a calendar time
+// of a four-digit year by PutIso, any other by the row's text.
+template <class Unit>
+void WriteTexts(const Column& c, const EpochRecord* p, std::size_t n, Unit* cells) {
+  for (std::size_t i = 0; i < n; ++i, cells += c.width) {
+    const bool exists = RecordFieldExists(c.row, p[i]);
+    if (exists && c.calendar != kNoCalendar) {
+      const CivilTime& civil = kCalendarRows[c.calendar].civil(p[i]);
+      if (civil.year >= 1000 && civil.year <= 9999) {
+        PutIso(cells, c.width, civil, c.decimals);
+        continue;
+      }
+    }
+    char text[kMaxRecordText];
+    const char* end = exists ? c.row.text(p[i], text) : text;
+    if (c.calendar != kNoCalendar && c.decimals == kAutoDecimals && end != text)
+      end = Trimmed(text, end);
+    PutText(cells, c.width, text, static_cast<std::size_t>(end - text));
+  }
+}
+
 // Writes the column `c` of the records `p[0..n)` into `out` from element `first` on.
 void WriteColumn(const Column& c, const EpochRecord* p, std::size_t n, std::size_t first,
                  void* out) {
   const RecordField& row = c.row;
+  switch (c.form) {
+    case FieldForm::kNative:
+      break;
+    case FieldForm::kBytes:
+      return WriteTexts(c, p, n, static_cast<char*>(out) + first * c.width);
+    case FieldForm::kDatetime64:
+      return Fill(static_cast<std::int64_t*>(out) + first, p, n, row, kNoInstant,
+                  [&](const EpochRecord& r, std::int64_t& v) {
+                    v = utc2unixNanos(kCalendarRows[c.calendar].civil(r));
+                  });
+    case FieldForm::kLeapSecond:
+      return Fill(static_cast<bool*>(out) + first, p, n, row, false,
+                  [&](const EpochRecord& r, bool& v) {
+                    v = kCalendarRows[c.calendar].civil(r).nanos >= 60 * kNanosPerSecond;
+                  });
+  }
   switch (TypeOf(row.kind)) {
-    case FieldType::kText: {
-      auto* cells = static_cast<std::uint32_t*>(out) + first * c.width;
-      for (std::size_t i = 0; i < n; ++i) {
-        char text[kMaxRecordText];
-        const char* end = RecordFieldExists(row, p[i]) ? row.text(p[i], text) : text;
-        if (c.trim && end != text) end = Trimmed(text, end);
-        PutText(cells + i * c.width, c.width, text, static_cast<std::size_t>(end - text));
-      }
-      return;
-    }
+    case FieldType::kText:
+      return WriteTexts(c, p, n, static_cast<std::uint32_t*>(out) + first * c.width);
     case FieldType::kInt:
       return Fill(static_cast<std::int64_t*>(out) + first, p, n, row, std::int64_t{-1},
                   [&](const EpochRecord& r, std::int64_t& v) { v = row.count(r); });
@@ -129,6 +247,10 @@ Outcome RunInstants(const InstantColumn& t, const FieldOptions& o, Take take) {
 
 }  // namespace
 
+bool IsCalendarField(std::size_t f) noexcept {
+  return f < kFieldCount && kCalendarOf[f] != kNoCalendar;
+}
+
 std::size_t FieldIndex(std::string_view name) noexcept {
   const std::size_t k = RecordFieldIndex(name);
   return k < kFieldCount ? k : kFieldCount;
@@ -164,9 +286,9 @@ Outcome FieldsOfInstants(const InstantColumn& t, const FieldOptions& o, const Fi
   for (EpochRecord& r : records) r.decimals = decimals;
   std::vector<Column> columns;
   for (std::size_t k = 0; k < n; ++k) {
-    const FieldInfo& f = kFields[outputs[k].field];
-    columns.push_back({kRecordFieldRows[outputs[k].field], TextWidth(f, o.decimals, o.most),
-                       o.decimals == kAutoDecimals && f.type == FieldType::kText && f.width == 0});
+    const std::size_t f = outputs[k].field;
+    columns.push_back({kRecordFieldRows[f], outputs[k].form, kCalendarOf[f],
+                       TextWidth(kFields[f], o.decimals, o.most), o.decimals});
   }
   return RunInstants(
       t, o,

@@ -117,11 +117,31 @@ struct FieldOptions {
   bool mark;     // take an instant outside the range as missing and go on; else stop
 };
 
-// One output column, contiguous, `count` elements of the field's type.
+// How a column holds its field:
+//   kNative      in the field's type (above)
+//   kBytes       a text field as numpy bytes (S): one byte a character,
+//                TextWidth of them, NUL-padded
+//   kDatetime64  a calendar time (kFields[f].width == 0) as numpy
+//                datetime64[ns] counts, int64: its calendar reading counted
+//                86400 s to every day from 1970-01-01 00:00:00 of its own
+//                scale, so that 23:59:60.x (a leap second of UTC, or of
+//                GLONASS time at 02:59:60.x) reads as the next second;
+//                kNoInstant where it does not exist
+//   kLeapSecond  bool, one byte: the calendar time reads second 60, within
+//                an inserted leap second (false where it does not exist)
+// kBytes is for text fields only, kDatetime64 and kLeapSecond for calendar
+// times only (IsCalendarField): a contract of FieldsOfInstants.
+enum class FieldForm : std::uint8_t { kNative, kBytes, kDatetime64, kLeapSecond };
+
+// One output column, contiguous, `count` elements of the field's type (or form's).
 struct FieldOutput {
   std::size_t field;  // index in kFields
   void* data;
+  FieldForm form = FieldForm::kNative;
 };
+
+// True when field `f` has a calendar reading (a datetime64 column, a leap flag).
+bool IsCalendarField(std::size_t f) noexcept;
 
 // The most decimals kAutoDecimals writes for the instants of `t`, [3, 9]: the
 // nanoseconds of the second, which every calendar field shares (the scales

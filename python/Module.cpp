@@ -12,12 +12,15 @@
 #include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -128,6 +131,32 @@ LeapSeconds FromState(const py::tuple& state) {
 
 // Threads a kernel may run on (set_threads): parts of at least kMinPart elements.
 std::atomic<unsigned> g_threads{1};
+
+// Runs part(first, n) over [0, count) in chunks on up to g_threads threads,
+// the interpreter's lock released: InParts, asking between two chunks of the
+// calling thread whether a signal has come (Ctrl-C), and then calling
+// `with_lock` (when given) with the lock held. When a signal has come and its
+// handler raised (KeyboardInterrupt), that is raised here, once every thread
+// has stopped; the outputs are dropped with it.
+Outcome Run(std::size_t count, const std::function<Outcome(std::size_t first, std::size_t n)>& part,
+            const std::function<void()>& with_lock = {}) {
+  bool stopped = false;
+  Outcome r;
+  {
+    py::gil_scoped_release release;
+    r = tolmerand::InParts(
+        count, g_threads, part,
+        [&] {
+          py::gil_scoped_acquire acquire;
+          if (PyErr_CheckSignals() != 0) return true;
+          if (with_lock) with_lock();
+          return false;
+        },
+        &stopped);
+  }
+  if (stopped) throw py::error_already_set();
+  return r;
+}
 
 // `p` moved on by `n` elements of `stride` bytes.
 const void* Shift(const void* p, std::ptrdiff_t stride, std::size_t n) {
@@ -363,16 +392,53 @@ tolmerand::InstantColumn Part(const tolmerand::InstantColumn& c, std::size_t fir
   return part;
 }
 
-// Bytes of one element of a field's column.
-std::size_t ElementSize(std::size_t field, int decimals, int most) {
-  switch (tolmerand::kFields[field].type) {
+using tolmerand::FieldForm;
+
+// The column of a frame's datetime64 columns that flags UTC within a leap second.
+constexpr std::string_view kLeapSecondName = "utc_leap_second";
+
+// How a call wants its columns: texts with `decimals` (`most` of them at the
+// most), calendar times as datetime64[ns] (with the name kLeapSecondName
+// allowed), other texts as Python str objects with None where they do not exist.
+struct Layout {
+  int decimals;
+  int most;
+  bool datetime64;
+  bool objects;
+};
+
+// The form of the column named `name` (field `f`) under `l`.
+FieldForm FormOf(std::string_view name, std::size_t f, const Layout& l) {
+  if (l.datetime64 && name == kLeapSecondName) return FieldForm::kLeapSecond;
+  if (l.datetime64 && tolmerand::IsCalendarField(f)) return FieldForm::kDatetime64;
+  if (l.objects && tolmerand::kFields[f].type == tolmerand::FieldType::kText)
+    return FieldForm::kBytes;
+  return FieldForm::kNative;
+}
+
+// Bytes of one element of a column of field `f` in form `form`.
+std::size_t ElementSize(std::size_t f, FieldForm form, const Layout& l) {
+  const std::size_t width = tolmerand::TextWidth(tolmerand::kFields[f], l.decimals, l.most);
+  switch (form) {
+    case FieldForm::kNative:
+      break;
+    case FieldForm::kBytes:
+      return width;
+    case FieldForm::kDatetime64:
+      return 8;
+    case FieldForm::kLeapSecond:
+      return sizeof(bool);
+  }
+  switch (tolmerand::kFields[f].type) {
     case tolmerand::FieldType::kText:
-      return 4 * tolmerand::TextWidth(tolmerand::kFields[field], decimals, most);
+      return 4 * width;
     case tolmerand::FieldType::kBool:
       return sizeof(bool);
-    default:
-      return 8;  // int64 or double
+    case tolmerand::FieldType::kInt:
+    case tolmerand::FieldType::kFloat:
+      break;
   }
+  return 8;  // int64 or double
 }
 
 // The decimals the calendar texts of the default precision need: as many as
@@ -391,13 +457,25 @@ int MostDecimalsOf(const tolmerand::InstantColumn& in, const std::vector<std::st
   return 9;
 }
 
-// An empty column of `count` elements for field `f`.
-py::array FieldColumn(std::size_t f, int decimals, int most, py::ssize_t count) {
+// An empty column of `count` elements for field `f` in form `form` (kBytes:
+// the object column the cells become).
+py::array FieldColumn(std::size_t f, FieldForm form, const Layout& l, py::ssize_t count) {
+  const std::vector<py::ssize_t> shape{count};
+  switch (form) {
+    case FieldForm::kNative:
+      break;
+    case FieldForm::kBytes:
+      return py::array(py::dtype("O"), shape);  // None in every element
+    case FieldForm::kDatetime64:
+      return py::array(py::dtype("M8[ns]"), shape);
+    case FieldForm::kLeapSecond:
+      return py::array_t<bool>(count);
+  }
   switch (tolmerand::kFields[f].type) {
     case tolmerand::FieldType::kText:
       return py::array(py::dtype("U" + std::to_string(tolmerand::TextWidth(tolmerand::kFields[f],
-                                                                           decimals, most))),
-                       std::vector<py::ssize_t>{count});
+                                                                           l.decimals, l.most))),
+                       shape);
     case tolmerand::FieldType::kInt:
       return py::array_t<std::int64_t>(count);
     case tolmerand::FieldType::kFloat:
@@ -408,43 +486,132 @@ py::array FieldColumn(std::size_t f, int decimals, int most, py::ssize_t count) 
   return {};
 }
 
+// One column asked for: the kernel's output, and for an object column the
+// cells it writes (numpy bytes, `width` a cell) and the objects made of them.
+struct Asked {
+  tolmerand::FieldOutput output;
+  py::array column;
+  std::unique_ptr<char[]> cells;
+  std::size_t width = 0;
+};
+
+// Elements [from, to) of the object column of the cells of `a`: a str of
+// each cell (its characters are ASCII), None where `has` lacks the field's
+// availability bits.
+void MakeObjects(Asked& a, const std::uint8_t* has, std::size_t from, std::size_t to) {
+  auto** objects = static_cast<PyObject**>(a.column.mutable_data());
+  const std::uint8_t needs = tolmerand::kFields[a.output.field].needs;
+  for (std::size_t i = from; i < to; ++i) {
+    if ((has[i] & needs) != needs) continue;  // None already
+    const char* cell = a.cells.get() + i * a.width;
+    std::size_t n = 0;
+    while (n < a.width && cell[n] != '\0') ++n;
+    PyObject* text = PyUnicode_New(static_cast<Py_ssize_t>(n), 127);
+    if (text == nullptr) throw py::error_already_set();
+    std::memcpy(PyUnicode_1BYTE_DATA(text), cell, n);
+    Py_XDECREF(objects[i]);
+    objects[i] = text;
+  }
+}
+
+// The object columns of a call, made chunk by chunk as the kernels finish
+// them: by the calling thread, with the interpreter's lock, while the other
+// threads go on with the next chunks.
+class ObjectColumns {
+ public:
+  ObjectColumns(std::vector<Asked>& asked, const std::uint8_t* has, std::size_t count)
+      : asked_(asked),
+        has_(has),
+        count_(count),
+        done_((count + tolmerand::kChunk - 1) / tolmerand::kChunk) {
+    for (const Asked& a : asked) any_ = any_ || a.output.form == FieldForm::kBytes;
+  }
+  // The kernels have written elements [first, first + n) (whole chunks, or all).
+  void Written(std::size_t first, std::size_t n) {
+    if (!any_) return;
+    for (std::size_t c = first / tolmerand::kChunk; c * tolmerand::kChunk < first + n; ++c)
+      done_[c].store(true, std::memory_order_release);
+  }
+  // With the lock: the objects of the chunks written since, in order.
+  void MakeWritten() {
+    for (; made_ < done_.size() && done_[made_].load(std::memory_order_acquire); ++made_)
+      Make(made_);
+  }
+  // With the lock, once every thread has ended: the objects of the other chunks,
+  // answering Ctrl-C between two of them.
+  void MakeRest() {
+    for (; made_ < done_.size(); ++made_) {
+      if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+      Make(made_);
+    }
+  }
+
+ private:
+  void Make(std::size_t chunk) {
+    const std::size_t from = chunk * tolmerand::kChunk;
+    const std::size_t to = std::min(from + tolmerand::kChunk, count_);
+    for (Asked& a : asked_)
+      if (a.output.form == FieldForm::kBytes) MakeObjects(a, has_, from, to);
+  }
+  std::vector<Asked>& asked_;
+  const std::uint8_t* has_;
+  std::size_t count_;
+  std::vector<std::atomic<bool>> done_;
+  std::size_t made_ = 0;
+  bool any_ = false;
+};
+
 py::tuple Fields(const py::array& t, const py::object& masked,
                  const std::vector<std::string>& names, const LeapSeconds& leap, int decimals,
-                 bool mark, bool want_has) {
+                 bool mark, bool want_has, bool datetime64, bool objects) {
   const tolmerand::InstantColumn in = Instants(t, masked);
   if (decimals != tolmerand::kAutoDecimals && (decimals < 0 || decimals > 9))
     throw py::value_error("decimals outside 0..9");
   const auto count = static_cast<py::ssize_t>(in.count);
-  const int most = MostDecimalsOf(in, names, decimals);
+  const Layout l{decimals, MostDecimalsOf(in, names, decimals), datetime64, objects};
   py::dict result;
-  std::vector<tolmerand::FieldOutput> outputs;
+  std::vector<Asked> asked;
   for (const std::string& name : names) {
-    const std::size_t f = tolmerand::FieldIndex(name);
+    const bool flag = datetime64 && name == kLeapSecondName;
+    const std::size_t f = tolmerand::FieldIndex(flag ? "utc" : name);
     if (f == tolmerand::kFieldCount) throw py::value_error("no field named '" + name + "'");
     if (result.contains(name)) continue;
-    py::array column = FieldColumn(f, decimals, most, count);
-    outputs.push_back({f, column.mutable_data()});
-    result[py::str(name)] = column;
+    const FieldForm form = FormOf(name, f, l);
+    Asked a{{f, nullptr, form}, FieldColumn(f, form, l, count), nullptr, 0};
+    if (form == FieldForm::kBytes) {
+      a.width = ElementSize(f, form, l);
+      a.cells.reset(new char[in.count * a.width]);  // first written by the kernels' threads
+      a.output.data = a.cells.get();
+    } else {
+      a.output.data = a.column.mutable_data();
+    }
+    result[py::str(name)] = a.column;
+    asked.push_back(std::move(a));
   }
+  std::vector<tolmerand::FieldOutput> outputs;
+  for (const Asked& a : asked) outputs.push_back(a.output);
   py::object has = py::none();
   std::uint8_t* has_data = nullptr;
-  if (want_has) {
+  if (want_has || objects) {
     py::array_t<std::uint8_t> h(count);
     has_data = h.mutable_data();
     has = h;
   }
-  const tolmerand::FieldOptions o{&leap.list, decimals, most, mark};
-  Outcome r;
-  {
-    py::gil_scoped_release release;
-    r = tolmerand::InParts(in.count, g_threads, [&](std::size_t first, std::size_t n) {
-      std::vector<tolmerand::FieldOutput> part = outputs;
-      for (tolmerand::FieldOutput& out : part)
-        out.data = static_cast<char*>(out.data) + first * ElementSize(out.field, decimals, most);
-      return tolmerand::FieldsOfInstants(Part(in, first, n), o, part.data(), part.size(),
-                                         has_data ? has_data + first : nullptr);
-    });
-  }
+  const tolmerand::FieldOptions o{&leap.list, decimals, l.most, mark};
+  ObjectColumns texts(asked, has_data, in.count);
+  const Outcome r = Run(
+      in.count,
+      [&](std::size_t first, std::size_t n) {
+        std::vector<tolmerand::FieldOutput> part = outputs;
+        for (tolmerand::FieldOutput& out : part)
+          out.data = static_cast<char*>(out.data) + first * ElementSize(out.field, out.form, l);
+        Outcome done = tolmerand::FieldsOfInstants(Part(in, first, n), o, part.data(), part.size(),
+                                                   has_data ? has_data + first : nullptr);
+        if (done.ok() || mark) texts.Written(first, n);  // else the kernel stopped within
+        return done;
+      },
+      [&] { texts.MakeWritten(); });
+  if (r.ok() || mark) texts.MakeRest();  // else a ValueError drops the columns
   return py::make_tuple(result, has, Report(r));
 }
 
@@ -457,14 +624,10 @@ py::tuple Datetime64(const py::array& t, const py::object& masked, bool utc,
   std::int64_t* out_data = out.mutable_data();
   bool* leap_data = leap_second.mutable_data();
   const tolmerand::FieldOptions o{&leap.list, tolmerand::kAutoDecimals, 9, mark};
-  Outcome r;
-  {
-    py::gil_scoped_release release;
-    r = tolmerand::InParts(in.count, g_threads, [&](std::size_t first, std::size_t n) {
-      return tolmerand::Datetime64OfInstants(Part(in, first, n), utc, o, out_data + first,
-                                             leap_data + first);
-    });
-  }
+  const Outcome r = Run(in.count, [&](std::size_t first, std::size_t n) {
+    return tolmerand::Datetime64OfInstants(Part(in, first, n), utc, o, out_data + first,
+                                           leap_data + first);
+  });
   return py::make_tuple(out, leap_second, Report(r));
 }
 
@@ -568,7 +731,9 @@ void BindKernels(py::module_& m) {
   m.def("instants_from_datetime64", &InstantsFromDatetime64, py::arg("counts"),
         py::arg("unit_nanos"), py::arg("utc"), py::arg("leap"), py::arg("mark"));
   m.def("fields", &Fields, py::arg("t"), py::arg("masked"), py::arg("names"), py::arg("leap"),
-        py::arg("decimals"), py::arg("mark"), py::arg("want_has"));
+        py::arg("decimals"), py::arg("mark"), py::arg("want_has"), py::arg("datetime64") = false,
+        py::arg("objects") = false);
+  m.attr("LEAP_SECOND_NAME") = std::string(kLeapSecondName);
   m.def("datetime64", &Datetime64, py::arg("t"), py::arg("masked"), py::arg("utc"), py::arg("leap"),
         py::arg("mark"));
 }

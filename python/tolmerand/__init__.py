@@ -100,7 +100,9 @@ QUANTITIES
     -1, NaN or False;
     with errors="mask" every array is a numpy masked array, masked there.
     to_dataframe(t, names) returns the same as a pandas DataFrame (nullable
-    Int64 and boolean columns, None for a missing text).
+    Int64 and boolean columns, None for a missing text); with datetime64=True
+    the calendar times are datetime64[ns] columns and utc_leap_second flags
+    UTC within a leap second (see DATETIME64).
 
 DATETIME64
     to_datetime64(t, utc=True) returns numpy datetime64[ns] values and a
@@ -142,7 +144,8 @@ THREADS
     several threads: set_threads(n) sets how many, get_threads() tells. The
     default is TOLMERAND_THREADS, else OMP_NUM_THREADS (which Dask's workers set
     to 1), else the processors this process may run on, at most 8. Results do
-    not depend on it.
+    not depend on it. A long call answers Ctrl-C (KeyboardInterrupt) within
+    milliseconds: the threads stop at the end of their chunk of 16384 elements.
 
 DISTRIBUTED
     The functions are vectorised over whole columns, which is what Dask's
@@ -685,20 +688,36 @@ def _decimals(precision: Optional[int]) -> int:
     return int(precision)
 
 
-def _compute(t, names, leap, precision, errors, want_has: bool):
+def _compute(t, names, leap, precision, errors, want_has: bool, datetime64: bool = False,
+             objects: bool = False):
     mark = _mark(errors)
-    names = _names(names)
+    names = _frame_names(names) if datetime64 else _names(names)
     decimals = _decimals(precision)
     shape, flat, mask = _instant_column(t)
     columns, has, report = _core.fields(flat, mask, names, _leap(leap), decimals, mark,
-                                        want_has or mark)
+                                        want_has or mark, datetime64, objects)
     if report[0] >= 0 and not mark:
         raise _refused(report, shape, ("t",), (flat,))
     return shape, columns, has, mark
 
 
+#: The quantities to_dataframe(datetime64=True) holds as datetime64[ns].
+_CALENDAR_TIMES = ("gps_time", "utc", "tai", "tt", "glonass_time")
+_LEAP_SECOND = _core.LEAP_SECOND_NAME
+
+
+def _frame_names(names) -> list:
+    """The names with the leap-second flag after the first of utc and glonass_time (the
+    scales that read 23:59:60.x, resp. 02:59:60.x, within a leap second)."""
+    names = [n for n in _names(names) if n != _LEAP_SECOND]
+    for k, n in enumerate(names):
+        if n in ("utc", "glonass_time"):
+            return names[:k + 1] + [_LEAP_SECOND] + names[k + 1:]
+    return names
+
+
 def _missing(name: str, has: np.ndarray) -> np.ndarray:
-    need = _NEEDS[name]
+    need = _NEEDS["utc" if name == _LEAP_SECOND else name]
     return (has & need) != need
 
 
@@ -750,34 +769,41 @@ def to_datetime64(t: npt.ArrayLike, *, utc: bool, leap: Optional[LeapSeconds] = 
 
 def to_dataframe(t: npt.ArrayLike, names: Union[None, str, Iterable[str]] = None, *,
                  leap: Optional[LeapSeconds] = None, precision: Optional[int] = None,
-                 errors: Errors = "raise", index=None):
+                 errors: Errors = "raise", index=None, datetime64: bool = False):
     """The quantities of fields() as a pandas DataFrame, one row per instant of the
     one-dimensional `t` (with `index` as its index), one column per name.
 
     The column types do not depend on the data: integers are pandas' nullable Int64,
     flags its nullable boolean, floats float64 with NaN, texts objects with None where
     the quantity does not exist (so Dask partitions agree on their types).
+
+    With datetime64=True the calendar times gps_time, utc, tai, tt and glonass_time are
+    datetime64[ns] columns (NaT where they do not exist), each counted as numpy counts
+    (86400 s to every day) from 1970-01-01 00:00:00 of its own scale, to the nanosecond
+    (`precision` does not apply); a leap second 23:59:60.x UTC reads as the next second,
+    as to_datetime64 writes it, and the boolean column utc_leap_second, after utc (or
+    glonass_time), flags it.
+
+    >>> t = tolmerand.from_iso(["2016-12-31T23:59:60.5", "2018-06-15T13:45:12.5"], utc=True)
+    >>> tolmerand.to_dataframe(t, ["utc", "gps_week"], datetime64=True).dtypes.tolist()
+    [dtype('<M8[ns]'), BooleanDtype, Int64Dtype()]
     """
     import pandas as pd
 
-    shape, columns, has, _ = _compute(t, names, leap, precision, errors, True)
+    shape, columns, has, _ = _compute(t, names, leap, precision, errors, True, bool(datetime64),
+                                      True)
     if len(shape) != 1:
         raise ValueError(f"to_dataframe: t is one-dimensional, not of shape {shape}")
     frame = {}
     for name, column in columns.items():
-        missing = _missing(name, has)
-        kind = _TYPES[name]
+        kind = "bool" if name == _LEAP_SECOND else _TYPES[name]
         if kind == "int":
-            frame[name] = pd.arrays.IntegerArray(column, missing)
+            frame[name] = pd.arrays.IntegerArray(column, _missing(name, has))
         elif kind == "bool":
-            frame[name] = pd.arrays.BooleanArray(column, missing)
-        elif kind == "text":
-            texts = column.astype(object)
-            texts[missing] = None
-            frame[name] = texts
-        else:
+            frame[name] = pd.arrays.BooleanArray(column, _missing(name, has))
+        else:  # floats with NaN, texts with None, datetime64 with NaT: as the kernel made them
             frame[name] = column
-    return pd.DataFrame(frame, index=index)
+    return pd.DataFrame(frame, index=index, copy=False)
 
 
 def __dir__():

@@ -67,6 +67,8 @@ def fields(
     decimals: int,
     mark: bool,
     want_has: bool,
+    datetime64: bool = ...,
+    objects: bool = ...,
 ) -> Tuple[Dict[str, np.ndarray], Optional[np.ndarray], _Report]: ...
 def datetime64(
     t: np.ndarray, masked: Optional[np.ndarray], utc: bool, leap: LeapSeconds, mark: bool
@@ -80,6 +82,8 @@ NO_INSTANT: int
 FIRST_INSTANT: int
 END_INSTANT: int
 AUTO_DECIMALS: int
+# The leap-second flag column of fields(datetime64=True): 'utc_leap_second'.
+LEAP_SECOND_NAME: str
 MIN_PART: int
 MIN_WEEK_BITS: int
 MAX_WEEK_BITS: int

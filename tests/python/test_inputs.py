@@ -340,3 +340,77 @@ def test_threads_the_system_refuses(allowed):
     assert one.returncode == 0, one.stderr
     assert refused.stdout.startswith("element 40000: GPS week outside 0..11478 ")
     assert refused.stdout == one.stdout
+
+
+# A process that converts 20 million instants to UTC texts (argv[1]: "fields"
+# or "to_dataframe") and prints how long the call took, or what it raised and
+# after how long; SIGINT (Ctrl-C) comes from the test.
+INTERRUPTED_RUN = r"""
+import sys, time
+import numpy as np
+import tolmerand
+t = np.arange(20_000_000, dtype=np.int64) * 997_000_013 + 1_000_000_000 * 10**9
+call = {"fields": lambda: tolmerand.fields(t, ["utc"]),
+        "to_dataframe": lambda: tolmerand.to_dataframe(t, ["utc", "gps_time", "mjd"],
+                                                       datetime64=True)}[sys.argv[1]]
+print("ready", flush=True)
+start = time.perf_counter()
+try:
+    call()
+    print("finished", time.perf_counter() - start, flush=True)
+except KeyboardInterrupt:
+    print("KeyboardInterrupt", time.perf_counter() - start, flush=True)
+"""
+
+
+@pytest.mark.parametrize("call", ["fields", "to_dataframe"])
+def test_ctrl_c_stops_a_long_call(call):
+    """SIGINT half a second into a long call raises KeyboardInterrupt before the call would
+    have ended (the same call, uninterrupted, in the same test), the threads stopped."""
+    import signal
+    import time
+
+    run = [sys.executable, "-c", INTERRUPTED_RUN, call]
+    env = dict(os.environ, TOLMERAND_THREADS="2")
+    whole = subprocess.run(run, env=env, capture_output=True, text=True, check=True)
+    assert whole.stdout.splitlines()[-1].startswith("finished"), whole.stdout
+    uninterrupted = float(whole.stdout.split()[-1])
+    p = subprocess.Popen(run, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    assert p.stdout.readline() == "ready\n"
+    time.sleep(0.5)
+    p.send_signal(signal.SIGINT)
+    out, err = p.communicate(timeout=60)
+    assert p.returncode == 0, err
+    assert err == ""
+    word, seconds = out.split()
+    assert word == "KeyboardInterrupt", out
+    # Raised before the call would have ended, and within a generous bound of the signal
+    # (a shared machine may be slow to run the process).
+    assert float(seconds) < min(uninterrupted, 0.5 + 3.0), (seconds, uninterrupted)
+
+
+def test_dataframe_texts_over_chunks_and_threads():
+    """The text columns of to_dataframe, made chunk by chunk while the threads go on: the
+    texts of fields(), None where the quantity does not exist or the instant is masked, on
+    one thread or several; a refused instant raises as fields() does."""
+    n = 5 * 32768 + 17
+    t = np.random.default_rng(5).integers(tolmerand.FIRST_INSTANT, tolmerand.END_INSTANT, n)
+    masked = np.ma.MaskedArray(t, mask=np.arange(n) % 7 == 3)
+    names = ["utc", "weekday", "igs_wwwwd", "gps_week"]
+    f = tolmerand.fields(masked, names, errors="mask")
+    previous = tolmerand.get_threads()
+    try:
+        for threads in (1, 3):
+            tolmerand.set_threads(threads)
+            frame = tolmerand.to_dataframe(masked, names, errors="mask")
+            for name in ("utc", "weekday", "igs_wwwwd"):
+                expected = [None if m else v for v, m in zip(f[name].data.tolist(),
+                                                              np.ma.getmaskarray(f[name]))]
+                assert frame[name].tolist() == expected, (threads, name)
+            assert frame["gps_week"].isna().tolist() == np.ma.getmaskarray(f["gps_week"]).tolist()
+            bad = t.copy()
+            bad[100000] = tolmerand.END_INSTANT
+            with pytest.raises(ValueError, match=r"^element 100000: the instant lies outside"):
+                tolmerand.to_dataframe(bad, names)
+    finally:
+        tolmerand.set_threads(previous)

@@ -206,3 +206,108 @@ def test_utc_inputs_against_the_command_line(cli):
     texts = ["1972-06-30T23:59:60.250", "2016-12-31T23:59:60.500", "2016-12-31T23:59:59.999",
              "2017-01-01T00:00:00.000", "2018-06-15T13:45:12.500", "2199-12-31T23:59:41.999"]
     check_against_json(cli("--date", texts, "--utc"), tolmerand.from_iso(texts, utc=True))
+
+
+def nanosecond_instants(n, seed):
+    """Random instants over the whole range, to the nanosecond, with the leap seconds'
+    edges (23:59:60.x UTC) and the first instant of UTC among them."""
+    edges = tolmerand.from_iso(["2016-12-31T23:59:60.123456789", "1972-06-30T23:59:60.000000001",
+                                "2016-12-31T23:59:59.999999999", "2017-01-01T00:00:00",
+                                "1972-01-01T00:00:00"], utc=True)
+    rng = np.random.default_rng(seed)
+    spread = rng.integers(tolmerand.FIRST_INSTANT, tolmerand.END_INSTANT, n)
+    spread[: n // 4] -= spread[: n // 4] % 1000  # whole microseconds: 6 decimals by default
+    spread[n // 4: n // 2] -= spread[n // 4: n // 2] % 10**6  # whole milliseconds: 3
+    return np.concatenate([edges, edges + 10**9 * 86400 * 365, spread])
+
+
+def gps_texts(t):
+    """GPS time calendar texts of instants to the nanosecond, by numpy's own calendar
+    (1980-01-06 plus the nanoseconds), as the command line's --date reads them."""
+    return list(np.datetime_as_string(np.datetime64("1980-01-06", "ns") + t.astype("m8[ns]"),
+                                      unit="ns"))
+
+
+def test_calendar_texts_of_every_precision_against_the_command_line(cli):
+    """The five calendar times at precision 0 to 9 and by default (3 decimals and as many more
+    as the nanoseconds need) are the command line's texts (--precision N) of the same instants."""
+    t = nanosecond_instants(200, seed=29)
+    keys = sorted(CALENDAR_FIELDS)
+    lines = gps_texts(t)
+    for precision in [None] + list(range(10)):
+        records = cli("--date", lines, "--precision", str(9 if precision is None else precision),
+                      "--fields", ",".join(keys))
+        f = tolmerand.fields(t, keys, precision=precision)
+        for name in keys:
+            expected = [r[name] or "" for r in records]
+            if precision is None:  # 9 decimals, their zeros cut down to 3
+                expected = [e if len(e) <= 23 else e[:23] + e[23:].rstrip("0") for e in expected]
+            assert f[name].tolist() == expected, (name, precision)
+        assert f["utc"].dtype.str == ("<U29" if precision is None else
+                                      f"<U{19 if precision == 0 else 20 + precision}")
+
+
+def datetime64_of_texts(texts):
+    """numpy datetime64[ns] of the command line's calendar texts, a second 60 as the next
+    second (numpy's count), NaT for none; and the flags of second 60."""
+    values, leap = [], []
+    for text in texts:
+        if text is None:
+            values.append(np.datetime64("NaT", "ns"))
+            leap.append(False)
+            continue
+        sixty = text[17:19] == "60"
+        base = np.datetime64(text[:17] + "59" + text[19:] if sixty else text, "ns")
+        values.append(base + np.timedelta64(1, "s") if sixty else base)
+        leap.append(sixty)
+    return np.array(values, "datetime64[ns]"), np.array(leap)
+
+
+def test_dataframe_datetime64_against_the_command_line(cli):
+    """to_dataframe(datetime64=True): the five calendar times as datetime64[ns], the command
+    line's texts (9 decimals) read by numpy, NaT where it writes null; utc_leap_second where
+    its UTC reads second 60; the other columns as by default."""
+    pd = pytest.importorskip("pandas")
+    t = nanosecond_instants(300, seed=31)
+    keys = ["gps_time", "utc", "tai", "tt", "glonass_time"]
+    records = cli("--date", gps_texts(t), "--precision", "9", "--fields", ",".join(keys))
+    frame = tolmerand.to_dataframe(t, keys + ["gps_week", "weekday"], datetime64=True)
+    assert list(frame.columns) == ["gps_time", "utc", "utc_leap_second", "tai", "tt",
+                                   "glonass_time", "gps_week", "weekday"]
+    for name in keys:
+        assert str(frame[name].dtype) == "datetime64[ns]"
+        values, leap = datetime64_of_texts([r[name] for r in records])
+        np.testing.assert_array_equal(frame[name].to_numpy(), values, err_msg=name)
+        if name == "utc":
+            assert str(frame["utc_leap_second"].dtype) == "boolean"
+            np.testing.assert_array_equal(frame["utc_leap_second"].fillna(False).to_numpy(bool),
+                                          leap)
+            assert frame["utc_leap_second"].isna().tolist() == [r["utc"] is None for r in records]
+            assert leap[:2].all() and leap.sum() >= 2
+            d = tolmerand.to_datetime64(t, utc=True)  # the same count and flags
+            np.testing.assert_array_equal(frame["utc"].to_numpy(), d.values)
+            np.testing.assert_array_equal(leap, d.leap_second)
+    default = tolmerand.to_dataframe(t, ["gps_week", "weekday"])
+    pd.testing.assert_frame_equal(frame[["gps_week", "weekday"]], default)
+    only = tolmerand.to_dataframe(t, ["glonass_time", "mjd"], datetime64=True)
+    assert list(only.columns) == ["glonass_time", "utc_leap_second", "mjd"]
+
+
+def test_dataframe_datetime64_against_astropy(astropy_time):
+    """UTC, TAI and TT as datetime64[ns] against astropy.time's datetime64 of the same GPS
+    instants (away from leap seconds, which astropy's datetime64 cannot hold either), GPS
+    time against numpy's count from 1980-01-06, GLONASS time as UTC + 3 h."""
+    Time = astropy_time
+    t = random_instants(400, "1972-01-02", "2150-01-01", seed=37) + 789  # nanoseconds too
+    frame = tolmerand.to_dataframe(t, ["gps_time", "utc", "tai", "tt", "glonass_time"],
+                                   datetime64=True)
+    gps = Time(*gps_seconds(t), format="gps")
+    for name, peer in (("utc", gps.utc), ("tai", gps.tai), ("tt", gps.tt)):
+        ours = frame[name].to_numpy().astype(np.int64)
+        theirs = peer.to_value("datetime64").astype("datetime64[ns]").astype(np.int64)
+        assert np.abs(ours - theirs).max() <= 1, name  # astropy's two doubles: within 1 ns
+    np.testing.assert_array_equal(frame["gps_time"].to_numpy(),
+                                  np.datetime64("1980-01-06", "ns") + t.astype("m8[ns]"))
+    np.testing.assert_array_equal(frame["glonass_time"].to_numpy(),
+                                  frame["utc"].to_numpy() + np.timedelta64(3, "h"))
+    assert not frame["utc_leap_second"].any()
