@@ -96,6 +96,54 @@ def check_year_text(checker, work, name, pdf, year, notes):
     check(result.returncode == 0, f"{name}: {result.stdout.strip()} {result.stderr.strip()}")
 
 
+MARGIN_PT = 7 / 25.4 * 72  # the page's print margin, 7 mm
+WORD = re.compile(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>')
+
+
+def median(values):
+    values = sorted(values)
+    return values[len(values) // 2] if values else 0.0
+
+
+def check_year_sizes(work, name, pdf, paper):
+    """The printed sizes of a year, from the words' boxes (pdftotext -bbox,
+    whose height follows the font size): the days of year (three digits) and
+    the week numbers (four digits) at least as tall as the days of month (one
+    or two), the median of each; the words spanning more than 85 % of the
+    page's height less its 7 mm margins."""
+    out = os.path.join(work, os.path.basename(pdf) + ".bbox.html")
+    subprocess.run(["pdftotext", "-bbox", pdf, out], check=True)
+    with open(out, encoding="utf-8") as f:
+        words = [(float(a), float(b), float(c), float(d), w) for a, b, c, d, w in WORD.findall(f.read())]
+    heights = {}
+    for _, top, _, bottom, w in words:
+        if w.isdigit() and len(w) <= 4:
+            heights.setdefault(max(len(w), 2), []).append(bottom - top)
+    day, doy, week = (median(heights.get(n, [])) for n in (2, 3, 4))
+    check(day > 0 and doy >= day - 0.01,
+          f"{name}: day of year {doy:.2f} pt high, day of month {day:.2f} pt")
+    check(day > 0 and week >= day - 0.01,
+          f"{name}: week numbers {week:.2f} pt high, day of month {day:.2f} pt")
+    printable = PAPER[paper][1] - 2 * MARGIN_PT
+    span = max(w[3] for w in words) - min(w[1] for w in words) if words else 0
+    check(span > 0.85 * printable,
+          f"{name}: content {span:.0f} pt high, {100 * span / printable:.0f} % of the page's {printable:.0f} pt")
+
+
+def svg_on_paper(svg_path, paper):
+    """An HTML page of `paper` (landscape, no margin: the drawing has its own)
+    holding the SVG drawing inline, as printed on that paper."""
+    with open(svg_path, encoding="utf-8") as f:
+        svg = f.read()
+    svg = svg[svg.index("<svg"):]
+    path = svg_path[:svg_path.rindex(".")] + f"-svg-{paper}.html"
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>"
+                f"@page {{ size: {paper} landscape; margin: 0; }} body {{ margin: 0; }}"
+                "</style></head><body>" + svg + "</body></html>\n")
+    return path
+
+
 def png_size(path):
     with open(path, "rb") as f:
         head = f.read(24)
@@ -174,12 +222,21 @@ def run_checks(browser, tolmerand, checker, work):
             check(pages == 1, f"{name}: {pages} pages")
             check(size == PAPER[paper], f"{name}: page size {size}")
             check_year_text(checker, work, name, pdf, year, notes)
-        # The SVG drawing in the browser: the same text in the same order.
+            check_year_sizes(work, name, pdf, paper)
+        # The SVG drawing in the browser: the same text in the same order,
+        # and on either paper the same sizes.
         svg_path = os.path.join(work, f"year-{year}.svg")
         tolmerand_page(tolmerand, svg_path, "--calendar", str(year), "--svg", "--today", "none")
         pdf = print_pdf(browser, work, svg_path)
         if os.path.exists(pdf):
             check_year_text(checker, work, f"{year} as SVG", pdf, year, notes)
+        for paper in PAPER:
+            name = f"{year} as SVG on {paper} paper"
+            pdf = print_pdf(browser, work, svg_on_paper(svg_path, paper))
+            if os.path.exists(pdf):
+                pages, size = pdf_info(pdf)
+                check(pages == 1 and size == PAPER[paper], f"{name}: {pages} pages of {size}")
+                check_year_sizes(work, name, pdf, paper)
     for args, name in ((["--calendar", "2016-12", "--months", "3"], "three months"),
                        (["--calendar", "2019-04"], "a month")):
         path = os.path.join(work, name.replace(" ", "-") + ".html")
