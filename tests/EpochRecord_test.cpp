@@ -376,7 +376,9 @@ TEST(RecordFieldRows, UtcCalendarCountsTheLeapSecondsDay) {
     EXPECT_EQ(std::string(text, f.text(r, text)) + " " + std::to_string(x.whole) + "+" +
                   std::to_string(x.numerator) + "/" + std::to_string(x.denominator),
               c.want);
-    if (f.kind != RecordKind::kWhole) EXPECT_NEAR(RecordFieldDouble(f, r), c.astropy, 1e-9);
+    if (f.kind != RecordKind::kWhole) {
+      EXPECT_NEAR(RecordFieldDouble(f, r), c.astropy, 1e-9);
+    }
   }
 }
 
