@@ -15,7 +15,8 @@ PDF and takes a screenshot, poppler's pdfinfo and pdftotext read the PDFs.
 
 Skipped (status 77) only when Chromium is not installed. With
 --screenshot PATH, only writes the month page's screenshot to PATH (the
-README's doc/calendar-month.png).
+README's doc/calendar-month.png) and the printed year beside it
+(calendar-year.png, also shown by the README).
 
 Usage: calendar_browser.py TOLMERAND WORK_DIR DOC_SCREENSHOT CALENDAR_PDF_TEXT
        calendar_browser.py --screenshot PATH TOLMERAND WORK_DIR
@@ -162,6 +163,30 @@ def screenshot(browser, tolmerand, work, target):
     check(size == WINDOW, f"screenshot {target}: PNG size {size}, expected {WINDOW}")
 
 
+YEAR_PNG_LIMIT = 300 * 1024  # the README's picture of a printed year, at most
+
+
+def year_print(browser, tolmerand, work, target):
+    """The year 2019 printed on A4 (Chromium), as a 110 dpi PNG of 16 greys
+    (pdftoppm, then Pillow when installed): the README's doc/calendar-year.png."""
+    html_path = os.path.join(work, "year-print.html")
+    tolmerand_page(tolmerand, html_path, "--calendar", "2019", "--html", "--today", "2019-04-17")
+    with open(html_path, encoding="utf-8") as f:
+        page = f.read().replace("@page { size: landscape;", "@page { size: A4 landscape;")
+    with open(html_path, "w", encoding="utf-8") as f:
+        f.write(page)
+    pdf = print_pdf(browser, work, html_path)
+    if not os.path.exists(pdf):
+        return
+    subprocess.run(["pdftoppm", "-png", "-r", "110", "-singlefile", pdf, target[:-4]], check=True)
+    try:
+        from PIL import Image
+        Image.open(target).convert("L").quantize(16).save(target, optimize=True)
+    except ImportError:
+        pass
+    check(os.path.getsize(target) < YEAR_PNG_LIMIT, f"{target}: {os.path.getsize(target)} bytes")
+
+
 def main(argv):
     doc_target = None
     if argv[1:2] == ["--screenshot"]:
@@ -180,11 +205,17 @@ def main(argv):
     os.makedirs(work, exist_ok=True)
     if doc_target:
         screenshot(browser, tolmerand, work, doc_target)
+        year_print(browser, tolmerand, work,
+                   os.path.join(os.path.dirname(doc_target), "calendar-year.png"))
     else:
         run_checks(browser, tolmerand, os.path.abspath(argv[4]), work)
         kept = argv[3]
         check(os.path.exists(kept) and png_size(kept) == WINDOW,
               f"{kept}: not a PNG of {WINDOW}; make it with the target calendar_screenshot")
+        year = os.path.join(os.path.dirname(kept), "calendar-year.png")
+        check(os.path.exists(year) and png_size(year) is not None and
+              os.path.getsize(year) < YEAR_PNG_LIMIT,
+              f"{year}: no PNG under {YEAR_PNG_LIMIT} bytes; make it with the target calendar_screenshot")
     for failure in failures:
         print("FAIL:", failure)
     if failures:

@@ -188,7 +188,7 @@ struct DayCellLines {
 constexpr DayCellLines CellLines(const PageLayout& l) {
   constexpr double inset = 0.35;
   const double day_base = inset + 0.75 * l.font_day;
-  const double doy_top = day_base + 0.15 * l.font_day;
+  const double doy_top = day_base + 0.3 * l.font_day;  // clear of today's box
   const double doy_base = doy_top + 0.75 * l.font_doy;
   const double mjd_base = l.row - inset - 0.2 * l.font_mjd;
   return {inset, inset, day_base, doy_top, doy_base, doy_base, mjd_base - 0.75 * l.font_mjd,
