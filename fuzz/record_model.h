@@ -162,6 +162,10 @@ inline const std::vector<std::string>& RecordKeys() {
                                                 "tai",
                                                 "tt",
                                                 "utc_provisional",
+                                                "utc_mjd",
+                                                "utc_jd",
+                                                "utc_day_of_year",
+                                                "utc_second_of_day",
                                                 "glonass_time",
                                                 "glonass_n4",
                                                 "glonass_nt",
@@ -422,7 +426,8 @@ inline void CheckRecord(const std::string& json, const LeapTable& leaps, std::st
         (leaps.rows[i].mjd - kMjdOf1970) * kNsPerDay + leaps.rows[i].tai_minus_utc * kNsPerSecond)
       row = i;
   if (row == leaps.rows.size()) {
-    for (const char* key : {"gps_minus_utc", "utc", "tai", "tt", "utc_provisional", "glonass_time",
+    for (const char* key : {"gps_minus_utc", "utc", "tai", "tt", "utc_provisional", "utc_mjd",
+                            "utc_jd", "utc_day_of_year", "utc_second_of_day", "glonass_time",
                             "glonass_n4", "glonass_nt", "unix"})
       expect_null(key);
   } else {
@@ -457,6 +462,19 @@ inline void CheckRecord(const std::string& json, const LeapTable& leaps, std::st
         Fail("tt is " + f.value + ", the model's " + lower, input, json);
     }
     expect("utc_provisional", utc_day + kMjdOf1970 >= leaps.expiry ? "true" : "false", false);
+    // The UTC calendar: a day before a row's change lasts the change's
+    // seconds longer (86401 s for an inserted second), and its MJD and JD
+    // advance by 1 / that length of the day each SI second.
+    {
+      std::int64_t day_length = kNsPerDay;
+      if (row + 1 < leaps.rows.size() && leaps.rows[row + 1].mjd == utc_day + kMjdOf1970 + 1)
+        day_length += (leaps.rows[row + 1].tai_minus_utc - r.tai_minus_utc) * kNsPerSecond;
+      expect_near("utc_mjd", utc_day + kMjdOf1970, utc_ns, day_length, unit);
+      expect_near("utc_jd", utc_day + kMjdOf1970 + 2400000, utc_ns + day_length / 2, day_length,
+                  unit);
+      expect("utc_day_of_year", number(DateOf(utc_day).doy), false);
+      expect("utc_second_of_day", Seconds(utc_ns, decimals), false);
+    }
     // GLONASS: Moscow time, UTC + 3 h; an inserted second is 02:59:60.
     const std::int64_t glo = utc + 3 * 3600 * kNsPerSecond;
     const std::int64_t glo_day = FloorDiv(glo, kNsPerDay) - (inserted ? 1 : 0);

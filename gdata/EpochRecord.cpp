@@ -56,7 +56,7 @@ constexpr bool RowsComplete() {
 }
 static_assert(RowsComplete(), "one complete row per key, each key once");
 static_assert(kRecordFieldRows[kElapsedField].key == "elapsed");
-static_assert(RecordFieldIndex("igs_wwwwd") == 30 && RecordFieldIndex("utc") == 20);
+static_assert(RecordFieldIndex("igs_wwwwd") == 34 && RecordFieldIndex("utc") == 20);
 
 // Ends the writes of a cursor.
 template <class Write>
@@ -109,20 +109,45 @@ char* WriteDecimalYear(char* out, const EpochRecord& r) noexcept {
   });
 }
 
-char* WriteMjd(char* out, const EpochRecord& r) noexcept {
+namespace {
+
+// MJD and JD of `day` and the fraction `nanos` / `length` (nanoseconds: a
+// whole number of seconds) with the decimals of `decimals` seconds.
+char* WriteMjdOf(char* out, std::int64_t day, std::int64_t nanos, std::int64_t length,
+                 std::uint32_t decimals) noexcept {
+  const auto seconds = static_cast<std::uint64_t>(length / kNanosPerSecond);
   return Written(out, [&](Out& o) {
-    o.DayFraction(r.mjd_day, r.nanos_of_day, MjdDecimals(r.decimals), kMjdLastDay + 1, false);
+    o.DayFraction(day, nanos, MjdDecimals(decimals), kMjdLastDay + 1, false, seconds);
+  });
+}
+char* WriteJdOf(char* out, std::int64_t day, std::int64_t nanos, std::int64_t length,
+                std::uint32_t decimals) noexcept {
+  // JD = MJD + kJdOfMjdZero + 0.5: half a day later on the day count.
+  const bool next = 2 * nanos >= length;
+  const std::int64_t jd_nanos = nanos + (next ? -1 : 1) * (length / 2);
+  const auto seconds = static_cast<std::uint64_t>(length / kNanosPerSecond);
+  return Written(out, [&](Out& o) {
+    o.DayFraction(day + kJdOfMjdZero + (next ? 1 : 0), jd_nanos, MjdDecimals(decimals),
+                  kMjdLastDay + 1 + kJdOfMjdZero, true, seconds);
   });
 }
 
+}  // namespace
+
+char* WriteMjd(char* out, const EpochRecord& r) noexcept {
+  return WriteMjdOf(out, r.mjd_day, r.nanos_of_day, kNanosPerDay, r.decimals);
+}
+
 char* WriteJd(char* out, const EpochRecord& r) noexcept {
-  // JD = MJD + kJdOfMjdZero + 0.5: half a day later on the day count.
-  const bool next = r.nanos_of_day >= kNanosPerDay / 2;
-  const std::int64_t nanos = r.nanos_of_day + (next ? -1 : 1) * (kNanosPerDay / 2);
-  return Written(out, [&](Out& o) {
-    o.DayFraction(r.mjd_day + kJdOfMjdZero + (next ? 1 : 0), nanos, MjdDecimals(r.decimals),
-                  kMjdLastDay + 1 + kJdOfMjdZero, true);
-  });
+  return WriteJdOf(out, r.mjd_day, r.nanos_of_day, kNanosPerDay, r.decimals);
+}
+
+char* WriteUtcMjd(char* out, const EpochRecord& r) noexcept {
+  return WriteMjdOf(out, r.utc_day.mjd, r.utc_day.nanos, r.utc_day.length, r.decimals);
+}
+
+char* WriteUtcJd(char* out, const EpochRecord& r) noexcept {
+  return WriteJdOf(out, r.utc_day.mjd, r.utc_day.nanos, r.utc_day.length, r.decimals);
 }
 
 char* WriteElapsed(char* out, const EpochRecord& r) noexcept {
@@ -134,7 +159,8 @@ char* WriteElapsed(char* out, const EpochRecord& r) noexcept {
 // scales read from UTC on UTC.
 constexpr std::uint16_t WithBase(std::uint16_t parts) {
   if (parts & kPartFileNames) parts |= kPartCalendar;
-  if (parts & (kPartProvisional | kPartTai | kPartTt | kPartGlonass | kPartUnix)) parts |= kPartUtc;
+  if (parts & (kPartProvisional | kPartUtcDay | kPartTai | kPartTt | kPartGlonass | kPartUnix))
+    parts |= kPartUtc;
   return parts;
 }
 
@@ -152,6 +178,18 @@ void ComputeWeeks(GpsTime epoch, std::uint16_t parts, EpochRecord& r) noexcept {
     r.bds_week = gps2bdsweek(epoch);
     if (r.bds_week.week >= 0) r.has |= kHasBdsWeek;
   }
+}
+
+// The UTC day of `c`: a day ends with a leap second where TAI - UTC changes
+// at the next midnight, and lasts as much longer (or shorter).
+UtcDay UtcDayOf(const CivilTime& c, const LeapSecondList& leaps) noexcept {
+  const std::int32_t mjd = civil2mjd(c.year, c.month, c.day);
+  const std::int64_t leap = leaps.TaiMinusUtc(mjd + 1) - leaps.TaiMinusUtc(mjd);
+  const std::int64_t nanos =
+      (static_cast<std::int64_t>(c.hour) * 3600 + static_cast<std::int64_t>(c.minute) * 60) *
+          kNanosPerSecond +
+      c.nanos;
+  return {mjd, DayOfYear({c.year, c.month, c.day}), nanos, kNanosPerDay + leap * kNanosPerSecond};
 }
 
 // UTC and the scales read from it, when UTC exists at the epoch.
@@ -174,6 +212,7 @@ void ComputeUtc(GpsTime epoch, const LeapSecondList& leaps, std::uint16_t parts,
     }
   }
   if (parts & kPartUnix) r.unix_nanos = utc2unixNanos(c);
+  if (parts & kPartUtcDay) r.utc_day = UtcDayOf(c, leaps);
 }
 
 void ComputeRecordParts(GpsTime epoch, const LeapSecondList& leaps, std::uint16_t parts,

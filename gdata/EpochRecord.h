@@ -12,13 +12,18 @@
 //   gps_week gps_day_of_week gps_second_of_week gps_week_10bit gps_rollovers
 //   gal_week gal_second_of_week bds_week bds_second_of_week
 //   irn_week irn_second_of_week
-//   gps_minus_utc utc tai tt utc_provisional glonass_time glonass_n4 glonass_nt
-//   unix rinex2_day rinex_long_start igs_wwwwd
+//   gps_minus_utc utc tai tt utc_provisional
+//   utc_mjd utc_jd utc_day_of_year utc_second_of_day
+//   glonass_time glonass_n4 glonass_nt unix rinex2_day rinex_long_start igs_wwwwd
 //   rinex_day_start rinex_hour_start rinex_quarter_start rinex2_daily rinex2_hourly
 //   sinex file_period file_sampling
 // then `elapsed`, the time from a second epoch, in a record that has one.
 // The calendar quantities (day of year to JD, gps_seconds, the RINEX, IGS and
-// SINEX epochs) are on GPS time.
+// SINEX epochs) are on GPS time; the utc_ ones are the same on UTC, whose day
+// holding an inserted leap second lasts 86401 SI seconds: its second of day
+// runs up to 86400.999..., its MJD and JD advance by 1/86401 of the day each
+// second (as astropy's UTC scale counts them), and a day missing a removed
+// second lasts 86399.
 //
 // Texts: every seconds field with the record's `decimals` (0 to 9), cut
 // toward the past; elapsed with as many, rounded to the nearest, a half away
@@ -99,7 +104,19 @@ inline constexpr std::uint16_t kPartTt = 256;           // tt
 inline constexpr std::uint16_t kPartGlonass = 512;      // glonass, glonass_day (with kPartUtc)
 inline constexpr std::uint16_t kPartUnix = 1024;        // unix_nanos (with kPartUtc)
 inline constexpr std::uint16_t kPartFileNames = 2048;   // rinex2_day, rinex_long_start, sinex
-inline constexpr std::uint16_t kPartEvery = 4095;
+inline constexpr std::uint16_t kPartUtcDay = 4096;      // utc_day (with kPartUtc)
+inline constexpr std::uint16_t kPartEvery = 8191;
+
+// The day of UTC an instant lies in (kPartUtcDay): its MJD, the SI
+// nanoseconds since its 00:00, its length in SI nanoseconds (86400e9, or a
+// second more or less on a day that ends with a leap second) and its day of
+// the year.
+struct UtcDay {
+  std::int32_t mjd;
+  std::uint32_t day_of_year;  // [1, 366]
+  std::int64_t nanos;         // [0, length)
+  std::int64_t length;
+};
 
 // The quantities of one epoch; `has` tells which exist, and only the parts
 // computed hold values.
@@ -117,6 +134,7 @@ struct EpochRecord {
   WeekTime gal_week;  // NavIC counts the same weeks
   WeekTime bds_week;
   UtcTime utc;
+  UtcDay utc_day;  // with kHasUtc
   CivilTime tai;
   CivilTime tt;
   CivilTime glonass;
@@ -176,10 +194,19 @@ constexpr ExactNumber SecondsNumber(std::int64_t nanos) noexcept {
   return nanos < 0 ? SecondsNumber(true, std::uint64_t{0} - static_cast<std::uint64_t>(nanos))
                    : SecondsNumber(false, static_cast<std::uint64_t>(nanos));
 }
-// `day` and the fraction `nanos_of_day` / 86400e9.
-constexpr ExactNumber DaysNumber(std::int64_t day, std::int64_t nanos_of_day) noexcept {
+// `day` and the fraction `nanos_of_day` / `day_length` (nanoseconds).
+constexpr ExactNumber DaysNumber(std::int64_t day, std::int64_t nanos_of_day,
+                                 std::int64_t day_length = kNanosPerDay) noexcept {
   return {false, static_cast<std::uint64_t>(day), static_cast<std::uint64_t>(nanos_of_day),
-          static_cast<std::uint64_t>(kNanosPerDay)};
+          static_cast<std::uint64_t>(day_length)};
+}
+// The JD of the same: JD = MJD + kJdOfMjdZero + 0.5, half a day later on
+// the day count.
+constexpr ExactNumber JdNumber(std::int64_t mjd_day, std::int64_t nanos_of_day,
+                               std::int64_t day_length = kNanosPerDay) noexcept {
+  const bool next = 2 * nanos_of_day >= day_length;
+  return DaysNumber(mjd_day + kJdOfMjdZero + (next ? 1 : 0),
+                    nanos_of_day + (next ? -1 : 1) * (day_length / 2), day_length);
 }
 
 // ---- The texts ------------------------------------------------------------------
@@ -218,6 +245,8 @@ char* WriteRinex2Period(char* out, const std::array<char, 5>& day,
 char* WriteDecimalYear(char* out, const EpochRecord& r) noexcept;
 char* WriteMjd(char* out, const EpochRecord& r) noexcept;
 char* WriteJd(char* out, const EpochRecord& r) noexcept;
+char* WriteUtcMjd(char* out, const EpochRecord& r) noexcept;
+char* WriteUtcJd(char* out, const EpochRecord& r) noexcept;
 char* WriteElapsed(char* out, const EpochRecord& r) noexcept;
 
 inline constexpr std::array<std::string_view, 7> kWeekdayFullNames{
@@ -261,6 +290,7 @@ namespace record_detail {
 using R = const EpochRecord&;
 inline constexpr std::uint16_t kCal = kPartCalendar;
 inline constexpr std::uint16_t kUtcPart = kPartUtc;
+inline constexpr std::uint16_t kUtcDay = kPartUtc | kPartUtcDay;
 inline constexpr std::uint16_t kNames = kPartCalendar | kPartFileNames;
 inline constexpr std::uint16_t kGlonassDay = kHasUtc | kHasGlonassDay;
 // The decimal MJD of the GPS-time date, as gps2mjdDecimal.
@@ -268,9 +298,14 @@ inline long double MjdReal(R r) noexcept {
   return static_cast<long double>(r.mjd_day) +
          static_cast<long double>(r.nanos_of_day) / static_cast<long double>(kNanosPerDay);
 }
+// The decimal MJD of the UTC day, its nanoseconds over the day's length.
+inline long double UtcMjdReal(R r) noexcept {
+  return static_cast<long double>(r.utc_day.mjd) +
+         static_cast<long double>(r.utc_day.nanos) / static_cast<long double>(r.utc_day.length);
+}
 }  // namespace record_detail
 
-inline constexpr std::size_t kRecordFieldCount = 40;  // the keys and elapsed
+inline constexpr std::size_t kRecordFieldCount = 44;  // the keys and elapsed
 inline constexpr std::array<RecordField, kRecordFieldCount> kRecordFieldRows{{
 #define TOLMERAND_TEXT(body) [](record_detail::R r, char* o) noexcept { return body; }
 #define TOLMERAND_COUNT(body) [](record_detail::R r) noexcept -> std::int64_t { return body; }
@@ -303,12 +338,7 @@ inline constexpr std::array<RecordField, kRecordFieldCount> kRecordFieldRows{{
     {"mjd", RecordKind::kMeasure, kHasInstant, kPartDay, 0, TOLMERAND_TEXT(WriteMjd(o, r)), nullptr,
      TOLMERAND_EXACT(DaysNumber(r.mjd_day, r.nanos_of_day)), record_detail::MjdReal},
     {"jd", RecordKind::kMeasure, kHasInstant, kPartDay, 0, TOLMERAND_TEXT(WriteJd(o, r)), nullptr,
-     // JD = MJD + kJdOfMjdZero + 0.5: half a day later on the day count
-     [](record_detail::R r) noexcept {
-       const bool next = r.nanos_of_day >= kNanosPerDay / 2;
-       return DaysNumber(r.mjd_day + kJdOfMjdZero + (next ? 1 : 0),
-                         r.nanos_of_day + (next ? -1 : 1) * (kNanosPerDay / 2));
-     },
+     TOLMERAND_EXACT(JdNumber(r.mjd_day, r.nanos_of_day)),
      // as gps2jd: one rounding after the decimal MJD
      [](record_detail::R r) noexcept {
        return record_detail::MjdReal(r) + (static_cast<long double>(kJdOfMjdZero) + 0.5L);
@@ -364,6 +394,24 @@ inline constexpr std::array<RecordField, kRecordFieldCount> kRecordFieldRows{{
     {"utc_provisional", RecordKind::kBool, kHasUtc, record_detail::kUtcPart | kPartProvisional, 0,
      TOLMERAND_TEXT(WriteText(o, r.utc_provisional ? "true" : "false")),
      TOLMERAND_COUNT(r.utc_provisional ? 1 : 0), nullptr, nullptr},
+    // the GPS-time calendar quantities on UTC
+    {"utc_mjd", RecordKind::kMeasure, kHasUtc, record_detail::kUtcDay, 0,
+     TOLMERAND_TEXT(WriteUtcMjd(o, r)), nullptr,
+     TOLMERAND_EXACT(DaysNumber(r.utc_day.mjd, r.utc_day.nanos, r.utc_day.length)),
+     record_detail::UtcMjdReal},
+    {"utc_jd", RecordKind::kMeasure, kHasUtc, record_detail::kUtcDay, 0,
+     TOLMERAND_TEXT(WriteUtcJd(o, r)), nullptr,
+     TOLMERAND_EXACT(JdNumber(r.utc_day.mjd, r.utc_day.nanos, r.utc_day.length)),
+     // one rounding after the decimal MJD, as the GPS-time JD
+     [](record_detail::R r) noexcept {
+       return record_detail::UtcMjdReal(r) + (static_cast<long double>(kJdOfMjdZero) + 0.5L);
+     }},
+    {"utc_day_of_year", RecordKind::kWhole, kHasUtc, record_detail::kUtcDay, 0,
+     TOLMERAND_TEXT(WriteWhole(o, r.utc_day.day_of_year)),
+     TOLMERAND_COUNT(r.utc_day.day_of_year), nullptr, nullptr},
+    {"utc_second_of_day", RecordKind::kSeconds, kHasUtc, record_detail::kUtcDay, 0,
+     TOLMERAND_TEXT(WriteSeconds(o, r.utc_day.nanos, r.decimals)),
+     TOLMERAND_COUNT(r.utc_day.nanos), nullptr, nullptr},
     // GLONASS and Unix time
     {"glonass_time", RecordKind::kTime, kHasUtc, record_detail::kUtcPart | kPartGlonass, 0,
      TOLMERAND_TEXT(WriteIso(o, r.glonass, r.decimals)), nullptr, nullptr, nullptr},

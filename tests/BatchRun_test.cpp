@@ -73,7 +73,8 @@ constexpr const char* kRow2005 =
     "2018-06-15T13:45:30.500,Friday,166,49530.500,2018.45362539637,58284.573269676,"
     "2458285.073269676,1213105530.500,2005,5,481530.500,981,1,981,481530.500,649,481516.500,"
     "981,481530.500,18,2018-06-15T13:45:12.500,2018-06-15T13:45:49.500,"
-    "2018-06-15T13:46:21.684,false,2018-06-15T16:45:12.500,6,897,"
+    "2018-06-15T13:46:21.684,false,58284.573061343,2458285.073061343,166,49512.500,"
+    "2018-06-15T16:45:12.500,6,897,"
     "1529070312.500,166n,20181661345,20055,20181660000,20181661300,20181661345,1660.18,"
     "166n.18,18:166:49530,,\n";
 
@@ -162,7 +163,8 @@ TEST(BatchRun, ConvertsGoodLinesReportsBadOnesWithTheirNumbers) {
        "gal_week=- gal_second_of_week=- bds_week=- bds_second_of_week=- irn_week=- "
        "irn_second_of_week=- gps_minus_utc=13 "
        "utc=1999-03-06T23:59:47.000 tai=1999-03-07T00:00:19.000 tt=1999-03-07T00:00:51.184 "
-       "utc_provisional=false "
+       "utc_provisional=false utc_mjd=51243.999849537 utc_jd=2451244.499849537 "
+       "utc_day_of_year=65 utc_second_of_day=86387.000 "
        "glonass_time=1999-03-07T02:59:47.000 glonass_n4=1 glonass_nt=1162 unix=920764787.000 "
        "rinex2_day=066a rinex_long_start=19990660000 igs_wwwwd=10000 "
        "rinex_day_start=19990660000 rinex_hour_start=19990660000 "

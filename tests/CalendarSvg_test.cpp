@@ -76,7 +76,7 @@ TEST(CalendarSvg, TodayIsTheOneShadedCellBeforeItsDay) {
 TEST(CalendarSvg, OneDocumentInMillimetres) {
   const std::string svg = Svg(Year(2019), WeekNumbering::kGps, std::nullopt);
   EXPECT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg "
-                      "xmlns=\"http://www.w3.org/2000/svg\" width=\"275.6mm\" height=\"",
+                      "xmlns=\"http://www.w3.org/2000/svg\" width=\"278.7mm\" height=\"",
                       0),
             0u);
   EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");

@@ -340,6 +340,48 @@ TEST(RecordFieldRows, ThePartsOfARowGiveItsFieldAsTheWholeRecord) {
   }
 }
 
+// The calendar on UTC through the leap second ending 2016-12-31, a day of
+// 86401 SI seconds: exact values as astropy 5.2.1's UTC scale counts the day
+// (Time('2016-12-31T23:59:60.5', scale='utc').mjd = 57753.99999421303 =
+// 57753 + 86400.5/86401, .jd of 12:00:00 = 2457753.9999942130), the double
+// within astropy's; the day after lasts 86400 s again.
+TEST(RecordFieldRows, UtcCalendarCountsTheLeapSecondsDay) {
+  const LeapSecondList& leaps = LeapSecondList::BuiltIn();
+  struct Case {
+    CivilTime utc;
+    std::string_view key, want;
+    double astropy;
+  } cases[] = {
+      {{2016, 12, 31, 23, 59, 60500000000}, "utc_mjd", "57753.999994213 57753+86400500000000/86401000000000",
+       57753.99999421303},
+      {{2016, 12, 31, 23, 59, 60500000000}, "utc_jd", "2457754.499994213 2457754+43200000000000/86401000000000",
+       2457754.499994213},
+      {{2016, 12, 31, 12, 0, 0}, "utc_jd", "2457753.999994213 2457753+86400500000000/86401000000000",
+       2457753.999994213},
+      {{2016, 12, 31, 12, 0, 500000000}, "utc_jd", "2457754.000000000 2457754+0/86401000000000",
+       2457754.0},
+      {{2016, 12, 31, 23, 59, 60999999999}, "utc_second_of_day", "86400.999 86400+999999999/1000000000",
+       86400.999999999},
+      {{2016, 12, 31, 23, 59, 60500000000}, "utc_day_of_year", "366 366+0/1", 366},
+      {{2017, 1, 1, 0, 0, 500000000}, "utc_mjd", "57754.000005787 57754+500000000/86400000000000",
+       57754.000005787037},
+      {{2017, 1, 1, 0, 0, 500000000}, "utc_day_of_year", "1 1+0/1", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    const EpochRecord r = ComputeRecord(*utc2gps(c.utc, leaps), leaps, 3);
+    const RecordField& f = kRecordFieldRows[RecordFieldIndex(c.key)];
+    char text[kMaxRecordText];
+    const ExactNumber x = RecordFieldExact(f, r);
+    EXPECT_EQ(std::string(text, f.text(r, text)) + " " + std::to_string(x.whole) + "+" +
+                  std::to_string(x.numerator) + "/" + std::to_string(x.denominator),
+              c.want);
+    if (f.kind != RecordKind::kWhole) {
+      EXPECT_NEAR(RecordFieldDouble(f, r), c.astropy, 1e-9);
+    }
+  }
+}
+
 // The table: keys found by name, in the order of the outputs, elapsed last;
 // the text of each kind as the outputs write it (2018-06-15 13:45:30.5 GPS,
 // GPS week 2005 second 481530.5).

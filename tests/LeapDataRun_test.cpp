@@ -345,7 +345,7 @@ TEST(LeapData, AnExpiredListGivesANoticeWithin80Columns) {
     int notices = 0;
     while (std::getline(lines, line)) {
       EXPECT_LE(line.size(), 80u) << line;
-      if (line.rfind("UTC ", 0) == 0) {
+      if (line.rfind("UTC  ", 0) == 0) {  // not the line "UTC MJD"
         EXPECT_EQ(line.substr(line.size() - 15), "  (provisional)");
         ++notices;
       }
@@ -353,7 +353,7 @@ TEST(LeapData, AnExpiredListGivesANoticeWithin80Columns) {
     EXPECT_EQ(notices, 1);
     EXPECT_NE(r.out.find(" s  (provisional)\n"
                          "                the leap-second data has expired: see tolmerand "
-                         "--leap-info\nTAI "),
+                         "--leap-info\nUTC MJD "),
               std::string::npos)
         << r.out;
     a.push_back("--json");

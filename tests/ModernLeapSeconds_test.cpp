@@ -20,7 +20,7 @@ TEST(LeapSeconds, ProvisionalAfterTheExpiryOfTheDataUsed) {
   const RunResult text = RunTolmerand({"--utc", "--date", "2030-01-01"});
   EXPECT_NE(text.out.find("GPS-UTC 18 s  (provisional)\n"
                           "                the leap-second data has expired: see tolmerand "
-                          "--leap-info\nTAI "),
+                          "--leap-info\nUTC MJD "),
             std::string::npos);
 }
 

@@ -28,6 +28,7 @@ TEST(Output, TextLayoutOfTheReferenceEpoch) {
             "BeiDou week     649  second 481516.500\n"
             "NavIC week      981  second 481530.500\n"
             "UTC             2018-06-15T13:45:12.500  GPS-UTC 18 s\n"
+            "UTC MJD         58284.573061343  day of year 166  second 49512.500\n"
             "TAI             2018-06-15T13:45:49.500\n"
             "TT              2018-06-15T13:46:21.684\n"
             "GLONASS         2018-06-15T16:45:12.500  N4 6  NT 897\n"
@@ -54,6 +55,7 @@ TEST(Output, TextShowsADashForEveryMissingQuantity) {
             "BeiDou week     -  second -\n"
             "NavIC week      -  second -\n"
             "UTC             -  GPS-UTC - s\n"
+            "UTC MJD         -  day of year -  second -\n"
             "TAI             -\n"
             "TT              -\n"
             "GLONASS         -  N4 -  NT -\n"
@@ -128,7 +130,8 @@ TEST(Output, CsvIsAHeaderOfTheKeysAndOneRowWithEmptyMissingFields) {
                        "\n1975-01-01T00:00:00.000,Wednesday,1,0.000,1975.00000000000,"
                        "42413.000000000,2442413.500000000,-158198400.000,,,,,,,,,,,,-5,"
                        "1975-01-01T00:00:05.000,1975-01-01T00:00:19.000,"
-                       "1975-01-01T00:00:51.184,false,1975-01-01T03:00:05.000,,,"
+                       "1975-01-01T00:00:51.184,false,42413.000057870,2442413.500057870,1,5.000,"
+                       "1975-01-01T03:00:05.000,,,"
                        "157766405.000,001a,19750010000,,19750010000,19750010000,19750010000,"
                        "0010.75,001a.75,75:001:00000,,\n");
 }

@@ -3,6 +3,11 @@
 // rollovers, every leap second), the century 2100 and the range ends.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <utility>
+
 #include "bulletin_c.h"
 #include "modern_run.h"
 
@@ -42,7 +47,8 @@ TEST(Quantities, EachExistsFromItsEpochOfDefinitionOn) {
     for (const char* k : {"gal_week", "gal_second_of_week"}) EXPECT_EQ(j[k].is_null(), !c.gal) << k;
     for (const char* k : {"bds_week", "bds_second_of_week"}) EXPECT_EQ(j[k].is_null(), !c.bds) << k;
     for (const char* k :
-         {"gps_minus_utc", "utc", "tai", "utc_provisional", "glonass_time", "unix"})
+         {"gps_minus_utc", "utc", "tai", "utc_provisional", "utc_mjd", "utc_jd", "utc_day_of_year",
+          "utc_second_of_day", "glonass_time", "unix"})
       EXPECT_EQ(j[k].is_null(), !c.utc) << k;
     for (const char* k : {"glonass_n4", "glonass_nt"}) EXPECT_EQ(j[k].is_null(), !c.n4) << k;
     for (const char* k : {"gps_time", "weekday", "day_of_year", "second_of_day", "decimal_year",
@@ -206,6 +212,114 @@ TEST(Quantities, RangeEnds) {
   EXPECT_EQ(last["glonass_nt"], 1);
   EXPECT_EQ(last["rinex_long_start"], "21993652359");
   EXPECT_EQ(last["igs_wwwwd"], "114782");
+}
+
+// ---- The calendar on UTC ------------------------------------------------------
+
+// A decimal text "W.FFF..." as its whole part and its fraction in units of
+// 10^-16 (16 digits, the rest cut): MJD and JD compared to astropy's.
+std::pair<std::int64_t, std::int64_t> Units16(const std::string& text) {
+  const std::size_t dot = text.find('.');
+  std::string fraction = dot == std::string::npos ? "" : text.substr(dot + 1);
+  fraction.resize(16, '0');
+  return {std::stoll(text.substr(0, dot)), std::stoll(fraction)};
+}
+// a - b in units of 10^-16, for numbers less than 900 apart.
+std::int64_t Difference16(const std::string& a, const std::string& b) {
+  const auto [wa, fa] = Units16(a);
+  const auto [wb, fb] = Units16(b);
+  return (wa - wb) * 10000000000000000 + (fa - fb);
+}
+
+// utc_mjd, utc_jd, utc_day_of_year and utc_second_of_day of one batch run
+// over the instants of tests/data/utc-calendar/astropy.txt, 1972 to 2030
+// and around every inserted leap second, against astropy's UTC scale (the
+// table names its version): MJD and JD within half a unit of their 14th
+// decimal (plus 10^-16 day for astropy's own rounding), the day of year and
+// the SI second of the day exact; a day ending with a leap second lasts
+// 86401 s.
+TEST(Quantities, UtcCalendarAsAstropysUtcScale) {
+  std::ifstream table(TOLMERAND_SOURCE_DIR "/tests/data/utc-calendar/astropy.txt");
+  ASSERT_TRUE(table) << "tests/data/utc-calendar/astropy.txt";
+  struct Row {
+    std::string utc, mjd, jd, doy, sod;
+  };
+  std::vector<Row> rows;
+  std::string input;
+  for (std::string line; std::getline(table, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    Row r;
+    fields >> r.utc >> r.mjd >> r.jd >> r.doy >> r.sod;
+    rows.push_back(r);
+    input += r.utc + "\n";
+  }
+  ASSERT_EQ(rows.size(), 443u);
+  const RunResult run = RunTolmerand({"--batch", "--date", "--utc", "--precision", "9", "--csv",
+                                      "--fields", "utc,utc_mjd,utc_jd,utc_day_of_year,utc_second_of_day"},
+                                     input);
+  ASSERT_EQ(run.status, 0);
+  ASSERT_EQ(run.err, "");
+  std::istringstream out(run.out);
+  std::string line;
+  std::getline(out, line);
+  EXPECT_EQ(line, "utc,utc_mjd,utc_jd,utc_day_of_year,utc_second_of_day");
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.utc);
+    ASSERT_TRUE(std::getline(out, line));
+    std::vector<std::string> f;
+    std::istringstream cells(line);
+    for (std::string cell; std::getline(cells, cell, ',');) f.push_back(cell);
+    ASSERT_EQ(f.size(), 5u) << line;
+    EXPECT_EQ(f[1].size() - f[1].find('.') - 1, 14u) << f[1];
+    const std::int64_t bound = 50 + 1;  // half of 10^-14, and astropy's last digit
+    for (const auto& [ours, theirs] : {std::pair{f[1], r.mjd}, std::pair{f[2], r.jd}}) {
+      const std::int64_t d = Difference16(ours, theirs);
+      EXPECT_LE(d < 0 ? -d : d, bound) << ours << " astropy " << theirs;
+    }
+    EXPECT_EQ(f[3], r.doy);
+    EXPECT_EQ(f[4], r.sod);
+  }
+}
+
+// Before 1972 (no UTC), the UTC calendar is missing in every format, as utc
+// is; on the leap second the text layout's one line of it.
+TEST(Quantities, UtcCalendarMissingBefore1972AndItsTextLine) {
+  const std::string keys = "utc,utc_mjd,utc_jd,utc_day_of_year,utc_second_of_day";
+  struct Case {
+    Args args;
+    const char* want;
+  } cases[] = {
+      {{"--date", "1971-12-31T23:59:50", "--json", "--fields", keys},
+       "{\"utc\":null,\"utc_mjd\":null,\"utc_jd\":null,\"utc_day_of_year\":null,"
+       "\"utc_second_of_day\":null}\n"},
+      {{"--date", "1971-12-31T23:59:50", "--csv", "--fields", keys}, "utc,utc_mjd,utc_jd,utc_day_of_year,utc_second_of_day\n,,,,\n"},
+      {{"--date", "1971-12-31T23:59:50", "--fields", keys},
+       "utc=- utc_mjd=- utc_jd=- utc_day_of_year=- utc_second_of_day=-\n"},
+      {{"--date", "1971-12-31T23:59:51", "--fields", keys},
+       "utc=1972-01-01T00:00:00.000 utc_mjd=41317.000000000 utc_jd=2441317.500000000 "
+       "utc_day_of_year=1 utc_second_of_day=0.000\n"},
+      {{"--utc", "--date", "2016-12-31T23:59:60.5", "--format",
+        "{utc_mjd:.6} {utc_jd:.3} {utc_day_of_year:03} {utc_second_of_day:.1}"},
+       "57753.999994 2457754.500 366 86400.5\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Joined(c.args));
+    const RunResult r = RunTolmerand(c.args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, c.want);
+  }
+  // The text layout: one line under UTC, "-" before 1972.
+  auto line = [](const Args& args) {
+    const std::string out = RunTolmerand(args).out;
+    const std::size_t at = out.find("\nUTC MJD");
+    return at == std::string::npos ? std::string() : out.substr(at + 1, out.find('\n', at + 1) - at);
+  };
+  EXPECT_EQ(line({"--utc", "--date", "2016-12-31T23:59:60.5"}),
+            "UTC MJD         57753.999994213  day of year 366  second 86400.500\n");
+  EXPECT_EQ(line({"--date", "1971-12-31T12:00"}),
+            "UTC MJD         -  day of year -  second -\n");
 }
 
 }  // namespace

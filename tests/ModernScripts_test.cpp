@@ -362,8 +362,8 @@ TEST(Format, EveryNumberKeyGivesItsValueWithDecimals) {
   } epochs[] = {
       {{"--file-name", "IGS0OPSFIN_20181661345_01D_30S_ORB.SP3", "--since",
         "IGS0OPSFIN_20181650000_01D_30S_ORB.SP3", "--precision", "9"},
-       24},  // every key but the texts and utc_provisional
-      {{"--gps", "2005", "481530.123456789", "--since", "2004", "0.5"}, 22},
+       28},  // every key but the texts and utc_provisional
+      {{"--gps", "2005", "481530.123456789", "--since", "2004", "0.5"}, 26},
   };
   for (const Epoch& epoch : epochs) {
     SCOPED_TRACE(Joined(epoch.args));

@@ -51,6 +51,11 @@ inline const std::vector<std::string> kKeys = {
     "tai",
     "tt",
     "utc_provisional",
+    // the GPS-time calendar quantities on UTC
+    "utc_mjd",
+    "utc_jd",
+    "utc_day_of_year",
+    "utc_second_of_day",
     // GLONASS and Unix time
     "glonass_time",
     "glonass_n4",

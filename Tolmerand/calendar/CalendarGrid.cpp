@@ -16,28 +16,36 @@ static_assert(kCalendarLastYear + 1 == tcns::MaxYear);
 // Page sizes in millimetres; see PageLayout. Widths: 8 columns per month,
 // at most 265 mm across (Letter landscape less 7 mm margins); a year's
 // height, 3 rows of months of 6 weeks, at most about 180 mm, which leaves
-// room for the title and a few notes on A4 landscape (196 mm less margins).
-constexpr PageLayout kYearLayout{4, 7.8, 7.6, 3.6, 5.0, 4.0, 3.0, 2.4, 1.7, 1.7, 2.1, 1.8, 3.0};
-constexpr PageLayout kThreeLayout{3, 10.4, 9.5, 4.5, 6.5, 6.0, 4.0, 3.4, 2.2, 2.2, 2.9, 2.5, 4.2};
-constexpr PageLayout kMonthLayout{1, 32.0, 22.0, 7.0, 10.0, 0.0, 4.0, 9.0, 5.0, 4.4, 6.0, 4.5, 7.0};
+// room for the title and a few notes on A4 landscape (196 mm less margins)
+// and fills most of the page. The day of year, the number looked up most,
+// is as large as the day of month, and so are the week numbers.
+constexpr PageLayout kYearLayout{4, 8.0, 7.8, 3.6, 5.0, 2.9, 3.0, 2.2, 2.2, 1.7, 2.2, 1.8, 3.0};
+constexpr PageLayout kThreeLayout{3, 10.4, 9.5, 4.5, 6.5, 6.0, 4.0, 2.9, 2.9, 2.2, 2.9, 2.5, 4.2};
+constexpr PageLayout kMonthLayout{1, 32.0, 22.0, 7.0, 10.0, 0.0, 4.0, 9.0, 9.0, 4.4, 9.0, 4.5, 7.0};
 
-constexpr double PageWidth(const PageLayout& l) {
-  return l.columns * 8 * l.cell + (l.columns - 1) * l.gap_x;
-}
 constexpr double YearHeight(const PageLayout& l) {
   return 3 * (l.caption + l.head + kMaxGridRows * l.row) + 2 * l.gap_y;
 }
-// The first line of a day cell, "28" in bold beside "365", fits its width
-// with room to spare, in DejaVu Sans (digits 0.636 em, 0.696 em in bold) and
-// the narrower Liberation Sans; the week number, five digits in bold, too.
+// A day cell holds three lines (CellLines): the day of month in bold at the
+// top left, the day of year under it at the right, the MJD at the bottom
+// right. Each fits the width with room to spare, in DejaVu Sans (digits
+// 0.636 em, 0.696 em in bold) and the narrower Liberation Sans; the week
+// number, five digits in bold, too; and the three lines fit the height.
 constexpr bool CellFits(const PageLayout& l) {
-  return 2 * 0.696 * l.font_day + 3 * 0.636 * l.font_doy + 1.2 <= l.cell &&
-         5 * 0.696 * l.font_week + 0.3 <= l.cell && 5 * 0.636 * l.font_mjd + 0.8 <= l.cell;
+  return 2 * 0.696 * l.font_day + 0.6 <= l.cell && 3 * 0.636 * l.font_doy + 0.6 <= l.cell &&
+         5 * 0.696 * l.font_week + 0.3 <= l.cell && 5 * 0.636 * l.font_mjd + 0.8 <= l.cell &&
+         CellLines(l).mjd_top - CellLines(l).doy_bottom >= 0.1 * l.font_doy;
+}
+constexpr bool WeeksAndDaysOfYearProminent(const PageLayout& l) {
+  return l.font_doy >= l.font_day && l.font_week >= l.font_day;
 }
 static_assert(PageWidth(kYearLayout) <= 265 && PageWidth(kThreeLayout) <= 265 &&
               PageWidth(kMonthLayout) <= 265);
 static_assert(YearHeight(kYearLayout) <= 180);
 static_assert(CellFits(kYearLayout) && CellFits(kThreeLayout) && CellFits(kMonthLayout));
+static_assert(WeeksAndDaysOfYearProminent(kYearLayout) &&
+              WeeksAndDaysOfYearProminent(kThreeLayout) &&
+              WeeksAndDaysOfYearProminent(kMonthLayout));
 
 std::string Number(std::int32_t v) { return std::to_string(v); }
 

@@ -168,6 +168,33 @@ struct PageLayout {
   double font_caption;  // the month's name
 };
 
+// The width of a page's months: 8 columns each, and the gaps between them.
+constexpr double PageWidth(const PageLayout& l) {
+  return l.columns * 8 * l.cell + (l.columns - 1) * l.gap_x;
+}
+
+// Where the lines of a day cell lie, in millimetres from the cell's top
+// (the HTML page and the SVG drawing place them so): the day of month's top
+// and baseline, the day of year's top and baseline (under it, right), and
+// the MJD's top and baseline (at the bottom, right). Digits have no
+// descent: a line's top is its baseline less 0.75 em, the digits' height
+// with room.
+struct DayCellLines {
+  double inset;  // text from a cell's edges
+  double day_top, day_base;
+  double doy_top, doy_base, doy_bottom;
+  double mjd_top, mjd_base;
+};
+constexpr DayCellLines CellLines(const PageLayout& l) {
+  constexpr double inset = 0.35;
+  const double day_base = inset + 0.75 * l.font_day;
+  const double doy_top = day_base + 0.3 * l.font_day;  // clear of today's box
+  const double doy_base = doy_top + 0.75 * l.font_doy;
+  const double mjd_base = l.row - inset - 0.2 * l.font_mjd;
+  return {inset, inset, day_base, doy_top, doy_base, doy_base, mjd_base - 0.75 * l.font_mjd,
+          mjd_base};
+}
+
 struct CalendarPage {
   std::string title;  // "GNSS calendar 2019", "GNSS calendar April 2019", ...
   WeekNumbering numbering = WeekNumbering::kGps;

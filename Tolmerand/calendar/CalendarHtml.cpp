@@ -36,7 +36,7 @@ td { position: relative; height: var(--row); border: 0.2mm solid #888; padding: 
 td.x { border-color: #ccc; }
 td span { position: absolute; line-height: 1; white-space: nowrap; }
 .d { left: 0.12em; top: 0.1em; font-weight: bold; font-size: var(--fd); }
-.y { right: 0.15em; top: 0.2em; font-size: var(--fy); }
+.y { right: 0.15em; top: var(--ytop); font-size: var(--fy); }
 .n { left: 0.2em; bottom: 0.15em; font-size: var(--fm); font-weight: bold; font-style: italic; }
 .m { right: 0.15em; bottom: 0.15em; font-size: var(--fm); color: #333; }
 td.t { background: #cfcfcf; outline: 0.35mm solid #000; outline-offset: -0.35mm; }
@@ -54,11 +54,15 @@ void WriteDigitsTo(std::ostream& out, int value, int width) {
   out.write(text, width);
 }
 
+// The sizes in units --u: a millimetre on paper; on a screen, the page's
+// width over the window's less its margins and a scroll bar, so that it fills the
+// window's width (a year about 1.5 times its printed size on a
+// 1600-pixel-wide screen).
 void WriteSizes(std::ostream& out, const PageLayout& l) {
   const auto size = [&out](const char* name, double mm) {
-    out << "  --" << name << ": " << LengthText(mm) << "mm;\n";
+    out << "  --" << name << ": calc(" << LengthText(mm) << " * var(--u));\n";
   };
-  out << ":root {\n  --cols: " << l.columns << ";\n";
+  out << ":root {\n  --u: 1mm;\n  --cols: " << l.columns << ";\n";
   size("cell", l.cell);
   size("row", l.row);
   size("head", l.head);
@@ -71,8 +75,12 @@ void WriteSizes(std::ostream& out, const PageLayout& l) {
   size("fw", l.font_week);
   size("fh", l.font_head);
   size("fc", l.font_caption);
+  // the day of year's line under the day of month's: its baseline, about
+  // 0.85 em below the top of a box of line height 1
+  size("ytop", CellLines(l).doy_base - 0.85 * l.font_doy);
   size("title", 1.6 * l.font_caption);
-  out << "}\n";
+  out << "}\n@media screen { :root { --u: calc((100vw - 14mm - 20px) / " << LengthText(PageWidth(l))
+      << "); } }\n";
 }
 
 void WriteMonth(std::ostream& out, const CalendarPage& page, const MonthGrid& grid) {

@@ -11,7 +11,7 @@ namespace tolmerand {
 namespace {
 
 constexpr double kMargin = 7;        // around the drawing, as the page's print margin
-constexpr double kInset = 0.35;      // text from a cell's edges
+constexpr double kInset = CellLines(PageLayout{}).inset;  // text from a cell's edges
 constexpr double kBoldDigit = 0.74;  // a bold digit, em, with room (DejaVu Sans Bold 0.696)
 constexpr double kTextChar = 0.58;   // mean width of a character of text, em, for line breaks
 
@@ -119,11 +119,12 @@ void WriteDayCell(std::ostream& out, const CalendarPage& page, const MonthGrid& 
   } else {
     Rect(out, "", left, top, l.cell, l.row);
   }
-  Text(out, today ? "d td" : "d", left + kInset, top + kInset + 0.75 * l.font_day, day_text);
+  const DayCellLines lines = CellLines(l);
+  Text(out, today ? "d td" : "d", left + kInset, top + lines.day_base, day_text);
   char doy[3];
   detail::WriteDigits(doy, static_cast<std::uint32_t>(GridDayOfYear(grid, day)), 3);
-  Text(out, "y", left + l.cell - kInset, top + kInset + 0.8 * l.font_doy, std::string_view(doy, 3));
-  const double bottom = top + l.row - kInset - 0.2 * l.font_mjd;
+  Text(out, "y", left + l.cell - kInset, top + lines.doy_base, std::string_view(doy, 3));
+  const double bottom = top + lines.mjd_base;
   if (const std::string marker = PageMarker(page, mjd); !marker.empty())
     Text(out, "n", left + kInset, bottom, marker);
   Text(out, "m", left + l.cell - kInset, bottom, std::to_string(mjd));
@@ -159,7 +160,7 @@ void WriteMonth(std::ostream& out, const CalendarPage& page, const MonthGrid& gr
 
 void WriteCalendarSvg(std::ostream& out, const CalendarPage& page) {
   const PageLayout& l = page.layout;
-  const double content = l.columns * 8 * l.cell + (l.columns - 1) * l.gap_x;
+  const double content = PageWidth(l);
   const double width = content + 2 * kMargin;
   const double title = 1.6 * l.font_caption;
   const double line = 1.3 * l.font_head;

@@ -134,7 +134,7 @@ struct TextLine {
 };
 
 // The scale of a line whose quantity could be read on another: "  (GPS time)".
-constexpr std::array<TextLine, 23> kTextLines{{
+constexpr std::array<TextLine, 24> kTextLines{{
     {"GPS time", "{gps_time}  {weekday}", nullptr},
     {"Day of year", "{day_of_year}  second of day {second_of_day}  (GPS time)", nullptr},
     {"Decimal year", "{decimal_year}  (GPS time)", nullptr},
@@ -149,6 +149,8 @@ constexpr std::array<TextLine, 23> kTextLines{{
     // past the data's expiry: two lines of 80 columns at most
     {"", "the leap-second data has expired: see tolmerand --leap-info",
      [](const EpochRecord& r) { return (r.has & kHasUtc) != 0 && r.utc_provisional; }},
+    // the calendar on UTC: 78 columns at most (9 decimals, MJD 124592)
+    {"UTC MJD", "{utc_mjd}  day of year {utc_day_of_year}  second {utc_second_of_day}", nullptr},
     {"TAI", "{tai}", nullptr},
     {"TT", "{tt}", nullptr},
     {"GLONASS", "{glonass_time}  N4 {glonass_n4}  NT {glonass_nt}", nullptr},

@@ -239,13 +239,18 @@ class Out {
     }
     return Int(whole).Char('.').Digits(units, decimals);
   }
-  // Whole days and the fraction `nanos_of_day` / 86400e9 with `decimals`
-  // decimals, [9, 14], rounded (half up); the end of the range as `Bounded`.
+  // Whole days and the fraction `nanos_of_day` / (day_seconds x 1e9) with
+  // `decimals` decimals, [9, 14], rounded (half up); the end of the range as
+  // `Bounded`. A day lasts 86400 s, on UTC 86401 s or 86399 s where it ends
+  // with a leap second.
   Out& DayFraction(std::int64_t day, std::int64_t nanos_of_day, std::uint32_t decimals,
-                   std::int64_t end_day, bool end_at_noon) {
-    // nanos x 10^decimals / 86400e9 = nanos x 10^(decimals - 9) / 86400 < 10^14.
+                   std::int64_t end_day, bool end_at_noon, std::uint64_t day_seconds = 86400) {
+    // nanos x 10^decimals / (day_seconds x 1e9) = nanos x 10^(decimals - 9) /
+    // day_seconds, nanos x 10^(decimals - 9) < 86401e14 < 2^64.
     const std::uint64_t x = static_cast<std::uint64_t>(nanos_of_day) * kPowersOf10[decimals - 9];
-    const std::uint64_t units = x / 86400 + (x % 86400 >= 43200 ? 1 : 0);
+    const std::uint64_t units = day_seconds == 86400
+                                    ? x / 86400 + (x % 86400 >= 43200 ? 1 : 0)
+                                    : x / day_seconds + (2 * (x % day_seconds) >= day_seconds ? 1 : 0);
     return Bounded(day, units, decimals, end_day, end_at_noon ? kPowersOf10[decimals] / 2 : 0);
   }
 

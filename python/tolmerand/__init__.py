@@ -73,6 +73,10 @@ QUANTITIES
       tai                 text   TAI (GPS + 19 s)
       tt                  text   Terrestrial Time (TAI + 32.184 s)
       utc_provisional     bool   the UTC day is on or after the leap data's expiry
+      utc_mjd, utc_jd     float  MJD and JD on UTC (astropy's utc scale: a day with
+                                 a leap second lasts 86401 s); NaN before 1972
+      utc_day_of_year     int    1 .. 366 of the UTC date
+      utc_second_of_day   float  SI seconds since 00:00 UTC, up to 86400.999...
       glonass_time        text   GLONASS time (UTC + 3 h)
       glonass_n4          int    GLONASS four-year interval (1 for 1996-1999)
       glonass_nt          int    day in the interval, 1 .. 1461

@@ -224,7 +224,7 @@ def test_empty_arrays():
     assert values.shape == (0, 3) and leap_second.shape == (0, 3)
     pd = pytest.importorskip("pandas")
     frame = tolmerand.to_dataframe(np.zeros(0, np.int64))
-    assert frame.shape == (0, 39)
+    assert frame.shape == (0, 43)
 
 
 def test_precision_of_the_calendar_texts():

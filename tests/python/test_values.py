@@ -160,7 +160,7 @@ def same_calendar(a, b):
 
 # Decimals of the command line's numbers: a value agrees within half its last digit.
 NUMBER_DECIMALS = {"second_of_day": 3, "decimal_year": 10, "mjd": 9, "jd": 9,
-                   "gps_seconds": 3, "gps_second_of_week": 3, "gal_second_of_week": 3,
+                   "utc_mjd": 9, "utc_jd": 9, "utc_second_of_day": 3, "gps_seconds": 3, "gps_second_of_week": 3, "gal_second_of_week": 3,
                    "bds_second_of_week": 3, "irn_second_of_week": 3, "unix": 3}
 CALENDAR_FIELDS = {"gps_time", "utc", "tai", "tt", "glonass_time"}
 
@@ -311,3 +311,29 @@ def test_dataframe_datetime64_against_astropy(astropy_time):
     np.testing.assert_array_equal(frame["glonass_time"].to_numpy(),
                                   frame["utc"].to_numpy() + np.timedelta64(3, "h"))
     assert not frame["utc_leap_second"].any()
+
+
+def test_utc_calendar_against_astropy(astropy_time):
+    """utc_mjd, utc_jd, utc_day_of_year and utc_second_of_day against astropy's
+    UTC scale: random instants 1972 to 2030 and the seconds around the leap
+    second ending 2016-12-31 (a day of 86401 SI seconds), none before 1972."""
+    Time = astropy_time
+    leap = ["2016-12-31T12:00:00", "2016-12-31T23:59:59", "2016-12-31T23:59:60",
+            "2016-12-31T23:59:60.5", "2017-01-01T00:00:00", "2017-01-01T00:00:00.5"]
+    utc = Time(leap, scale="utc")
+    # astropy's GPS seconds of these are whole or half seconds, exact in a double
+    t = np.concatenate([random_instants(300, "1972-01-01T00:01", "2030-12-31", seed=31),
+                        np.array([int(x * 2) * 10**9 // 2 for x in utc.gps], dtype=np.int64)])
+    f = tolmerand.fields(t, ["utc_mjd", "utc_jd", "utc_day_of_year", "utc_second_of_day"],
+                         precision=9)
+    u = Time(*gps_seconds(t), format="gps").utc
+    np.testing.assert_allclose(f["utc_mjd"], u.mjd, rtol=0, atol=2e-11)
+    np.testing.assert_allclose(f["utc_jd"], u.jd, rtol=0, atol=1e-9)
+    np.testing.assert_array_equal(f["utc_day_of_year"], [int(s.split(":")[1]) for s in u.yday])
+    midnight = Time([s[:10] for s in u.isot], scale="utc")
+    np.testing.assert_allclose(f["utc_second_of_day"], (u - midnight).sec, rtol=0, atol=1e-6)
+    assert f["utc_second_of_day"][-3] == 86400.5  # 23:59:60.5
+    before = tolmerand.fields(tolmerand.from_iso(["1971-12-31T23:59:50"]),
+                              ["utc_mjd", "utc_jd", "utc_day_of_year", "utc_second_of_day"])
+    assert np.isnan(before["utc_mjd"][0]) and np.isnan(before["utc_jd"][0])
+    assert before["utc_day_of_year"][0] == -1 and np.isnan(before["utc_second_of_day"][0])
