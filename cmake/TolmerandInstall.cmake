@@ -8,7 +8,7 @@
 # program from its library's development files:
 #   program -> tolmerand         bin/tolmerand
 #                                share/man/man1/tolmerand.1.gz
-#                                share/doc/tolmerand/        README.md, copyright, changelog.gz
+#                                share/doc/tolmerand/        README.md, copyright, changelog.gz, doc/ (the guides)
 #                                share/lintian/overrides/tolmerand   (with the static program)
 #   dev     -> libtolmerand-dev  LIBDIR/libtolmerand.a      (or .so with BUILD_SHARED_LIBS=ON)
 #                                include/tolmerand/{gdata,functions,pgminc}/*.h   (not detail/)
@@ -134,6 +134,13 @@ install(FILES
   ${PROJECT_SOURCE_DIR}/doc/copyright
   ${TOLMERAND_CHANGELOG}
   DESTINATION ${TOLMERAND_DOC_DIR}
+  COMPONENT program)
+# The guides the README links to, with the pictures and sample files they
+# show, in the same folder below it, so that its links hold where installed.
+file(GLOB TOLMERAND_GUIDE_FILES CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/doc/*.md ${PROJECT_SOURCE_DIR}/doc/*.png)
+install(FILES ${TOLMERAND_GUIDE_FILES} DESTINATION ${TOLMERAND_DOC_DIR}/doc COMPONENT program)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/doc/examples DESTINATION ${TOLMERAND_DOC_DIR}/doc
   COMPONENT program)
 install(FILES
   ${PROJECT_SOURCE_DIR}/doc/copyright

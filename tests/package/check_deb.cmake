@@ -86,6 +86,12 @@ set(want
 if(STATIC_PROGRAM)
   list(APPEND want usr/share/lintian/overrides/tolmerand)
 endif()
+# The guides the README links to, with their pictures and sample files.
+file(GLOB_RECURSE guides RELATIVE ${SOURCE_DIR}
+  ${SOURCE_DIR}/doc/*.md ${SOURCE_DIR}/doc/*.png ${SOURCE_DIR}/doc/examples/*)
+foreach(guide ${guides})
+  list(APPEND want usr/share/doc/tolmerand/${guide})
+endforeach()
 list(SORT want)
 package_files(${program_deb} program_files)
 expect_equal("${program_files}" "${want}" "files of tolmerand")
