@@ -453,10 +453,14 @@ py::array FieldColumn(std::size_t f, FieldForm form, const Layout& l, py::ssize_
       return py::array_t<bool>(count);
   }
   switch (tolmerand::kFields[f].type) {
-    case tolmerand::FieldType::kText:
-      return py::array(py::dtype("U" + std::to_string(tolmerand::TextWidth(tolmerand::kFields[f],
-                                                                           l.decimals, l.most))),
-                       shape);
+    case tolmerand::FieldType::kText: {
+      // Code units viewed as str: numpy fills a new str array with zeros, its
+      // memory then faulted in 4 KiB pages (a third of the time of the texts),
+      // where the kernels write every cell anyway (as every other column).
+      const std::size_t width = tolmerand::TextWidth(tolmerand::kFields[f], l.decimals, l.most);
+      return py::array_t<std::uint32_t>(count * static_cast<py::ssize_t>(width))
+          .attr("view")(py::dtype("U" + std::to_string(width)));
+    }
     case tolmerand::FieldType::kInt:
       return py::array_t<std::int64_t>(count);
     case tolmerand::FieldType::kFloat:
