@@ -96,8 +96,8 @@ __extension__ typedef unsigned __int128 UInt128;
 // integers and rounded once, a tie to the later instant (up, as the command
 // line rounds). True when the result lies in [lo, hi).
 bool ScaledSignificand(bool negative, std::uint64_t significand, int exponent,
-                       std::int64_t nanos_per_unit, Int128 offset, std::int64_t lo,
-                       std::int64_t hi, std::int64_t& out) {
+                       std::int64_t nanos_per_unit, Int128 offset, std::int64_t lo, std::int64_t hi,
+                       std::int64_t& out) {
   // |v| * nanos_per_unit = product / 2^shift, the product below 2^111.
   const int shift = 64 - exponent;  // 24 and more
   const UInt128 product = UInt128{significand} * static_cast<std::uint64_t>(nanos_per_unit);
@@ -112,7 +112,8 @@ bool ScaledSignificand(bool negative, std::uint64_t significand, int exponent,
     half = rest == one_half;
   }
   const auto w = static_cast<Int128>(whole);
-  const Int128 n = (negative ? -w - (above_half ? 1 : 0) : w + (above_half || half ? 1 : 0)) - offset;
+  const Int128 n =
+      (negative ? -w - (above_half ? 1 : 0) : w + (above_half || half ? 1 : 0)) - offset;
   if (n < lo || n >= hi) return false;
   out = static_cast<std::int64_t>(n);
   return true;
@@ -128,7 +129,7 @@ bool ScaledNanos(long double v, std::int64_t nanos_per_unit, Int128 offset, std:
                  std::int64_t hi, std::int64_t& out) {
   if (!(std::fabs(v) < kBeyond)) return false;
   int exponent = 0;
-  const long double fraction = std::frexp(std::fabs(v), &exponent);  // [0.5, 1), or 0
+  const long double fraction = std::frexp(std::fabs(v), &exponent);               // [0.5, 1), or 0
   const auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, 64));  // exact
   return ScaledSignificand(v < 0, significand, exponent, nanos_per_unit, offset, lo, hi, out);
 }
@@ -225,20 +226,38 @@ bool SecondOfWeek(Number v, std::int64_t& nanos, std::string* why) {
   return true;
 }
 
-// `last`: LastWeek(n), taken once per kernel.
+// Fast path of a row's start_of: equal by test_values.py test_every_week_of_every_numbering.
+// Full weeks of a numbering, taken once per kernel: its last week (LastWeek)
+// and the instant its week 0 begins, from which start_of counts whole weeks
+// of kNanosPerWeek, refusing what lies outside the range of instants. (Called
+// once an element through the row's pointer, start_of returned its optional
+// through memory: two fifths of the time of a week and second.)
+struct FullWeeks {
+  const WeekNumberingRow& n;
+  std::int64_t last;
+  std::int64_t week0;
+};
+
+FullWeeks FullWeeksOf(const WeekNumberingRow& n) {
+  const std::optional<GpsTime> week0 = n.start_of({0, 0});  // within the range, every numbering
+  return {n, LastWeek(n), week0 ? week0->nanos : 0};
+}
+
 template <class Number>
-bool FromWeek(const WeekNumberingRow& n, std::int64_t last, const Number* v, GpsTime& t,
-              std::string* why) {
+bool FromWeek(const FullWeeks& w, const Number* v, GpsTime& t, std::string* why) {
+  const WeekNumberingRow& n = w.n;
   if (!IsWhole(v[0]))
     return Fail(why, [&] { return std::string(n.name) + " week not a whole number"; });
-  if (v[0] < 0 || v[0] > static_cast<Number>(last))
+  if (v[0] < 0 || v[0] > static_cast<Number>(w.last))
     return Fail(why,
-                [&] { return std::string(n.name) + " week outside 0.." + std::to_string(last); });
+                [&] { return std::string(n.name) + " week outside 0.." + std::to_string(w.last); });
   std::int64_t nanos = 0;
   if (!SecondOfWeek(v[1], nanos, why)) return false;
-  const std::optional<GpsTime> g = n.start_of({static_cast<std::int32_t>(v[0]), nanos});
-  if (!g) return Fail(why, [] { return "the instant lies outside " + std::string(kRange); });
-  t = *g;
+  // At most 11479 weeks after a week 0 of 2000 weeks at the most: within int64.
+  const GpsTime g{w.week0 + static_cast<std::int64_t>(v[0]) * kNanosPerWeek + nanos};
+  if (!IsValid(g))
+    return Fail(why, [] { return "the instant lies outside " + std::string(kRange); });
+  t = g;
   return true;
 }
 
@@ -278,9 +297,8 @@ bool FromTruncatedWeek(const WeekNumberingRow& n, const InstantOptions& o, const
 // `o` says), its last week taken once.
 auto WeekReader(WeekSystem system, const InstantOptions& o) {
   const WeekNumberingRow& n = *WeekNumberingRowOf(system);
-  return [&n, &o, last = std::int64_t{LastWeek(n)}](const auto* v, GpsTime& t,
-                                                    std::string* why) {
-    return o.week_bits != 0 ? FromTruncatedWeek(n, o, v, t, why) : FromWeek(n, last, v, t, why);
+  return [&n, &o, full = FullWeeksOf(n)](const auto* v, GpsTime& t, std::string* why) {
+    return o.week_bits != 0 ? FromTruncatedWeek(n, o, v, t, why) : FromWeek(full, v, t, why);
   };
 }
 
@@ -296,8 +314,7 @@ bool FromGpsSeconds(const Number* v, GpsTime& t, std::string* why) {
 }
 
 template <class Number>
-bool FromUnixSeconds(const Number* v, const LeapSecondList& leaps, GpsTime& t,
-                     std::string* why) {
+bool FromUnixSeconds(const Number* v, const LeapSecondList& leaps, GpsTime& t, std::string* why) {
   const std::int64_t first_day = leaps.empty() ? kMjdUnixEpoch : leaps[0].mjd;
   const std::int64_t first = (first_day - kMjdUnixEpoch) * kNanosPerDay;
   const std::int64_t end = (kMjdLastDay + 1 - std::int64_t{kMjdUnixEpoch}) * kNanosPerDay;
@@ -326,8 +343,8 @@ bool FromMjd(Number day, bool jd, bool utc, const LeapSecondList& leaps, GpsTime
   // Nanoseconds since the GPS epoch, 1980-01-06 00:00 (MJD 44244, JD
   // 2444244.5), in days of 86400 s (a day of UTC too: a UTC MJD names no leap
   // second).
-  const Int128 epoch = Int128{kMjdGpsEpoch} * kNanosPerDay +
-                       (jd ? Int128{kJdMjdHalfDays} * (kNanosPerDay / 2) : 0);
+  const Int128 epoch =
+      Int128{kMjdGpsEpoch} * kNanosPerDay + (jd ? Int128{kJdMjdHalfDays} * (kNanosPerDay / 2) : 0);
   const std::int64_t first = (kMjdFirstDay - std::int64_t{kMjdGpsEpoch}) * kNanosPerDay;
   std::int64_t nanos = 0;
   if (!ScaledNanos(day, kNanosPerDay, epoch, first, kEndGpsTime, nanos))
@@ -463,8 +480,7 @@ Outcome RunTexts(const TextColumn& column, std::size_t count, const InstantOptio
     const std::string_view s(buffer.data(), len < 0 ? 0 : static_cast<std::size_t>(len));
     const auto element = [&](GpsTime& t, std::string* why) {
       if (len == kNotAscii) return Fail(why, [] { return "a character outside ASCII"; });
-      if (len == kInnerNul)
-        return Fail(why, [] { return "a NUL character within the text"; });
+      if (len == kInnerNul) return Fail(why, [] { return "a NUL character within the text"; });
       return convert(i, s, t, why);
     };
     if (!Take(i, element, o, out, bad, r)) return r;
