@@ -6,13 +6,41 @@ namespace tolmerand {
 
 namespace {
 
-template <class T>
-void Load(const NumberColumn& c, std::size_t first, std::size_t n, long double* out) {
+template <class T, class Number>
+void Load(const NumberColumn& c, std::size_t first, std::size_t n, Number* out) {
   const char* p = static_cast<const char*>(c.data) + static_cast<std::ptrdiff_t>(first) * c.stride;
   for (std::size_t i = 0; i < n; ++i, p += c.stride) {
     T v;
     std::memcpy(&v, p, sizeof v);  // numpy's alignment is not promised for every view
-    out[i] = static_cast<long double>(v);
+    out[i] = static_cast<Number>(v);
+  }
+}
+
+template <class Number>
+void LoadAs(const NumberColumn& c, std::size_t first, std::size_t n, Number* out) noexcept {
+  switch (c.kind) {
+    case NumberKind::kInt8:
+      return Load<std::int8_t, Number>(c, first, n, out);
+    case NumberKind::kInt16:
+      return Load<std::int16_t, Number>(c, first, n, out);
+    case NumberKind::kInt32:
+      return Load<std::int32_t, Number>(c, first, n, out);
+    case NumberKind::kInt64:
+      return Load<std::int64_t, Number>(c, first, n, out);
+    case NumberKind::kUint8:
+      return Load<std::uint8_t, Number>(c, first, n, out);
+    case NumberKind::kUint16:
+      return Load<std::uint16_t, Number>(c, first, n, out);
+    case NumberKind::kUint32:
+      return Load<std::uint32_t, Number>(c, first, n, out);
+    case NumberKind::kUint64:
+      return Load<std::uint64_t, Number>(c, first, n, out);
+    case NumberKind::kFloat32:
+      return Load<float, Number>(c, first, n, out);
+    case NumberKind::kFloat64:
+      return Load<double, Number>(c, first, n, out);
+    case NumberKind::kLongDouble:
+      return Load<long double, Number>(c, first, n, out);
   }
 }
 
@@ -20,30 +48,11 @@ void Load(const NumberColumn& c, std::size_t first, std::size_t n, long double* 
 
 void LoadNumbers(const NumberColumn& c, std::size_t first, std::size_t n,
                  long double* out) noexcept {
-  switch (c.kind) {
-    case NumberKind::kInt8:
-      return Load<std::int8_t>(c, first, n, out);
-    case NumberKind::kInt16:
-      return Load<std::int16_t>(c, first, n, out);
-    case NumberKind::kInt32:
-      return Load<std::int32_t>(c, first, n, out);
-    case NumberKind::kInt64:
-      return Load<std::int64_t>(c, first, n, out);
-    case NumberKind::kUint8:
-      return Load<std::uint8_t>(c, first, n, out);
-    case NumberKind::kUint16:
-      return Load<std::uint16_t>(c, first, n, out);
-    case NumberKind::kUint32:
-      return Load<std::uint32_t>(c, first, n, out);
-    case NumberKind::kUint64:
-      return Load<std::uint64_t>(c, first, n, out);
-    case NumberKind::kFloat32:
-      return Load<float>(c, first, n, out);
-    case NumberKind::kFloat64:
-      return Load<double>(c, first, n, out);
-    case NumberKind::kLongDouble:
-      return Load<long double>(c, first, n, out);
-  }
+  LoadAs(c, first, n, out);
+}
+
+void LoadNumbers(const NumberColumn& c, std::size_t first, std::size_t n, double* out) noexcept {
+  LoadAs(c, first, n, out);
 }
 
 std::ptrdiff_t LoadText(const TextColumn& c, std::size_t i, char* out) noexcept {

@@ -59,6 +59,12 @@ inline constexpr std::size_t kBlock = 512;
 // up to 64 bits and every float and double is a long double. Contract: n <= kBlock.
 void LoadNumbers(const NumberColumn& c, std::size_t first, std::size_t n,
                  long double* out) noexcept;
+// The same as double: exact for every kind but kLongDouble, except integers of
+// 64 bits beyond 2^53, rounded to the nearest double: those lie beyond every
+// range a kernel accepts (at most 1e15 in magnitude) before and after, and
+// the kernels refuse them for the same reason (InstantColumns.cpp, the
+// readings of numbers). Contract: n <= kBlock.
+void LoadNumbers(const NumberColumn& c, std::size_t first, std::size_t n, double* out) noexcept;
 
 // Element `i` of `c` as ASCII into `out` (room for c.width bytes): the
 // length, or kNotAscii for a code unit of 0x80 and up, or kInnerNul for a NUL

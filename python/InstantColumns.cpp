@@ -67,10 +67,21 @@ bool Fail(std::string* why, Make make) {
 
 // ---- Numbers -----------------------------------------------------------------------
 
+// The elements of number columns are read as `Number`: long double, exact
+// for every kind (the reference reading), or double, for columns of every
+// kind but long double (the fast reading). A double holds every element of
+// those exactly but integers of 64 bits beyond 2^53, which it rounds to the
+// nearest; the checks below compare with bounds that both hold exactly, at
+// most 1e15 (whole numbers) and 2^40 (kBeyond) in magnitude, so such an
+// integer lies beyond them read either way, and the two readings accept and
+// refuse every element alike, with the same reasons.
+
 // A whole number within +-1e15 (any field's range and far beyond); false
 // for NaN and the infinities, which never reach the conversion.
-bool IsWhole(long double v) {
-  return std::fabs(v) <= 1e15L && v == static_cast<long double>(static_cast<std::int64_t>(v));
+template <class Number>
+bool IsWhole(Number v) {
+  return std::fabs(v) <= static_cast<Number>(1e15) &&
+         v == static_cast<Number>(static_cast<std::int64_t>(v));
 }
 
 // Integers of 128 bits, which GCC and Clang give on the 64-bit targets the
@@ -79,18 +90,14 @@ __extension__ typedef __int128 Int128;
 __extension__ typedef unsigned __int128 UInt128;
 
 // The nearest whole number of nanoseconds to `v` units of `nanos_per_unit`
-// nanoseconds, less `offset` nanoseconds: v's exact binary value (a 64-bit
-// significand times a power of two; every float, double and x87 long double
-// is one) scaled in integers and rounded once, a tie to the later instant
-// (up, as the command line rounds). True when the result lies in [lo, hi);
-// v not NaN (an infinity lies outside).
-bool ScaledNanos(long double v, std::int64_t nanos_per_unit, Int128 offset, std::int64_t lo,
-                 std::int64_t hi, std::int64_t& out) {
-  constexpr long double kBeyond = 0x1p40L;  // units beyond every range (and whole)
-  if (!(std::fabs(v) < kBeyond)) return false;
-  int exponent = 0;
-  const long double fraction = std::frexp(std::fabs(v), &exponent);  // [0.5, 1), or 0
-  const auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, 64));  // exact
+// nanoseconds, less `offset` nanoseconds, v = (negative ? -1 : 1) *
+// significand / 2^64 * 2^exponent (frexp's exponent; a significand of 64
+// bits holds every float, double and x87 long double exactly): scaled in
+// integers and rounded once, a tie to the later instant (up, as the command
+// line rounds). True when the result lies in [lo, hi).
+bool ScaledSignificand(bool negative, std::uint64_t significand, int exponent,
+                       std::int64_t nanos_per_unit, Int128 offset, std::int64_t lo, std::int64_t hi,
+                       std::int64_t& out) {
   // |v| * nanos_per_unit = product / 2^shift, the product below 2^111.
   const int shift = 64 - exponent;  // 24 and more
   const UInt128 product = UInt128{significand} * static_cast<std::uint64_t>(nanos_per_unit);
@@ -105,10 +112,44 @@ bool ScaledNanos(long double v, std::int64_t nanos_per_unit, Int128 offset, std:
     half = rest == one_half;
   }
   const auto w = static_cast<Int128>(whole);
-  const Int128 n = (v < 0 ? -w - (above_half ? 1 : 0) : w + (above_half || half ? 1 : 0)) - offset;
+  const Int128 n =
+      (negative ? -w - (above_half ? 1 : 0) : w + (above_half || half ? 1 : 0)) - offset;
   if (n < lo || n >= hi) return false;
   out = static_cast<std::int64_t>(n);
   return true;
+}
+
+// Units beyond every range (and whole): |v| at 2^40 and above lies outside.
+constexpr double kBeyond = 0x1p40;
+
+// ScaledSignificand of v, v not NaN (an infinity lies outside): its
+// significand and exponent taken by frexp and ldexp. The reference reading,
+// of every kind of column.
+bool ScaledNanos(long double v, std::int64_t nanos_per_unit, Int128 offset, std::int64_t lo,
+                 std::int64_t hi, std::int64_t& out) {
+  if (!(std::fabs(v) < kBeyond)) return false;
+  int exponent = 0;
+  const long double fraction = std::frexp(std::fabs(v), &exponent);               // [0.5, 1), or 0
+  const auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, 64));  // exact
+  return ScaledSignificand(v < 0, significand, exponent, nanos_per_unit, offset, lo, hi, out);
+}
+
+// Fast path of ScaledNanos(long double): equal by test_inputs.py test_fast_reading_equals_extended.
+// The significand and exponent read from the double's bits, as frexp and
+// ldexp give them for the same value: a normal double is (2^52 + m) *
+// 2^(e - 1075), so its significand is (2^52 + m) * 2^11 and its exponent
+// e - 1022; zero and the subnormals (below 2^-1022) round to 0 as a
+// significand of 0 does.
+bool ScaledNanos(double v, std::int64_t nanos_per_unit, Int128 offset, std::int64_t lo,
+                 std::int64_t hi, std::int64_t& out) {
+  if (!(std::fabs(v) < kBeyond)) return false;
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &v, sizeof bits);
+  const auto biased = static_cast<int>(bits >> 52 & 0x7ff);
+  const std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
+  const std::uint64_t significand = biased == 0 ? 0 : ((std::uint64_t{1} << 52) | m) << 11;
+  const int exponent = biased == 0 ? 0 : biased - 1022;
+  return ScaledSignificand(v < 0, significand, exponent, nanos_per_unit, offset, lo, hi, out);
 }
 
 // ---- Calendar fields -----------------------------------------------------------------
@@ -177,38 +218,59 @@ bool CivilToInstant(const CivilTime& c, bool utc, const LeapSecondList& leaps, G
 // ---- The number forms ------------------------------------------------------------------
 
 // The second of week v as nanoseconds, or false and the reason.
-bool SecondOfWeek(long double v, std::int64_t& nanos, std::string* why) {
+template <class Number>
+bool SecondOfWeek(Number v, std::int64_t& nanos, std::string* why) {
   if (std::isnan(v)) return Fail(why, [] { return "second of week not a number"; });
   if (!ScaledNanos(v, kNanosPerSecond, 0, 0, kNanosPerWeek, nanos))
     return Fail(why, [] { return "second of week outside [0, 604800)"; });
   return true;
 }
 
-// `last`: LastWeek(n), taken once per kernel.
-bool FromWeek(const WeekNumberingRow& n, std::int64_t last, const long double* v, GpsTime& t,
-              std::string* why) {
+// Fast path of a row's start_of: equal by test_values.py test_every_week_of_every_numbering.
+// Full weeks of a numbering, taken once per kernel: its last week (LastWeek)
+// and the instant its week 0 begins, from which start_of counts whole weeks
+// of kNanosPerWeek, refusing what lies outside the range of instants. (Called
+// once an element through the row's pointer, start_of returned its optional
+// through memory: two fifths of the time of a week and second.)
+struct FullWeeks {
+  const WeekNumberingRow& n;
+  std::int64_t last;
+  std::int64_t week0;
+};
+
+FullWeeks FullWeeksOf(const WeekNumberingRow& n) {
+  const std::optional<GpsTime> week0 = n.start_of({0, 0});  // within the range, every numbering
+  return {n, LastWeek(n), week0 ? week0->nanos : 0};
+}
+
+template <class Number>
+bool FromWeek(const FullWeeks& w, const Number* v, GpsTime& t, std::string* why) {
+  const WeekNumberingRow& n = w.n;
   if (!IsWhole(v[0]))
     return Fail(why, [&] { return std::string(n.name) + " week not a whole number"; });
-  if (v[0] < 0 || v[0] > static_cast<long double>(last))
+  if (v[0] < 0 || v[0] > static_cast<Number>(w.last))
     return Fail(why,
-                [&] { return std::string(n.name) + " week outside 0.." + std::to_string(last); });
+                [&] { return std::string(n.name) + " week outside 0.." + std::to_string(w.last); });
   std::int64_t nanos = 0;
   if (!SecondOfWeek(v[1], nanos, why)) return false;
-  const std::optional<GpsTime> g = n.start_of({static_cast<std::int32_t>(v[0]), nanos});
-  if (!g) return Fail(why, [] { return "the instant lies outside " + std::string(kRange); });
-  t = *g;
+  // At most 11479 weeks after a week 0 of 2000 weeks at the most: within int64.
+  const GpsTime g{w.week0 + static_cast<std::int64_t>(v[0]) * kNanosPerWeek + nanos};
+  if (!IsValid(g))
+    return Fail(why, [] { return "the instant lies outside " + std::string(kRange); });
+  t = g;
   return true;
 }
 
 // A week field of o.week_bits bits, resolved to the full week as the command
 // line's --week-bits resolves it: near o.near, or by the clock o.near.
-bool FromTruncatedWeek(const WeekNumberingRow& n, const InstantOptions& o, const long double* v,
+template <class Number>
+bool FromTruncatedWeek(const WeekNumberingRow& n, const InstantOptions& o, const Number* v,
                        GpsTime& t, std::string* why) {
   const std::int64_t cycle = std::int64_t{1} << o.week_bits;
   const auto bits = [&] { return " (week_bits=" + std::to_string(o.week_bits) + ")"; };
   if (!IsWhole(v[0]))
     return Fail(why, [&] { return std::string(n.name) + " week not a whole number"; });
-  if (v[0] < 0 || v[0] >= static_cast<long double>(cycle))
+  if (v[0] < 0 || v[0] >= static_cast<Number>(cycle))
     return Fail(why, [&] {
       return std::string(n.name) + " week outside 0.." + std::to_string(cycle - 1) + bits();
     });
@@ -235,13 +297,13 @@ bool FromTruncatedWeek(const WeekNumberingRow& n, const InstantOptions& o, const
 // `o` says), its last week taken once.
 auto WeekReader(WeekSystem system, const InstantOptions& o) {
   const WeekNumberingRow& n = *WeekNumberingRowOf(system);
-  return [&n, &o, last = std::int64_t{LastWeek(n)}](const long double* v, GpsTime& t,
-                                                    std::string* why) {
-    return o.week_bits != 0 ? FromTruncatedWeek(n, o, v, t, why) : FromWeek(n, last, v, t, why);
+  return [&n, &o, full = FullWeeksOf(n)](const auto* v, GpsTime& t, std::string* why) {
+    return o.week_bits != 0 ? FromTruncatedWeek(n, o, v, t, why) : FromWeek(full, v, t, why);
   };
 }
 
-bool FromGpsSeconds(const long double* v, GpsTime& t, std::string* why) {
+template <class Number>
+bool FromGpsSeconds(const Number* v, GpsTime& t, std::string* why) {
   if (std::isnan(v[0])) return Fail(why, [] { return "GPS seconds not a number"; });
   if (!ScaledNanos(v[0], kNanosPerSecond, 0, kFirstGpsTime, kEndGpsTime, t.nanos))
     return Fail(why, [] {
@@ -251,8 +313,8 @@ bool FromGpsSeconds(const long double* v, GpsTime& t, std::string* why) {
   return true;
 }
 
-bool FromUnixSeconds(const long double* v, const LeapSecondList& leaps, GpsTime& t,
-                     std::string* why) {
+template <class Number>
+bool FromUnixSeconds(const Number* v, const LeapSecondList& leaps, GpsTime& t, std::string* why) {
   const std::int64_t first_day = leaps.empty() ? kMjdUnixEpoch : leaps[0].mjd;
   const std::int64_t first = (first_day - kMjdUnixEpoch) * kNanosPerDay;
   const std::int64_t end = (kMjdLastDay + 1 - std::int64_t{kMjdUnixEpoch}) * kNanosPerDay;
@@ -273,15 +335,16 @@ constexpr std::int64_t kJdMjdHalfDays = 2 * kJdOfMjdZero + 1;
 
 // A Modified Julian Date, or a Julian date when `jd` (the text names it), on
 // GPS time or UTC.
-bool FromMjd(long double day, bool jd, bool utc, const LeapSecondList& leaps, GpsTime& t,
+template <class Number>
+bool FromMjd(Number day, bool jd, bool utc, const LeapSecondList& leaps, GpsTime& t,
              std::string* why) {
   const char* what = jd ? "JD" : "MJD";
   if (std::isnan(day)) return Fail(why, [&] { return std::string(what) + " not a number"; });
   // Nanoseconds since the GPS epoch, 1980-01-06 00:00 (MJD 44244, JD
   // 2444244.5), in days of 86400 s (a day of UTC too: a UTC MJD names no leap
   // second).
-  const Int128 epoch = Int128{kMjdGpsEpoch} * kNanosPerDay +
-                       (jd ? Int128{kJdMjdHalfDays} * (kNanosPerDay / 2) : 0);
+  const Int128 epoch =
+      Int128{kMjdGpsEpoch} * kNanosPerDay + (jd ? Int128{kJdMjdHalfDays} * (kNanosPerDay / 2) : 0);
   const std::int64_t first = (kMjdFirstDay - std::int64_t{kMjdGpsEpoch}) * kNanosPerDay;
   std::int64_t nanos = 0;
   if (!ScaledNanos(day, kNanosPerDay, epoch, first, kEndGpsTime, nanos))
@@ -297,7 +360,8 @@ bool FromMjd(long double day, bool jd, bool utc, const LeapSecondList& leaps, Gp
 }
 
 // Calendar fields: year, month (0 for a day of year), day, hour, minute, second.
-bool FromFields(const long double* v, bool day_of_year, bool utc, const LeapSecondList& leaps,
+template <class Number>
+bool FromFields(const Number* v, bool day_of_year, bool utc, const LeapSecondList& leaps,
                 GpsTime& t, std::string* why) {
   static constexpr const char* kCalendarNames[] = {"year", "month", "day", "hour", "minute"};
   static constexpr const char* kDayOfYearNames[] = {"year", "day of year", "hour", "minute"};
@@ -311,7 +375,7 @@ bool FromFields(const long double* v, bool day_of_year, bool utc, const LeapSeco
       });
     f[k] = static_cast<std::int64_t>(v[k]);
   }
-  const long double second = v[whole];
+  const Number second = v[whole];
   if (std::isnan(second)) return Fail(why, [] { return "second not a number"; });
   std::int64_t nanos = 0;
   if (!ScaledNanos(second, kNanosPerSecond, 0, 0, 61 * kNanosPerSecond, nanos))
@@ -346,17 +410,17 @@ bool Take(std::size_t i, const Convert& convert, const InstantOptions& o, std::i
 }
 
 // Runs `convert(values, t, why)` over the rows of `n` number columns, read
-// block by block.
-template <class Convert>
+// block by block as `Number`.
+template <class Number, class Convert>
 Outcome RunNumbers(const NumberColumn* columns, std::size_t n, std::size_t count,
                    const InstantOptions& o, std::int64_t* out, bool* bad, Convert convert) {
   Outcome r;
-  long double block[6][kBlock];
+  Number block[6][kBlock];
   for (std::size_t first = 0; first < count; first += kBlock) {
     const std::size_t len = count - first < kBlock ? count - first : kBlock;
     for (std::size_t k = 0; k < n; ++k) LoadNumbers(columns[k], first, len, block[k]);
     for (std::size_t i = 0; i < len; ++i) {
-      long double v[6];
+      Number v[6];
       for (std::size_t k = 0; k < n; ++k) v[k] = block[k][i];
       const auto element = [&](GpsTime& t, std::string* why) { return convert(v, t, why); };
       if (!Take(first + i, element, o, out, bad, r)) return r;
@@ -416,8 +480,7 @@ Outcome RunTexts(const TextColumn& column, std::size_t count, const InstantOptio
     const std::string_view s(buffer.data(), len < 0 ? 0 : static_cast<std::size_t>(len));
     const auto element = [&](GpsTime& t, std::string* why) {
       if (len == kNotAscii) return Fail(why, [] { return "a character outside ASCII"; });
-      if (len == kInnerNul)
-        return Fail(why, [] { return "a NUL character within the text"; });
+      if (len == kInnerNul) return Fail(why, [] { return "a NUL character within the text"; });
       return convert(i, s, t, why);
     };
     if (!Take(i, element, o, out, bad, r)) return r;
@@ -458,6 +521,49 @@ bool FromDatetime64(std::int64_t count, std::int64_t unit_nanos, bool utc,
   return CivilToInstant(unixNanos2utc(nanos), true, leaps, t, why);
 }
 
+// InstantsFromNumbers, its columns read as `Number`.
+template <class Number>
+Outcome NumbersAs(InstantForm form, const NumberColumn* columns, std::size_t count,
+                  const InstantOptions& o, std::int64_t* out, bool* bad) {
+  const std::size_t n = InstantFormColumns(form);
+  const LeapSecondList& leaps = *o.leaps;
+  const bool utc = o.utc;
+  const auto run = [&](auto convert) {
+    return RunNumbers<Number>(columns, n, count, o, out, bad, convert);
+  };
+  switch (form) {
+    case InstantForm::kGpsWeek:
+      return run(WeekReader(WeekSystem::kGps, o));
+    case InstantForm::kGalWeek:
+      return run(WeekReader(WeekSystem::kGalileo, o));
+    case InstantForm::kBdsWeek:
+      return run(WeekReader(WeekSystem::kBeiDou, o));
+    case InstantForm::kGpsSeconds:
+      return run(FromGpsSeconds<Number>);
+    case InstantForm::kUnixSeconds:
+      return run([&](const Number* v, GpsTime& t, std::string* why) {
+        return FromUnixSeconds(v, leaps, t, why);
+      });
+    case InstantForm::kMjd:
+      return run([&](const Number* v, GpsTime& t, std::string* why) {
+        return FromMjd(v[0], false, utc, leaps, t, why);
+      });
+    case InstantForm::kJd:
+      return run([&](const Number* v, GpsTime& t, std::string* why) {
+        return FromMjd(v[0], true, utc, leaps, t, why);
+      });
+    case InstantForm::kCalendar:
+      return run([&](const Number* v, GpsTime& t, std::string* why) {
+        return FromFields(v, false, utc, leaps, t, why);
+      });
+    case InstantForm::kDayOfYear:
+      return run([&](const Number* v, GpsTime& t, std::string* why) {
+        return FromFields(v, true, utc, leaps, t, why);
+      });
+  }
+  return {};
+}
+
 }  // namespace
 
 std::size_t InstantFormColumns(InstantForm form) noexcept {
@@ -477,43 +583,11 @@ std::size_t InstantFormColumns(InstantForm form) noexcept {
 
 Outcome InstantsFromNumbers(InstantForm form, const NumberColumn* columns, std::size_t count,
                             const InstantOptions& o, std::int64_t* out, bool* bad) {
-  const std::size_t n = InstantFormColumns(form);
-  const LeapSecondList& leaps = *o.leaps;
-  const bool utc = o.utc;
-  const auto run = [&](auto convert) {
-    return RunNumbers(columns, n, count, o, out, bad, convert);
-  };
-  switch (form) {
-    case InstantForm::kGpsWeek:
-      return run(WeekReader(WeekSystem::kGps, o));
-    case InstantForm::kGalWeek:
-      return run(WeekReader(WeekSystem::kGalileo, o));
-    case InstantForm::kBdsWeek:
-      return run(WeekReader(WeekSystem::kBeiDou, o));
-    case InstantForm::kGpsSeconds:
-      return run(FromGpsSeconds);
-    case InstantForm::kUnixSeconds:
-      return run([&](const long double* v, GpsTime& t, std::string* why) {
-        return FromUnixSeconds(v, leaps, t, why);
-      });
-    case InstantForm::kMjd:
-      return run([&](const long double* v, GpsTime& t, std::string* why) {
-        return FromMjd(v[0], false, utc, leaps, t, why);
-      });
-    case InstantForm::kJd:
-      return run([&](const long double* v, GpsTime& t, std::string* why) {
-        return FromMjd(v[0], true, utc, leaps, t, why);
-      });
-    case InstantForm::kCalendar:
-      return run([&](const long double* v, GpsTime& t, std::string* why) {
-        return FromFields(v, false, utc, leaps, t, why);
-      });
-    case InstantForm::kDayOfYear:
-      return run([&](const long double* v, GpsTime& t, std::string* why) {
-        return FromFields(v, true, utc, leaps, t, why);
-      });
-  }
-  return {};
+  bool extended = o.extended;
+  for (std::size_t k = 0; k < InstantFormColumns(form); ++k)
+    extended = extended || columns[k].kind == NumberKind::kLongDouble;
+  return extended ? NumbersAs<long double>(form, columns, count, o, out, bad)
+                  : NumbersAs<double>(form, columns, count, o, out, bad);
 }
 
 Outcome InstantsFromTexts(TextForm form, const TextColumn& column, std::size_t count,

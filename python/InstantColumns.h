@@ -73,6 +73,11 @@ struct InstantOptions {
   std::int32_t week_bits = 0;
   GpsTime near{};
   bool clock = false;
+  // Numbers are read as double, exactly (and as long double from columns of
+  // long double); `extended` reads every column as long double: the
+  // reference for the test that shows both readings give the same instants
+  // and reasons.
+  bool extended = false;
 };
 
 // The texts a column of texts holds.

@@ -241,7 +241,7 @@ tolmerand::GpsTime Clock(const LeapSeconds& leap) {
 
 py::tuple InstantsFromNumbers(int form_code, const std::vector<py::array>& columns, bool utc,
                               const LeapSeconds& leap, bool mark, std::int32_t week_bits,
-                              const std::optional<std::int64_t>& near) {
+                              const std::optional<std::int64_t>& near, bool extended) {
   const auto form = static_cast<tolmerand::InstantForm>(form_code);
   if (form_code < 0 || form_code > static_cast<int>(tolmerand::InstantForm::kDayOfYear) ||
       columns.size() != tolmerand::InstantFormColumns(form))
@@ -254,6 +254,7 @@ py::tuple InstantsFromNumbers(int form_code, const std::vector<py::array>& colum
     in.push_back({c.data(), c.strides(0), KindOf(c)});
   }
   tolmerand::InstantOptions o = Options(utc, leap, mark);
+  o.extended = extended;
   if (week_bits != 0) {
     if (week_bits < tolmerand::kMinWeekBits || week_bits > tolmerand::kMaxWeekBits)
       throw py::value_error("week_bits outside 8..13");
@@ -263,17 +264,12 @@ py::tuple InstantsFromNumbers(int form_code, const std::vector<py::array>& colum
     if (!tolmerand::IsValid(o.near)) throw py::value_error("near: not a valid instant");
   }
   const InstantArrays arrays(count, mark);
-  Outcome r;
-  {
-    py::gil_scoped_release release;
-    r = tolmerand::InParts(
-        static_cast<std::size_t>(count), g_threads, [&](std::size_t first, std::size_t n) {
-          std::vector<tolmerand::NumberColumn> part = in;
-          for (tolmerand::NumberColumn& c : part) c.data = Shift(c.data, c.stride, first);
-          return tolmerand::InstantsFromNumbers(form, part.data(), n, o, arrays.Out(first),
-                                                arrays.Bad(first));
-        });
-  }
+  const Outcome r = Run(static_cast<std::size_t>(count), [&](std::size_t first, std::size_t n) {
+    std::vector<tolmerand::NumberColumn> part = in;
+    for (tolmerand::NumberColumn& c : part) c.data = Shift(c.data, c.stride, first);
+    return tolmerand::InstantsFromNumbers(form, part.data(), n, o, arrays.Out(first),
+                                          arrays.Bad(first));
+  });
   return arrays.Result(r);
 }
 
@@ -298,17 +294,12 @@ py::tuple InstantsFromTexts(const py::array& column, bool utc, const LeapSeconds
   const tolmerand::TextColumn in = Texts(column);
   const py::ssize_t count = column.shape(0);
   const InstantArrays arrays(count, mark);
-  Outcome r;
-  {
-    py::gil_scoped_release release;
-    r = tolmerand::InParts(
-        static_cast<std::size_t>(count), g_threads, [&](std::size_t first, std::size_t n) {
-          tolmerand::TextColumn part = in;
-          part.data = Shift(in.data, in.stride, first);
-          return tolmerand::InstantsFromTexts(form, part, n, Options(utc, leap, mark),
-                                              arrays.Out(first), arrays.Bad(first));
-        });
-  }
+  const Outcome r = Run(static_cast<std::size_t>(count), [&](std::size_t first, std::size_t n) {
+    tolmerand::TextColumn part = in;
+    part.data = Shift(in.data, in.stride, first);
+    return tolmerand::InstantsFromTexts(form, part, n, Options(utc, leap, mark), arrays.Out(first),
+                                        arrays.Bad(first));
+  });
   return arrays.Result(r);
 }
 
@@ -328,17 +319,12 @@ py::tuple FileSpans(const py::array& column, bool mark) {
   }
   double* p = period.mutable_data();
   double* s = sampling.mutable_data();
-  Outcome r;
-  {
-    py::gil_scoped_release release;
-    r = tolmerand::InParts(
-        static_cast<std::size_t>(count), g_threads, [&](std::size_t first, std::size_t n) {
-          tolmerand::TextColumn part = in;
-          part.data = Shift(in.data, in.stride, first);
-          return tolmerand::FileSpansOfNames(part, n, mark, p + first, s + first,
-                                             bad_data ? bad_data + first : nullptr);
-        });
-  }
+  const Outcome r = Run(static_cast<std::size_t>(count), [&](std::size_t first, std::size_t n) {
+    tolmerand::TextColumn part = in;
+    part.data = Shift(in.data, in.stride, first);
+    return tolmerand::FileSpansOfNames(part, n, mark, p + first, s + first,
+                                       bad_data ? bad_data + first : nullptr);
+  });
   return py::make_tuple(period, sampling, bad, Report(r));
 }
 
@@ -353,16 +339,11 @@ py::tuple InstantsFromDatetime64(const py::array& counts, std::int64_t unit_nano
   const InstantArrays arrays(count, mark);
   const void* data = counts.data();
   const py::ssize_t stride = counts.strides(0);
-  Outcome r;
-  {
-    py::gil_scoped_release release;
-    r = tolmerand::InParts(
-        static_cast<std::size_t>(count), g_threads, [&](std::size_t first, std::size_t n) {
-          return tolmerand::InstantsFromDatetime64(Shift(data, stride, first), stride, n,
-                                                   unit_nanos, Options(utc, leap, mark),
-                                                   arrays.Out(first), arrays.Bad(first));
-        });
-  }
+  const Outcome r = Run(static_cast<std::size_t>(count), [&](std::size_t first, std::size_t n) {
+    return tolmerand::InstantsFromDatetime64(Shift(data, stride, first), stride, n, unit_nanos,
+                                             Options(utc, leap, mark), arrays.Out(first),
+                                             arrays.Bad(first));
+  });
   return arrays.Result(r);
 }
 
@@ -472,10 +453,14 @@ py::array FieldColumn(std::size_t f, FieldForm form, const Layout& l, py::ssize_
       return py::array_t<bool>(count);
   }
   switch (tolmerand::kFields[f].type) {
-    case tolmerand::FieldType::kText:
-      return py::array(py::dtype("U" + std::to_string(tolmerand::TextWidth(tolmerand::kFields[f],
-                                                                           l.decimals, l.most))),
-                       shape);
+    case tolmerand::FieldType::kText: {
+      // Code units viewed as str: numpy fills a new str array with zeros, its
+      // memory then faulted in 4 KiB pages (a third of the time of the texts),
+      // where the kernels write every cell anyway (as every other column).
+      const std::size_t width = tolmerand::TextWidth(tolmerand::kFields[f], l.decimals, l.most);
+      return py::array_t<std::uint32_t>(count * static_cast<py::ssize_t>(width))
+          .attr("view")(py::dtype("U" + std::to_string(width)));
+    }
     case tolmerand::FieldType::kInt:
       return py::array_t<std::int64_t>(count);
     case tolmerand::FieldType::kFloat:
@@ -724,7 +709,7 @@ void BindKernels(py::module_& m) {
   m.attr("MIN_PART") = tolmerand::kMinPart;
   m.def("instants_from_numbers", &InstantsFromNumbers, py::arg("form"), py::arg("columns"),
         py::arg("utc"), py::arg("leap"), py::arg("mark"), py::arg("week_bits") = 0,
-        py::arg("near") = py::none());
+        py::arg("near") = py::none(), py::arg("extended") = false);
   m.def("instants_from_texts", &InstantsFromTexts, py::arg("column"), py::arg("utc"),
         py::arg("leap"), py::arg("mark"), py::arg("form") = 0);
   m.def("file_spans", &FileSpans, py::arg("names"), py::arg("mark"));

@@ -37,7 +37,8 @@ class LeapSeconds:
 def set_threads(n: int) -> None: ...
 def get_threads() -> int: ...
 # week_bits: a truncated week of the week forms (0: full weeks), resolved near
-# the instant `near`, or by the system clock when it is None.
+# the instant `near`, or by the system clock when it is None. extended: every
+# column read as long double, the reference of the (exact) double reading.
 def instants_from_numbers(
     form: int,
     columns: Sequence[np.ndarray],
@@ -46,6 +47,7 @@ def instants_from_numbers(
     mark: bool,
     week_bits: int = 0,
     near: Optional[int] = None,
+    extended: bool = False,
 ) -> Tuple[np.ndarray, Optional[np.ndarray], _Report]: ...
 # Texts of a form of TEXT_FORMS (date texts as --date reads them, SINEX epochs
 # as --sinex, file names as --file-name), read by the library.

@@ -134,6 +134,145 @@ def test_ties_go_to_the_later_instant(form, number, expected, dtype):
     assert convert(x).tolist() == [expected]
 
 
+# ---- The double reading against the long double reading -------------------------------
+
+def _both_readings(form, columns, utc=False, week_bits=0, near=None):
+    """The kernel of `form` on `columns`, reading them as double and as long double (the
+    reference): the same instants, refused flags and first reason, element by element."""
+    from tolmerand import _core
+
+    leaps = _core.LeapSeconds.builtin()
+    got = [_core.instants_from_numbers(_core.FORMS[form], columns, utc, leaps, True, week_bits,
+                                       near, extended) for extended in (False, True)]
+    (fast, fast_bad, fast_report), (ref, ref_bad, ref_report) = got
+    differ = np.flatnonzero((fast != ref) | (fast_bad != ref_bad))
+    assert differ.size == 0, (form, [c[differ[:5]] for c in columns])
+    assert fast_report == ref_report
+    return ref_bad
+
+
+def _same_reasons(form, columns, bad, utc=False, week_bits=0, near=None, most=300):
+    """Refused elements one by one (each call stops at its first): the same reason."""
+    from tolmerand import _core
+
+    leaps = _core.LeapSeconds.builtin()
+    for i in np.flatnonzero(bad)[::max(1, int(bad.sum()) // most)]:
+        one = [c[i:i + 1] for c in columns]
+        reports = [_core.instants_from_numbers(_core.FORMS[form], one, utc, leaps, False,
+                                               week_bits, near, extended)[2]
+                   for extended in (False, True)]
+        assert reports[0] == reports[1] and reports[0][0] == 0, (form, [c[i] for c in columns])
+
+
+def _near_ties(rng, nanos_per_unit, first, end, count):
+    """The doubles at or next to numbers halfway between two nanoseconds (`nanos_per_unit`
+    nanoseconds a unit) in [first, end): `count` whole units at random with the first and
+    last 2^18 nanoseconds and `count` others past each; and the 3 doubles either side."""
+    q = rng.integers(int(first), int(end), count + 2**19)
+    u = int(nanos_per_unit)
+    r = np.concatenate([np.arange(2**18), u - 1 - np.arange(2**18), rng.integers(0, u, count)])
+    ties = q + (2 * r + 1) / (2 * nanos_per_unit)  # at most an ulp from the tie
+    around = [ties]
+    for d in (-np.inf, np.inf):
+        x = ties
+        for _ in range(3):
+            x = np.nextafter(x, d)
+            around.append(x)
+    return np.concatenate(around)
+
+
+def _dyadic(rng, end, count):
+    """Numbers k / 2^n below `end` for n = 0..60 (the exact ties of the half nanosecond
+    among them: odd multiples of 2^-10 s), `count` for each n."""
+    parts = []
+    for n in range(61):
+        k = rng.integers(0, min(int(end * 2.0**n), 2**62), count, dtype=np.int64)
+        parts.append(np.ldexp(k.astype(np.float64), -n))
+    return np.concatenate(parts)
+
+
+def _random_bits(rng, count):
+    """Doubles of random bits: every sign and exponent, NaNs, infinities, subnormals."""
+    return rng.integers(0, 2**64, count, dtype=np.uint64).view(np.float64)
+
+
+BIG_INTEGERS = np.array([0, 1, -1, 2**53 - 1, 2**53, 2**53 + 1, 2**62 + 1, 2**63 - 1, -2**63,
+                         10**15 - 1, 10**15, 10**15 + 1, -10**15, -10**15 - 1, 2**40, 2**40 - 1,
+                         -2**40, 604799, 604800, 11478, 11479, 2005], dtype=np.int64)
+
+
+def test_fast_reading_equals_extended():
+    """Every number column not of long double is read as double: the instants, refusals
+    and reasons are those of the long double reading, over every second of week with many
+    fractions, the doubles at and beside every kind of tie of the half nanosecond, numbers
+    k / 2^n, tens of millions of random doubles, random bits, and integers of 64 bits
+    beyond what a double holds."""
+    # float32 casts of NaN and of numbers beyond its range are meant
+    with np.errstate(invalid="ignore", over="ignore"):
+        _fast_reading_equals_extended(np.random.default_rng(30))
+
+
+def _fast_reading_equals_extended(rng):
+    second = np.arange(604800, dtype=np.float64)
+    fractions = [0, 0.5, 0.25, 0.1, 0.001, 0.123456789, 0.9999999995, 0.9999999994999999,
+                 0.9999999995000001, 5e-10, 4.999999999999999e-10, 1e-10, 0.999999999, 0.3,
+                 0.7, 1e-6, 0.4999999995, 0.5000000005, 2**-10, 1 - 2**-10, 1 - 2**-30]
+    seconds = np.concatenate([second + f for f in fractions] +
+                             [_near_ties(rng, 1e9, 0, 604800, 2_000_000),
+                              _dyadic(rng, 604800, 20_000),
+                              rng.uniform(0, 604800, 20_000_000),
+                              rng.uniform(-1, 604801, 1_000_000),
+                              _random_bits(rng, 2_000_000)])
+    weeks = rng.integers(-2, 11481, seconds.size)
+    bad = _both_readings("gps_week", [weeks, seconds])
+    _same_reasons("gps_week", [weeks, seconds], bad)
+    for form in ("gal_week", "bds_week"):
+        some = [weeks[::10], seconds[::10]]
+        _same_reasons(form, some, _both_readings(form, some))
+    few = slice(0, 3_000_000)
+    bad = _both_readings("gps_week", [weeks[few] % 1024, seconds[few]], week_bits=10,
+                         near=T0)
+    _same_reasons("gps_week", [weeks[few] % 1024, seconds[few]], bad, week_bits=10, near=T0)
+    # Weeks of every kind of number: doubles, big integers, float32.
+    week_floats = np.concatenate([rng.uniform(-2, 11481, 1_000_000), np.arange(11481.0) + 0.5,
+                                  _random_bits(rng, 1_000_000), BIG_INTEGERS.astype(np.float64)])
+    for week in (week_floats, week_floats.astype(np.float32), BIG_INTEGERS,
+                 BIG_INTEGERS.view(np.uint64)):
+        s = seconds[:week.size]
+        bad = _both_readings("gps_week", [week, s])
+        _same_reasons("gps_week", [week, s], bad)
+        bad = _both_readings("gps_week", [np.full(week.size, 2005), week[:s.size]])
+        _same_reasons("gps_week", [np.full(week.size, 2005), week[:s.size]], bad)
+    # The forms of one number: seconds, days.
+    for form, utc, (lo, hi), nanos_per_unit, shift in (
+            ("gps_seconds", False, (-2_493_417_600, 6_942_153_600), 1e9, 0),
+            ("unix_seconds", True, (63_072_000, 7_258_118_400), 1e9, 0),
+            ("mjd", False, (15385, 124593), 86400e9, 0),
+            ("mjd", True, (41317, 124593), 86400e9, 0),
+            ("jd", False, (15385, 124593), 86400e9, 2400000.5)):
+        x = np.concatenate([_near_ties(rng, nanos_per_unit, lo, hi, 1_000_000) + shift,
+                            _dyadic(rng, hi + shift, 5_000),
+                            rng.uniform(lo - 1, hi + 1, 3_000_000) + shift,
+                            _random_bits(rng, 1_000_000), BIG_INTEGERS.astype(np.float64)])
+        for column in (x, x.astype(np.float32), BIG_INTEGERS, BIG_INTEGERS.view(np.uint64)):
+            bad = _both_readings(form, [column], utc=utc)
+            _same_reasons(form, [column], bad, utc=utc)
+    # Calendar fields and days of year, on GPS time and UTC.
+    n = 2_000_000
+    fields = [rng.integers(1899, 2202, n), rng.integers(-1, 14, n), rng.integers(-1, 33, n),
+              rng.integers(-1, 25, n), rng.integers(-1, 61, n),
+              np.concatenate([rng.uniform(-1, 62, n - 2**18), np.arange(2**18) / 2**12])]
+    fields[4][:5] = BIG_INTEGERS[:5]
+    as_floats = [f.astype(np.float64) + (rng.random(n) < 0.01) * 0.5 for f in fields[:5]]
+    for columns in (fields, as_floats + fields[5:]):
+        for utc in (False, True):
+            bad = _both_readings("calendar", columns, utc=utc)
+            _same_reasons("calendar", columns, bad, utc=utc)
+            doy = [columns[0], columns[2] * 11] + columns[3:]
+            bad = _both_readings("day_of_year", doy, utc=utc)
+            _same_reasons("day_of_year", doy, bad, utc=utc)
+
+
 def test_texts_of_every_kind():
     texts = ["2018-06-15T13:45:30.5", "2018-166T13:45:30.500000000", "2018-06-15 13:45:30.5000000001"]
     for a in (texts, np.array(texts), np.array(texts, dtype="S"), np.array(texts, dtype=object)):
@@ -342,17 +481,19 @@ def test_threads_the_system_refuses(allowed):
     assert refused.stdout == one.stdout
 
 
-# A process that converts 20 million instants to UTC texts (argv[1]: "fields"
-# or "to_dataframe") and prints how long the call took, or what it raised and
-# after how long; SIGINT (Ctrl-C) comes from the test.
+# A process that converts 20 million instants to UTC texts, or reads 20
+# million date texts (argv[1]: the call) and prints how long the call took, or
+# what it raised and after how long; SIGINT (Ctrl-C) comes from the test.
 INTERRUPTED_RUN = r"""
 import sys, time
 import numpy as np
 import tolmerand
 t = np.arange(20_000_000, dtype=np.int64) * 997_000_013 + 1_000_000_000 * 10**9
+texts = np.full(20_000_000, "2018-06-15T13:45:30.123456789+01:00")
 call = {"fields": lambda: tolmerand.fields(t, ["utc"]),
         "to_dataframe": lambda: tolmerand.to_dataframe(t, ["utc", "gps_time", "mjd"],
-                                                       datetime64=True)}[sys.argv[1]]
+                                                       datetime64=True),
+        "from_iso": lambda: tolmerand.from_iso(texts, utc=True)}[sys.argv[1]]
 print("ready", flush=True)
 start = time.perf_counter()
 try:
@@ -363,7 +504,7 @@ except KeyboardInterrupt:
 """
 
 
-@pytest.mark.parametrize("call", ["fields", "to_dataframe"])
+@pytest.mark.parametrize("call", ["fields", "to_dataframe", "from_iso"])
 def test_ctrl_c_stops_a_long_call(call):
     """SIGINT half a second into a long call raises KeyboardInterrupt before the call would
     have ended (the same call, uninterrupted, in the same test), the threads stopped."""

@@ -337,3 +337,40 @@ def test_utc_calendar_against_astropy(astropy_time):
                               ["utc_mjd", "utc_jd", "utc_day_of_year", "utc_second_of_day"])
     assert np.isnan(before["utc_mjd"][0]) and np.isnan(before["utc_jd"][0])
     assert before["utc_day_of_year"][0] == -1 and np.isnan(before["utc_second_of_day"][0])
+
+
+# The instant each numbering's week 0 begins (GPS time), from the ICDs: GPS
+# (IS-GPS-200) 1980-01-06 00:00 GPS; Galileo (OS SIS ICD) 1999-08-22 00:00 GST
+# = GPS, GPS week 1024; BeiDou (B1I ICD) 2006-01-01 00:00 BDT = GPS - 14 s,
+# GPS week 1356 second 14.
+WEEK_ZERO = {"gps": 0, "gal": 1024 * 604800 * 10**9, "bds": (1356 * 604800 + 14) * 10**9}
+
+
+@pytest.mark.parametrize("key", WEEK_ZERO)
+def test_every_week_of_every_numbering(key):
+    """Every week of the numbering at its first and last nanosecond and within: the instant
+    of the ICD's week 0 and whole weeks after it, read back as the same week and second by
+    the library's week of an instant; the weeks beyond refused, the instants past the range
+    refused as the instant outside it."""
+    convert = {"gps": tolmerand.from_gps, "gal": tolmerand.from_gal,
+               "bds": tolmerand.from_bds}[key]
+    weeks = np.repeat(np.arange(12000), 4)
+    seconds = np.tile([0, 1e-9, 302400.25, 604799.999999999], 12000)
+    t = convert(weeks, seconds, errors="mask")
+    nanos = np.tile([0, 1, 302400250000000, 604799999999999], 12000)
+    expected = WEEK_ZERO[key] + weeks * 604800 * 10**9 + nanos
+    inside = expected < tolmerand.END_INSTANT
+    assert (t.data[~t.mask] == expected[~t.mask]).all()
+    last = weeks[~t.mask].max()
+    assert (~t.mask == (inside & (weeks <= last))).all()  # refused: beyond the range only
+    assert weeks[inside].max() == last  # the last week begins within the range
+    back = tolmerand.fields(t, [f"{key}_week", f"{key}_second_of_week"])
+    assert (back[f"{key}_week"] == weeks)[~t.mask].all()
+    assert np.abs(back[f"{key}_second_of_week"] - seconds)[~t.mask].max() < 1e-6
+    name = {"gps": "GPS", "gal": "Galileo", "bds": "BeiDou"}[key]
+    with pytest.raises(ValueError, match=f"{name} week outside 0..{last}"):
+        convert([last + 1], [0])
+    past = np.flatnonzero((weeks == last) & ~inside)
+    if past.size:
+        with pytest.raises(ValueError, match=r"the instant lies outside 1901-01-01 \.\. "):
+            convert(weeks[past[:1]], seconds[past[:1]])
