@@ -580,9 +580,26 @@ void DescribeDateField(Writer& w, const EpochRefusal& r) {
   }
 }
 
-void DescribeText(Writer& w, const EpochRefusal& r) {
+// An MJD or a JD outside the days of the range.
+void DescribeDayCount(Writer& w, const EpochRefusal& r) {
   constexpr std::int64_t kFirstJd = kMjdFirstDay + kJdOfMjdZero;   // + .5
   constexpr std::int64_t kEndJd = kMjdLastDay + 1 + kJdOfMjdZero;  // + .5
+  if (r.what == EpochTextRefusal::kMjd) {
+    w << "MJD " << r.text << " outside ";
+    w.Number(kMjdFirstDay) << "..";
+    w.Number(kMjdLastDay) << " (";
+    w.Date(kMjdFirstDay) << " .. ";
+    w.Date(kMjdLastDay) << ')';
+    return;
+  }
+  w << "JD " << r.text << " outside [";
+  w.Number(kFirstJd) << ".5, ";
+  w.Number(kEndJd) << ".5), ";
+  w.Date(kMjdFirstDay) << " to ";
+  w.Date(kMjdLastDay);
+}
+
+void DescribeText(Writer& w, const EpochRefusal& r) {
   switch (r.what) {
     case EpochTextRefusal::kLayout:
       w << "not " << r.noun << ' ' << r.layout;
@@ -606,19 +623,8 @@ void DescribeText(Writer& w, const EpochRefusal& r) {
       return;
     }
     case EpochTextRefusal::kMjd:
-      w << "MJD " << r.text << " outside ";
-      w.Number(kMjdFirstDay) << "..";
-      w.Number(kMjdLastDay) << " (";
-      w.Date(kMjdFirstDay) << " .. ";
-      w.Date(kMjdLastDay) << ')';
-      return;
     case EpochTextRefusal::kJd:
-      w << "JD " << r.text << " outside [";
-      w.Number(kFirstJd) << ".5, ";
-      w.Number(kEndJd) << ".5), ";
-      w.Date(kMjdFirstDay) << " to ";
-      w.Date(kMjdLastDay);
-      return;
+      return DescribeDayCount(w, r);
     case EpochTextRefusal::kUtc:
       return DescribeUtc(w, r.utc_refused);
     case EpochTextRefusal::kSinex:
