@@ -795,7 +795,7 @@ TEST(Range, RefusesEmptyRangesStepsNotPositiveAndMissingHalves) {
   EXPECT_EQ(Outcome({"--date", "2018-06-16", "--until", "2018-06-17", "--step", "-1d"}),
             Usage("--step -1d: the step must be positive"));
   EXPECT_EQ(Outcome({"--date", "2018-06-16", "--until", "2018-06-17"}),
-            Usage("--until needs --step DURATION"));
+            Usage("--until needs --step DURATION or --cover DURATION"));
   EXPECT_EQ(Outcome({"--date", "2018-06-16", "--step", "1d"}),
             Usage("--step needs --until VALUE..."));
   EXPECT_EQ(Outcome({"--batch", "--date", "--until", "2018-06-17", "--step", "1d"}),

@@ -256,7 +256,7 @@ bool CheckCombination(const ModernCommand& cmd, std::string& why) {
     return Fail(why, "--fields and --format exclude each other");
   if (cmd.step_text && cmd.cover_text) return Fail(why, "--step and --cover exclude each other");
   if (cmd.until.option && !cmd.step_text && !cmd.cover_text)
-    return Fail(why, "--until needs --step DURATION");
+    return Fail(why, "--until needs --step DURATION or --cover DURATION");
   if (cmd.step_text && !cmd.until.option) return Fail(why, "--step needs --until VALUE...");
   if (cmd.cover_text && !cmd.until.option) return Fail(why, "--cover needs --until VALUE...");
   if (cmd.batch && cmd.until.option)
