@@ -310,17 +310,19 @@ inline constexpr std::array<RecordField, kRecordFieldCount> kRecordFieldRows{{
 #define TOLMERAND_TEXT(body) [](record_detail::R r, char* o) noexcept { return body; }
 #define TOLMERAND_COUNT(body) [](record_detail::R r) noexcept -> std::int64_t { return body; }
 #define TOLMERAND_EXACT(body) [](record_detail::R r) noexcept -> ExactNumber { return body; }
+// A whole number or a count of nanoseconds: its text and its count from one expression.
+#define TOLMERAND_WHOLE(value) TOLMERAND_TEXT(WriteWhole(o, value)), TOLMERAND_COUNT(value)
+#define TOLMERAND_SECONDS(nanos) \
+  TOLMERAND_TEXT(WriteSeconds(o, nanos, r.decimals)), TOLMERAND_COUNT(nanos)
     // GPS-time calendar
     {"gps_time", RecordKind::kTime, kHasInstant, record_detail::kCal,
      0, TOLMERAND_TEXT(WriteIso(o, r.gps, r.decimals)), nullptr, nullptr, nullptr},
     {"weekday", RecordKind::kText, kHasInstant, kPartDay, 9,
      TOLMERAND_TEXT(WriteText(o, kWeekdayFullNames[mjd2weekday(r.mjd_day)])), nullptr, nullptr, nullptr},
     {"day_of_year", RecordKind::kWhole, kHasInstant, record_detail::kCal, 0,
-     TOLMERAND_TEXT(WriteWhole(o, r.day_of_year)), TOLMERAND_COUNT(r.day_of_year),
-     nullptr, nullptr},
+     TOLMERAND_WHOLE(r.day_of_year), nullptr, nullptr},
     {"second_of_day", RecordKind::kSeconds, kHasInstant, kPartDay, 0,
-     TOLMERAND_TEXT(WriteSeconds(o, r.nanos_of_day, r.decimals)),
-     TOLMERAND_COUNT(r.nanos_of_day), nullptr, nullptr},
+     TOLMERAND_SECONDS(r.nanos_of_day), nullptr, nullptr},
     {"decimal_year", RecordKind::kMeasure, kHasInstant, record_detail::kCal | kPartDay, 0,
      TOLMERAND_TEXT(WriteDecimalYear(o, r)), nullptr,
      TOLMERAND_EXACT((ExactNumber{
@@ -344,47 +346,34 @@ inline constexpr std::array<RecordField, kRecordFieldCount> kRecordFieldRows{{
        return record_detail::MjdReal(r) + (static_cast<long double>(kJdOfMjdZero) + 0.5L);
      }},
     {"gps_seconds", RecordKind::kSeconds, kHasInstant, 0, 0,
-     TOLMERAND_TEXT(WriteSeconds(o, r.epoch.nanos, r.decimals)),
-     TOLMERAND_COUNT(r.epoch.nanos), nullptr, nullptr},
+     TOLMERAND_SECONDS(r.epoch.nanos), nullptr, nullptr},
     // GPS week
     {"gps_week", RecordKind::kWhole, kHasGpsWeek, kPartGpsWeek, 0,
-     TOLMERAND_TEXT(WriteWhole(o, r.gps_week.week)), TOLMERAND_COUNT(r.gps_week.week),
-     nullptr, nullptr},
+     TOLMERAND_WHOLE(r.gps_week.week), nullptr, nullptr},
     {"gps_day_of_week", RecordKind::kWhole, kHasGpsWeek, kPartGpsWeek, 0,
-     TOLMERAND_TEXT(WriteWhole(o, r.gps_week.nanos / kNanosPerDay)),
-     TOLMERAND_COUNT(r.gps_week.nanos / kNanosPerDay), nullptr, nullptr},
+     TOLMERAND_WHOLE(r.gps_week.nanos / kNanosPerDay), nullptr, nullptr},
     {"gps_second_of_week", RecordKind::kSeconds, kHasGpsWeek, kPartGpsWeek, 0,
-     TOLMERAND_TEXT(WriteSeconds(o, r.gps_week.nanos, r.decimals)),
-     TOLMERAND_COUNT(r.gps_week.nanos), nullptr, nullptr},
+     TOLMERAND_SECONDS(r.gps_week.nanos), nullptr, nullptr},
     {"gps_week_10bit", RecordKind::kWhole, kHasGpsWeek, kPartGpsWeek, 0,
-     TOLMERAND_TEXT(WriteWhole(o, gpsweek2week10(r.gps_week.week).week10)),
-     TOLMERAND_COUNT(gpsweek2week10(r.gps_week.week).week10), nullptr, nullptr},
+     TOLMERAND_WHOLE(gpsweek2week10(r.gps_week.week).week10), nullptr, nullptr},
     {"gps_rollovers", RecordKind::kWhole, kHasGpsWeek, kPartGpsWeek, 0,
-     TOLMERAND_TEXT(WriteWhole(o, gpsweek2week10(r.gps_week.week).rollovers)),
-     TOLMERAND_COUNT(gpsweek2week10(r.gps_week.week).rollovers), nullptr, nullptr},
+     TOLMERAND_WHOLE(gpsweek2week10(r.gps_week.week).rollovers), nullptr, nullptr},
     // Galileo, BeiDou and NavIC weeks (NavIC counts the weeks of Galileo)
     {"gal_week", RecordKind::kWhole, kHasGalWeek, kPartGalWeek, 0,
-     TOLMERAND_TEXT(WriteWhole(o, r.gal_week.week)), TOLMERAND_COUNT(r.gal_week.week),
-     nullptr, nullptr},
+     TOLMERAND_WHOLE(r.gal_week.week), nullptr, nullptr},
     {"gal_second_of_week", RecordKind::kSeconds, kHasGalWeek, kPartGalWeek, 0,
-     TOLMERAND_TEXT(WriteSeconds(o, r.gal_week.nanos, r.decimals)),
-     TOLMERAND_COUNT(r.gal_week.nanos), nullptr, nullptr},
+     TOLMERAND_SECONDS(r.gal_week.nanos), nullptr, nullptr},
     {"bds_week", RecordKind::kWhole, kHasBdsWeek, kPartBdsWeek, 0,
-     TOLMERAND_TEXT(WriteWhole(o, r.bds_week.week)), TOLMERAND_COUNT(r.bds_week.week),
-     nullptr, nullptr},
+     TOLMERAND_WHOLE(r.bds_week.week), nullptr, nullptr},
     {"bds_second_of_week", RecordKind::kSeconds, kHasBdsWeek, kPartBdsWeek, 0,
-     TOLMERAND_TEXT(WriteSeconds(o, r.bds_week.nanos, r.decimals)),
-     TOLMERAND_COUNT(r.bds_week.nanos), nullptr, nullptr},
+     TOLMERAND_SECONDS(r.bds_week.nanos), nullptr, nullptr},
     {"irn_week", RecordKind::kWhole, kHasGalWeek, kPartGalWeek, 0,
-     TOLMERAND_TEXT(WriteWhole(o, r.gal_week.week)), TOLMERAND_COUNT(r.gal_week.week),
-     nullptr, nullptr},
+     TOLMERAND_WHOLE(r.gal_week.week), nullptr, nullptr},
     {"irn_second_of_week", RecordKind::kSeconds, kHasGalWeek, kPartGalWeek, 0,
-     TOLMERAND_TEXT(WriteSeconds(o, r.gal_week.nanos, r.decimals)),
-     TOLMERAND_COUNT(r.gal_week.nanos), nullptr, nullptr},
+     TOLMERAND_SECONDS(r.gal_week.nanos), nullptr, nullptr},
     // UTC, TAI and TT: from the first leap-second entry
     {"gps_minus_utc", RecordKind::kWhole, kHasUtc, record_detail::kUtcPart, 0,
-     TOLMERAND_TEXT(WriteWhole(o, r.utc.gps_minus_utc)),
-     TOLMERAND_COUNT(r.utc.gps_minus_utc), nullptr, nullptr},
+     TOLMERAND_WHOLE(r.utc.gps_minus_utc), nullptr, nullptr},
     {"utc", RecordKind::kTime, kHasUtc, record_detail::kUtcPart, 0,
      TOLMERAND_TEXT(WriteIso(o, r.utc.civil, r.decimals)), nullptr, nullptr, nullptr},
     {"tai", RecordKind::kTime, kHasUtc, record_detail::kUtcPart | kPartTai, 0,
@@ -407,23 +396,20 @@ inline constexpr std::array<RecordField, kRecordFieldCount> kRecordFieldRows{{
        return record_detail::UtcMjdReal(r) + (static_cast<long double>(kJdOfMjdZero) + 0.5L);
      }},
     {"utc_day_of_year", RecordKind::kWhole, kHasUtc, record_detail::kUtcDay, 0,
-     TOLMERAND_TEXT(WriteWhole(o, r.utc_day.day_of_year)),
-     TOLMERAND_COUNT(r.utc_day.day_of_year), nullptr, nullptr},
+     TOLMERAND_WHOLE(r.utc_day.day_of_year), nullptr, nullptr},
     {"utc_second_of_day", RecordKind::kSeconds, kHasUtc, record_detail::kUtcDay, 0,
-     TOLMERAND_TEXT(WriteSeconds(o, r.utc_day.nanos, r.decimals)),
-     TOLMERAND_COUNT(r.utc_day.nanos), nullptr, nullptr},
+     TOLMERAND_SECONDS(r.utc_day.nanos), nullptr, nullptr},
     // GLONASS and Unix time
     {"glonass_time", RecordKind::kTime, kHasUtc, record_detail::kUtcPart | kPartGlonass, 0,
      TOLMERAND_TEXT(WriteIso(o, r.glonass, r.decimals)), nullptr, nullptr, nullptr},
     {"glonass_n4", RecordKind::kWhole, record_detail::kGlonassDay,
-     record_detail::kUtcPart | kPartGlonass, 0, TOLMERAND_TEXT(WriteWhole(o, r.glonass_day.n4)),
-     TOLMERAND_COUNT(r.glonass_day.n4), nullptr, nullptr},
+     record_detail::kUtcPart | kPartGlonass, 0,
+     TOLMERAND_WHOLE(r.glonass_day.n4), nullptr, nullptr},
     {"glonass_nt", RecordKind::kWhole, record_detail::kGlonassDay,
-     record_detail::kUtcPart | kPartGlonass, 0, TOLMERAND_TEXT(WriteWhole(o, r.glonass_day.nt)),
-     TOLMERAND_COUNT(r.glonass_day.nt), nullptr, nullptr},
+     record_detail::kUtcPart | kPartGlonass, 0,
+     TOLMERAND_WHOLE(r.glonass_day.nt), nullptr, nullptr},
     {"unix", RecordKind::kSeconds, kHasUtc, record_detail::kUtcPart | kPartUnix, 0,
-     TOLMERAND_TEXT(WriteSeconds(o, r.unix_nanos, r.decimals)),
-     TOLMERAND_COUNT(r.unix_nanos), nullptr, nullptr},
+     TOLMERAND_SECONDS(r.unix_nanos), nullptr, nullptr},
     // file-name epochs: "166n", "20181661345", "20055" (6 characters from week 10000)
     {"rinex2_day", RecordKind::kText, kHasInstant, record_detail::kNames, 4,
      TOLMERAND_TEXT(WriteText(o, r.rinex2_day)), nullptr, nullptr, nullptr},
@@ -464,6 +450,8 @@ inline constexpr std::array<RecordField, kRecordFieldCount> kRecordFieldRows{{
        const long double s = static_cast<long double>(r.elapsed.nanos) / 1e9L;
        return r.elapsed.negative ? -s : s;
      }},
+#undef TOLMERAND_SECONDS
+#undef TOLMERAND_WHOLE
 #undef TOLMERAND_TEXT
 #undef TOLMERAND_EXACT
 #undef TOLMERAND_COUNT
